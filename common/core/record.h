@@ -1,0 +1,50 @@
+#pragma once
+
+#include "common/core/recordlayout.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Removes blanks and control characters (codes up to 32) at both ends, as every field reader and
+// writer does.
+QString trimField(QStringView text);
+
+// A record buffer of one layout. Text fields are stored as a length byte and Windows-1252 bytes;
+// the bytes after a field's text are left as they were (remnants of earlier texts are normal).
+class Record
+{
+public:
+    explicit Record(const RecordLayout& layout);
+    Record(const RecordLayout& layout, QByteArray bytes);
+
+    const RecordLayout& layout() const { return *m_layout; }
+    const QByteArray& bytes() const { return m_bytes; }
+    QByteArray& bytes() { return m_bytes; }
+
+    // The field's text: its first L bytes (L capped at the capacity, so a damaged length byte never
+    // reads past the field), decoded and trimmed.
+    QString text(int field) const;
+    QString text(std::string_view fieldName) const { return text(m_layout->require(fieldName)); }
+    // Stores text trimmed, encoded and cut at the capacity; sets the length byte.
+    void setText(int field, QStringView text);
+    void setText(std::string_view fieldName, QStringView text) { setText(m_layout->require(fieldName), text); }
+
+    // Flag fields: "Sì" / "No". flag() is true for "Sì", false for "No", and empty for anything else.
+    std::optional<bool> flag(int field) const;
+    void setFlag(int field, bool ticked);
+
+private:
+    const RecordLayout* m_layout;
+    QByteArray m_bytes;
+};
+
+// Field codec on raw bytes, for readers that scan blocks without building Record objects.
+namespace FieldCodec {
+QString read(const char* record, const RecordLayout& layout, int field);
+void write(char* record, const RecordLayout& layout, int field, QStringView text);
+}
+
+namespace Flags {
+inline const QString yes = QStringLiteral("S\u00ec");
+inline const QString no = QStringLiteral("No");
+}

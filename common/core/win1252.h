@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+// Windows-1252, one byte per character. A character the code page cannot hold becomes '?'.
+namespace Win1252 {
+QByteArray encode(QStringView text);
+QString decode(QByteArrayView bytes);
+// True when every character of text has a Windows-1252 byte.
+bool representable(QStringView text);
+}

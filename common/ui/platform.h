@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+// The one seam between the forms and the desktop: every modal box, fresh dialog, file and print
+// dialog, desktop open and sound goes through the installed Backend, so that tests can answer a
+// box, drive a dialog and see what would have been opened without anything blocking.
+namespace Platform {
+
+// Warning, Error and Information show OK and Cancel (the answer is not used); Plain shows OK;
+// Question shows Yes and No.
+enum class BoxKind { Warning, Error, Information, Plain, Question };
+
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+    // Returns false only for a Question answered No.
+    virtual bool showMessage(QWidget* parent, BoxKind kind, const QString& text) = 0;
+    // Runs a fresh dialog modally until it closes.
+    virtual void execDialog(QDialog* dialog) = 0;
+    // Hands a path or address to the desktop; the target is one argument, never a shell line.
+    virtual void openOnDesktop(const QString& target) = 0;
+    // An existing file to open; empty when cancelled or failed.
+    virtual QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder) = 0;
+    // The print dialog; false when cancelled.
+    virtual bool choosePrinter(QPrinter* printer, QWidget* parent) = 0;
+    // A modal print-preview window that draws its pages through `paint`.
+    virtual void showPrintPreview(QPrinter* printer, QWidget* parent,
+                                  const std::function<void(QPrinter*)>& paint) = 0;
+    virtual void playSound(const QString& path) = 0;
+};
+
+// The desktop implementation used by the program.
+std::unique_ptr<Backend> makeDesktopBackend();
+// Installs a backend (the program at start, a test for its run); the previous one is released.
+void install(std::unique_ptr<Backend> backend);
+Backend& backend();
+
+void warning(QWidget* parent, const QString& text);
+void error(QWidget* parent, const QString& text);
+void information(QWidget* parent, const QString& text);
+void plain(QWidget* parent, const QString& text);
+// True unless the answer is No.
+bool question(QWidget* parent, const QString& text);
+
+QDateTime now();
+QDate today();
+// The executable's folder, with its trailing separator: where every data file lives.
+QString dataFolder();
+QString dataPath(const QString& fileName);
+
+}
+
+// Creates a fresh dialog owned by `owner`, lets `setup` fill its controls, shows it modally
+// and frees it. Nothing is read back from the dialog afterwards.
+template <typename Dialog, typename Setup>
+void FreshDialog(QWidget* owner, Setup&& setup)
+{
+    auto* dialog = new Dialog(owner);
+    setup(*dialog);
+    Platform::backend().execDialog(dialog);
+    delete dialog;
+}
+
+template <typename Dialog>
+void FreshDialog(QWidget* owner)
+{
+    FreshDialog<Dialog>(owner, [](Dialog&) {});
+}

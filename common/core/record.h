@@ -5,12 +5,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+#include <string_view>
+
 // Removes blanks and control characters (codes up to 32) at both ends, as every field reader and
 // writer does.
 QString trimField(QStringView text);
 
-// A record buffer of one layout. Text fields are stored as a length byte and Windows-1252 bytes;
-// the bytes after a field's text are left as they were (remnants of earlier texts are normal).
+// A record buffer of one layout: zero bytes when new; given bytes of another length are cut or
+// padded with zero bytes to the record size. Text fields are stored as a length byte and
+// Windows-1252 bytes; the bytes after a field's text are left as they were (remnants of earlier
+// texts are normal).
 class Record
 {
 public:
@@ -31,7 +36,9 @@ public:
 
     // Flag fields: "Sì" / "No". flag() is true for "Sì", false for "No", and empty for anything else.
     std::optional<bool> flag(int field) const;
+    std::optional<bool> flag(std::string_view fieldName) const { return flag(m_layout->require(fieldName)); }
     void setFlag(int field, bool ticked);
+    void setFlag(std::string_view fieldName, bool ticked) { setFlag(m_layout->require(fieldName), ticked); }
 
 private:
     const RecordLayout* m_layout;

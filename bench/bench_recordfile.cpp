@@ -1,0 +1,96 @@
+// Sequential read speed of the record layer: a scan of 100,000 customer records that decodes
+// three fields per record, next to a plain read of the same bytes.
+#include "common/core/layouts.h"
+#include "common/core/recordfile.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr int recordCount = 100000;
+constexpr int rounds = 3;
+
+template <typename Run>
+double bestMilliseconds(Run run)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    setDataFolder(dir.path());
+    const QString path = archivePath(QString::fromLatin1(ArchiveFiles::clienti));
+    const RecordLayout& layout = Layouts::cliente();
+    const int cliente = layout.require("Cliente");
+    const int codFisc = layout.require("CodFisc");
+    const int zona = layout.require("Zona");
+
+    try {
+        QElapsedTimer writing;
+        writing.start();
+        RecordFile file(path, layout);
+        Record record(layout);
+        for (int i = 1; i <= recordCount; ++i) {
+            record.setText(cliente, QStringLiteral("Cliente numero %1").arg(i));
+            record.setText(codFisc, QStringLiteral("RSSMRA80A01H%1").arg(i % 10000, 4, 10, QLatin1Char('0')));
+            record.setText(zona, QStringLiteral("Zona %1").arg(i % 17));
+            file.append(record);
+        }
+        file.close();
+        std::printf("written:  %d records of %d bytes in %.1f ms\n", recordCount, layout.size(),
+                    double(writing.nsecsElapsed()) / 1e6);
+
+        qint64 decoded = 0;
+        const double scanMs = bestMilliseconds([&] {
+            RecordFile reader(path, layout);
+            reader.scan([&](int, const char* bytes) {
+                decoded += FieldCodec::read(bytes, layout, cliente).size() + FieldCodec::read(bytes, layout, codFisc).size()
+                           + FieldCodec::read(bytes, layout, zona).size();
+                return true;
+            });
+            reader.close();
+        });
+
+        qint64 rawBytes = 0;
+        const double rawMs = bestMilliseconds([&] {
+            QFile raw(path);
+            if (!raw.open(QIODevice::ReadOnly)) {
+                throw RecordFileError("raw open failed");
+            }
+            QByteArray block(1 << 20, Qt::Uninitialized);
+            for (qint64 got = 0; (got = raw.read(block.data(), block.size())) > 0;) {
+                rawBytes += got;
+            }
+        });
+
+        std::printf("scan:     %.1f ms (3 fields decoded per record, %lld characters)\n", scanMs, decoded / rounds);
+        std::printf("raw read: %.1f ms (%lld bytes)\n", rawMs, rawBytes / rounds);
+        std::printf("ratio:    %.2f\n", scanMs / rawMs);
+    } catch (const RecordFileError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -44,18 +44,34 @@ public:
         return file;
     }
 
-    bool choosePrinter(QPrinter*, QWidget*) override { return m_script.printerAccepted; }
+    // Printing in a test never reaches a real printer: the accepted printer writes a PDF file
+    // into the temporary data folder instead.
+    bool choosePrinter(QPrinter* printer, QWidget*) override
+    {
+        if (m_script.printerAccepted) {
+            redirect(printer);
+        }
+        return m_script.printerAccepted;
+    }
 
     void showPrintPreview(QPrinter* printer, QWidget*, const std::function<void(QPrinter*)>& paint) override
     {
         ++m_script.previewsShown;
+        redirect(printer);
         paint(printer);
     }
 
     void playSound(const QString& path) override { m_script.sounds.append(path); }
 
 private:
+    void redirect(QPrinter* printer)
+    {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(m_script.dataPath(QStringLiteral("printed-%1.pdf").arg(++m_printed)));
+    }
+
     TestPlatform& m_script;
+    int m_printed = 0;
 };
 
 } // namespace

@@ -1,0 +1,197 @@
+#include "common/core/spreadsheet.h"
+
+#include "common/core/win1252.h"
+
+#include <QByteArray>
+#include <QIODevice>
+
+#include <charconv>
+
+namespace {
+
+// Everything before the sheet name: the html start tag with its three namespaces, the code-page
+// declaration and the workbook XML up to <x:Name>.
+constexpr char documentStart[] =
+    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\""
+    " xmlns:x=\"urn:schemas-microsoft-com:office:excel\""
+    " xmlns=\"http://www.w3.org/TR/REC-html40\">"
+    "<head>"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+    "<!--[if gte mso 9]><xml>"
+    "<x:ExcelWorkbook>"
+    "<x:ExcelWorksheets>"
+    "<x:ExcelWorksheet>"
+    "<x:Name>";
+
+// From the end of the sheet name to the opening of the header row.
+constexpr char afterSheetName[] =
+    "</x:Name>"
+    "<x:WorksheetOptions>"
+    "<x:Selected/>"
+    "<x:Panes>"
+    "<x:Pane>"
+    "<x:Number>1</x:Number>"
+    "<x:ActiveRow>3</x:ActiveRow>"
+    "</x:Pane>"
+    "</x:Panes>"
+    "<x:ProtectContents>False</x:ProtectContents>"
+    "<x:ProtectObjects>False</x:ProtectObjects>"
+    "<x:ProtectScenarios>False</x:ProtectScenarios>"
+    "</x:WorksheetOptions>"
+    "</x:ExcelWorksheet>"
+    "</x:ExcelWorksheets>"
+    "</x:ExcelWorkbook>"
+    "</xml><![endif]-->"
+    "</head>"
+    "<body>"
+    "<table x:str>"
+    "<tr>";
+
+constexpr char headerCellStart[] = "<td style=\"text-align: left; font-weight: bold;\" width=";
+constexpr char dataCellStart[] = "<td style=\"text-align: left;\">";
+constexpr char cellEnd[] = "</td>";
+constexpr char rowStart[] = "<tr>";
+constexpr char rowEnd[] = "</tr>";
+constexpr char documentEnd[] = "</table></body></html>";
+
+constexpr qsizetype blockSize = 1 << 16;
+
+enum class Markup { Kept, Escaped };
+
+// The most bytes one UTF-16 unit can become: a reference such as "&#65535;". The reference of a
+// surrogate pair, at most "&#1114111;", spans two units.
+constexpr qsizetype maxBytesPerUnit = 8;
+
+char* writeReference(char* out, char32_t codePoint)
+{
+    *out++ = '&';
+    *out++ = '#';
+    out = std::to_chars(out, out + 7, uint32_t(codePoint)).ptr;
+    *out++ = ';';
+    return out;
+}
+
+char* writeEscaped(char* out, char c)
+{
+    const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : nullptr;
+    if (!entity) {
+        *out++ = c;
+        return out;
+    }
+    while (*entity) {
+        *out++ = *entity++;
+    }
+    return out;
+}
+
+// Collects the document in a block and hands full blocks to the device.
+class BlockWriter
+{
+public:
+    explicit BlockWriter(QIODevice& out) : m_out(out) { m_block.reserve(2 * blockSize); }
+
+    template <std::size_t N>
+    void literal(const char (&text)[N])
+    {
+        m_block.append(text, qsizetype(N - 1));
+        flushIfFull();
+    }
+
+    void number(int value) { m_block.append(QByteArray::number(value)); }
+
+    void text(QStringView text, Markup markup)
+    {
+        const qsizetype start = m_block.size();
+        m_block.resize(start + text.size() * maxBytesPerUnit);
+        char* const first = m_block.data();
+        char* out = first + start;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t unit = text[i].unicode();
+            if (unit < 0x80) {
+                if (markup == Markup::Escaped) {
+                    out = writeEscaped(out, char(unit));
+                } else {
+                    *out++ = char(unit);
+                }
+            } else if (unit >= 0xA0 && unit <= 0xFF) {
+                *out++ = char(unit);
+            } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                out = writeReference(out, QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+                ++i;
+            } else if (QChar::isSurrogate(unit)) {
+                out = writeReference(out, QChar::ReplacementCharacter); // half of a pair stands for nothing
+            } else if (const QStringView single = text.sliced(i, 1); Win1252::representable(single)) {
+                *out++ = Win1252::encode(single).front();
+            } else {
+                out = writeReference(out, unit);
+            }
+        }
+        m_block.resize(out - first);
+        flushIfFull();
+    }
+
+    void finish() { flush(); }
+
+private:
+    void flushIfFull()
+    {
+        if (m_block.size() >= blockSize) {
+            flush();
+        }
+    }
+
+    void flush()
+    {
+        if (!m_block.isEmpty() && m_out.write(m_block) != m_block.size()) {
+            throw SpreadsheetWriteError("the spreadsheet file refused a block");
+        }
+        m_block.resize(0); // keeps the reserved block
+    }
+
+    QIODevice& m_out;
+    QByteArray m_block;
+};
+
+QStringView trimmed(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20) {
+        ++begin;
+    }
+    while (end > begin && text[end - 1].unicode() <= 0x20) {
+        --end;
+    }
+    return text.sliced(begin, end - begin);
+}
+
+} // namespace
+
+void writeSpreadsheet(QIODevice& out, QStringView sheetName, std::span<const SpreadsheetColumn> columns,
+                      int rowCount, const SpreadsheetCell& cell)
+{
+    BlockWriter writer(out);
+    writer.literal(documentStart);
+    writer.text(sheetName, Markup::Kept);
+    writer.literal(afterSheetName);
+    for (const SpreadsheetColumn& column : columns) {
+        writer.literal(headerCellStart);
+        writer.number(column.width);
+        writer.literal(">");
+        writer.text(column.title, Markup::Kept);
+        writer.literal(cellEnd);
+    }
+    writer.literal(rowEnd);
+    const int columnCount = int(columns.size());
+    for (int row = 0; row < rowCount; ++row) {
+        writer.literal(rowStart);
+        for (int column = 0; column < columnCount; ++column) {
+            writer.literal(dataCellStart);
+            writer.text(trimmed(cell(row, column)), Markup::Escaped);
+            writer.literal(cellEnd);
+        }
+        writer.literal(rowEnd);
+    }
+    writer.literal(documentEnd);
+    writer.finish();
+}

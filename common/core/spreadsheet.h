@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <span>
+#include <stdexcept>
+
+class QIODevice;
+
+// Raised when the device refuses bytes of the document; what was written before stays.
+class SpreadsheetWriteError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One column of the exported sheet: the bold header cell's text and its width attribute.
+struct SpreadsheetColumn {
+    QString title;
+    int width;
+};
+
+// The text of data cell (row, column), column counting the exported columns from 0.
+using SpreadsheetCell = std::function<QStringView(int row, int column)>;
+
+// Writes the spreadsheet document that spreadsheet programs open as a worksheet: an HTML page
+// with the Excel workbook header naming one sheet and one table, a bold header row and then
+// `rowCount` rows of trimmed cells, all on a single line without any line break. The bytes are
+// Windows-1252, as the page declares; a character the code page lacks becomes a numeric
+// character reference. In cell texts &, < and > are escaped so that what the user typed shows
+// as typed. Output is buffered in large blocks; a refused write throws SpreadsheetWriteError.
+void writeSpreadsheet(QIODevice& out, QStringView sheetName, std::span<const SpreadsheetColumn> columns,
+                      int rowCount, const SpreadsheetCell& cell);

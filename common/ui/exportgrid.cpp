@@ -1,0 +1,333 @@
+#include "common/ui/exportgrid.h"
+
+#include "common/core/record.h"
+#include "common/core/recordfile.h"
+#include "common/core/spreadsheet.h"
+#include "common/ui/commandbutton.h"
+#include "common/ui/editconventions.h"
+#include "common/ui/platform.h"
+#include "shell/helptexts.h"
+#include "shell/openurl.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int NumberWidth = 60;
+constexpr int RowHeight = 21;
+
+const char* const AskText =
+    "L'esportazione dei dati in Excel pu\u00f2 richiedere diversi minuti a seconda del numero di schede "
+    "presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?";
+const char* const DoneText =
+    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?";
+const char* const FailedText =
+    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia "
+    "gi\u00e0 aperto.";
+
+constexpr HintEntry Hints[] = {
+    {"cmdEsporta", "Esporta l'archivio in formato Microsoft Excel."},
+    {"cmdGuida", "Visualizza la pagina della guida sensibile al contesto."},
+    {"cmdEsci", "Esci da questo ambiente di lavoro."},
+};
+
+// The field indices of one column's value, looked up once per fill.
+struct ResolvedColumn {
+    int field = -1;
+    int joined = -1;
+    CellFunction compute = nullptr;
+};
+
+std::vector<ResolvedColumn> resolve(std::span<const ExportColumn> columns, const RecordLayout& layout)
+{
+    std::vector<ResolvedColumn> resolved;
+    resolved.reserve(columns.size());
+    for (const ExportColumn& column : columns) {
+        const CellSource& value = column.value;
+        resolved.push_back({value.field ? layout.require(value.field) : -1,
+                            value.joined ? layout.require(value.joined) : -1, value.compute});
+    }
+    return resolved;
+}
+
+QString cellValue(const ResolvedColumn& column, const char* record, const RecordLayout& layout)
+{
+    if (column.compute) {
+        return column.compute(record, layout);
+    }
+    QString text = FieldCodec::read(record, layout, column.field);
+    if (column.joined >= 0) {
+        text += QLatin1Char(' ');
+        text += FieldCodec::read(record, layout, column.joined);
+    }
+    return text;
+}
+
+CommandButton* makeCommand(const char* name, const QString& words, QWidget* parent)
+{
+    auto* button = new CommandButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(words);
+    return button;
+}
+
+} // namespace
+
+ExportGridModel::ExportGridModel(std::span<const ExportColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_columns(columns)
+    , m_columnCount(int(columns.size()) + 1)
+{
+    assignEmpty(DesignRows);
+}
+
+QStringView ExportGridModel::cell(int row, int column) const
+{
+    const std::size_t at = std::size_t(row) * std::size_t(m_columnCount) + std::size_t(column);
+    const int begin = column == 0 ? 0 : m_ends[at - 1];
+    return QStringView(m_rows[std::size_t(row)]).sliced(begin, m_ends[at] - begin);
+}
+
+void ExportGridModel::setCell(int row, int column, QStringView text)
+{
+    const std::size_t first = std::size_t(row) * std::size_t(m_columnCount);
+    const std::size_t at = first + std::size_t(column);
+    const int begin = column == 0 ? 0 : m_ends[at - 1];
+    const int end = m_ends[at];
+    QString& line = m_rows[std::size_t(row)];
+    line.replace(begin, end - begin, text.data(), text.size());
+    const int shift = int(text.size()) - (end - begin);
+    for (std::size_t i = at; i < first + std::size_t(m_columnCount); ++i) {
+        m_ends[i] += shift;
+    }
+    const QModelIndex changed = index(row, column);
+    emit dataChanged(changed, changed);
+}
+
+void ExportGridModel::assignEmpty(int count)
+{
+    m_rows.assign(std::size_t(count), QString());
+    m_ends.assign(std::size_t(count) * std::size_t(m_columnCount), 0);
+}
+
+void ExportGridModel::storeRow(int row, std::span<const QString> cells)
+{
+    Q_ASSERT(int(cells.size()) == m_columnCount);
+    if (row == int(m_rows.size())) {
+        m_rows.emplace_back();
+        m_ends.resize(m_ends.size() + std::size_t(m_columnCount));
+    }
+    qsizetype length = 0;
+    for (const QString& text : cells) {
+        length += text.size();
+    }
+    QString line;
+    line.reserve(length);
+    int* ends = m_ends.data() + std::size_t(row) * std::size_t(m_columnCount);
+    for (const QString& text : cells) {
+        line += text;
+        *ends++ = int(line.size());
+    }
+    m_rows[std::size_t(row)] = std::move(line);
+}
+
+int ExportGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ExportGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_columnCount;
+}
+
+QVariant ExportGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) {
+        return QVariant();
+    }
+    return cell(index.row(), index.column()).toString();
+}
+
+bool ExportGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) {
+        return false;
+    }
+    setCell(index.row(), index.column(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags ExportGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const bool editable = index.column() > 0
+        && m_columns[std::size_t(index.column() - 1)].editing == Editing::Editable;
+    return editable ? flags | Qt::ItemIsEditable : flags;
+}
+
+QVariant ExportGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columnCount) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    if (role == Qt::DisplayRole) {
+        return section == 0 ? QStringLiteral("N.") : QString::fromUtf8(m_columns[std::size_t(section - 1)].title);
+    }
+    if (role == ColumnNameRole) {
+        return section == 0 ? QStringLiteral("colNum") : QString::fromLatin1(m_columns[std::size_t(section - 1)].name);
+    }
+    return QVariant();
+}
+
+void ExportGridFill(ExportGridModel& grid, const QString& path, const RecordLayout& layout, const RecordTest& test)
+{
+    const std::vector<ResolvedColumn> columns = resolve(grid.columns(), layout);
+    std::vector<QString> cells(columns.size() + 1);
+    int taken = 0;
+    grid.beginResetModel();
+    try {
+        RecordFile file(path, layout);
+        const int count = file.count();
+        if (count > 0) {
+            grid.assignEmpty(test ? 0 : count);
+            file.scan([&](int, const char* record) {
+                if (test && !test(record)) {
+                    return true;
+                }
+                cells[0] = QString::number(taken + 1);
+                for (std::size_t c = 0; c < columns.size(); ++c) {
+                    cells[c + 1] = cellValue(columns[c], record, layout);
+                }
+                grid.storeRow(taken, cells);
+                ++taken;
+                return true;
+            });
+        }
+        file.close();
+    } catch (const std::exception&) {
+        // The grid keeps what was read so far; the file's destructor closes it.
+    }
+    grid.endResetModel();
+}
+
+void writeGridSpreadsheet(QIODevice& out, const ExportGridModel& grid, QStringView sheetName)
+{
+    std::vector<SpreadsheetColumn> headers;
+    headers.reserve(grid.columns().size());
+    for (const ExportColumn& column : grid.columns()) {
+        headers.push_back({QString::fromUtf8(column.exportTitle), column.exportWidth});
+    }
+    writeSpreadsheet(out, sheetName, headers, grid.rowCount(),
+                     [&grid](int row, int column) { return grid.cell(row, column + 1); });
+}
+
+void SpreadsheetExport(QWidget* owner, const ExportGridModel& grid, const QString& fileName, const QString& sheetName)
+{
+    if (!Platform::question(owner, QString::fromUtf8(AskText))) {
+        return;
+    }
+    const QString path = Platform::dataPath(fileName);
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            throw SpreadsheetWriteError("the spreadsheet file cannot be created");
+        }
+        writeGridSpreadsheet(file, grid, sheetName);
+        // The file is complete only once its last block has reached the disk.
+        if (!file.flush()) {
+            throw SpreadsheetWriteError("the spreadsheet file cannot be completed");
+        }
+        file.close();
+        if (Platform::question(owner, QString::fromUtf8(DoneText))) {
+            TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
+        }
+    } catch (const std::exception&) {
+        Platform::plain(owner, QString::fromUtf8(FailedText));
+    }
+}
+
+ExportForm::ExportForm(QWidget* owner, const ExportScreen& screen)
+    : QDialog(owner)
+    , m_screen(screen)
+{
+    setObjectName(QString::fromLatin1(screen.objectName));
+    setWindowTitle(QString::fromUtf8(screen.caption));
+    resize(1000, 620);
+
+    cmdEsporta = makeCommand("cmdEsporta", QStringLiteral("Esporta archivio"), this);
+    cmdGuida = makeCommand("cmdGuida", QStringLiteral("Guida"), this);
+    cmdEsci = makeCommand("cmdEsci", QStringLiteral("Esci"), this);
+
+    m_records = new ExportGridModel(screen.columns, this);
+    grdRecords = new QTableView(this);
+    grdRecords->setObjectName(QStringLiteral("grdRecords"));
+    grdRecords->setModel(m_records);
+    grdRecords->setAlternatingRowColors(true);
+    grdRecords->verticalHeader()->hide();
+    // Fixed heights keep a grid of many thousand rows quick to lay out.
+    grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdRecords->verticalHeader()->setMinimumSectionSize(RowHeight);
+    grdRecords->verticalHeader()->setDefaultSectionSize(RowHeight);
+    grdRecords->horizontalHeader()->resizeSection(0, NumberWidth);
+    for (std::size_t c = 0; c < screen.columns.size(); ++c) {
+        grdRecords->horizontalHeader()->resizeSection(int(c) + 1, screen.columns[c].width);
+    }
+    grdRecords->setMouseTracking(true);
+
+    panInfo = new QLabel(QStringLiteral("Esportazione archivio in Microsoft Excel."), this);
+    panInfo->setObjectName(QStringLiteral("panInfo"));
+    panInfo->setFrameShape(QFrame::StyledPanel);
+    panInfo->setMinimumHeight(28);
+
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(cmdEsporta);
+    commands->addWidget(cmdGuida);
+    commands->addStretch();
+    commands->addWidget(cmdEsci);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(commands);
+    layout->addWidget(grdRecords, 1);
+    layout->addWidget(panInfo);
+
+    EditConventions::installHints(this, panInfo, Hints);
+    connect(grdRecords, &QTableView::viewportEntered, panInfo, &QLabel::clear);
+    connect(grdRecords, &QTableView::entered, panInfo, &QLabel::clear);
+    connect(cmdEsporta, &CommandButton::clicked, this, &ExportForm::cmdEsportaClick);
+    connect(cmdGuida, &CommandButton::clicked, this, &ExportForm::cmdGuidaClick);
+    connect(cmdEsci, &CommandButton::clicked, this, &QDialog::close);
+}
+
+void ExportForm::fillGrid()
+{
+    ExportGridFill(*m_records, m_screen.recordPath(), m_screen.layout(), m_screen.filter ? m_screen.filter() : RecordTest());
+}
+
+void ExportForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Filled once: a window restored by the desktop keeps the user's edits.
+    if (!m_filled) {
+        m_filled = true;
+        fillGrid();
+    }
+}
+
+void ExportForm::cmdEsportaClick()
+{
+    SpreadsheetExport(this, *m_records, QString::fromUtf8(m_screen.fileName), QString::fromUtf8(m_screen.sheetName));
+}
+
+void ExportForm::cmdGuidaClick()
+{
+    showHelp(this, m_screen.help());
+}

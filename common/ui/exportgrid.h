@@ -1,0 +1,152 @@
+#pragma once
+
+#include "common/core/recordlayout.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+class CommandButton;
+class QIODevice;
+class QLabel;
+class QTableView;
+struct HelpText;
+
+// A value the column table cannot name as fields: computed from the raw bytes of one record.
+using CellFunction = QString (*)(const char* record, const RecordLayout& layout);
+
+// What the grid fill puts into a data cell: the trimmed text of a field, optionally followed by
+// one blank and the trimmed text of a second field (the blank stays when that one is empty), or
+// a computed value.
+struct CellSource {
+    constexpr CellSource(const char* fieldName, const char* joinedName = nullptr)
+        : field(fieldName), joined(joinedName) {}
+    constexpr CellSource(CellFunction function) : compute(function) {}
+
+    const char* field = nullptr;
+    const char* joined = nullptr;
+    CellFunction compute = nullptr;
+};
+
+enum class Editing { ReadOnly, Editable };
+
+// One data column of an export grid and of the sheet written from it. Column 0, the running
+// number "N.", is the same in every grid and is never exported, so the tables start at column 1.
+struct ExportColumn {
+    const char* name;        // "colCliente"
+    const char* title;       // header on screen (UTF-8)
+    int width;
+    Editing editing;
+    CellSource value;
+    const char* exportTitle; // header cell written to the file (UTF-8)
+    int exportWidth;
+};
+
+// The string grid of the exports and summaries: column 0 plus the data columns of the table.
+// Each row keeps its cells in one string (a compact grid of 100,000 rows); the user may edit the
+// cells of editable columns, and the export writes what the grid holds.
+class ExportGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DesignRows = 10;
+    // headerData(column, Horizontal, ColumnNameRole) is the column's name, "colNum" for column 0.
+    static constexpr int ColumnNameRole = Qt::UserRole;
+
+    ExportGridModel(std::span<const ExportColumn> columns, QObject* parent = nullptr);
+
+    std::span<const ExportColumn> columns() const { return m_columns; }
+    QStringView cell(int row, int column) const;
+    void setCell(int row, int column, QStringView text);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    // ExportGridFill changes the rows inside one model reset instead of signalling each row.
+    friend void ExportGridFill(ExportGridModel&, const QString&, const RecordLayout&, const std::function<bool(const char*)>&);
+    // `count` rows of empty cells.
+    void assignEmpty(int count);
+    // Replaces row `row`, or appends it when it equals the row count; `cells` starts with column 0.
+    void storeRow(int row, std::span<const QString> cells);
+
+    std::span<const ExportColumn> m_columns;
+    int m_columnCount;
+    std::vector<QString> m_rows;  // the cells of each row, one after another
+    std::vector<int> m_ends;      // end of each cell in its row's string, row by row
+};
+
+// The records a FILTER fill takes: true for the raw bytes of a record that passes the screen's test.
+using RecordTest = std::function<bool(const char* record)>;
+
+// Fills the grid from the record file at `path` (opened, created when missing, and closed again on
+// every path). Without a test (mode ALL) every record becomes a row, the row count being set to
+// the number of records first; with a test (mode FILTER) a row is added for each record that
+// passes. Column 0 holds the running number of the taken records. An empty file leaves the grid
+// as it was (its design rows). A failure ends the fill silently with the rows filled so far.
+void ExportGridFill(ExportGridModel& grid, const QString& path, const RecordLayout& layout,
+                    const RecordTest& test = {});
+
+// Writes data columns 1..N of every grid row as the spreadsheet document of sheet `sheetName`.
+// Throws SpreadsheetWriteError when the device refuses the bytes.
+void writeGridSpreadsheet(QIODevice& out, const ExportGridModel& grid, QStringView sheetName);
+
+// The export button: asks before writing, writes the grid to the data folder + `fileName`
+// (replacing it), offers to open it on the desktop; any failure ends in the export-failure box.
+void SpreadsheetExport(QWidget* owner, const ExportGridModel& grid, const QString& fileName,
+                       const QString& sheetName);
+
+// What an export window fixes: its caption, its grid table, where the records come from and
+// which it takes, the file and sheet it writes and its help. Strings are UTF-8. Each is a static
+// table of its window's unit and outlives every window made from it.
+struct ExportScreen {
+    const char* objectName;   // "frmExpClienti"
+    const char* caption;
+    std::span<const ExportColumn> columns;
+    const RecordLayout& (*layout)();
+    QString (*recordPath)();  // the record file read when the window is shown
+    RecordTest (*filter)();   // nullptr: mode ALL; otherwise the test of mode FILTER
+    const char* fileName;     // "Clienti.xls", in the data folder
+    const char* sheetName;
+    HelpText (*help)();
+};
+
+// The window every export shares: the grid `grdRecords` filled once when shown, the command
+// buttons `cmdEsporta`, `cmdGuida` and `cmdEsci` and the hint strip `panInfo`.
+class ExportForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    ExportForm(QWidget* owner, const ExportScreen& screen);
+
+    ExportGridModel& records() { return *m_records; }
+
+protected:
+    // Runs when the window is first shown; by default ExportGridFill of the screen's
+    // record file in its mode.
+    virtual void fillGrid();
+    void showEvent(QShowEvent* event) override;
+
+    QTableView* grdRecords;
+    CommandButton* cmdEsporta;
+    CommandButton* cmdGuida;
+    CommandButton* cmdEsci;
+    QLabel* panInfo;
+
+private:
+    void cmdEsportaClick();
+    void cmdGuidaClick();
+
+    const ExportScreen& m_screen;
+    ExportGridModel* m_records;
+    bool m_filled = false;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "common/ui/exportgrid.h"
+
+// The customer export: every customer in a grid, exported to Clienti.xls.
+class TfrmExpClienti : public ExportForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmExpClienti(QWidget* owner);
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "customers/codfisc.h"
+
+// Whether a VAT number is well formed, and which provincial VAT office issued it.
+class TfrmPartitaIva : public CheckDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmPartitaIva(QWidget* owner);
+
+    QLineEdit* txtPartitaIva;
+
+protected:
+    void btnControllaClick() override;
+};

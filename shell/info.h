@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class ClickablePicture;
+class QLabel;
+class QPushButton;
+
+// The information box: the maker's e-mail address as a link; the link and the envelope beside it
+// open a new message to the maker, with subject and body, in the user's mail program.
+class TfrmInfo : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmInfo(QWidget* owner);
+
+    QLabel* imgLogo;
+    ClickablePicture* lnkWeb;
+    ClickablePicture* imgEmail;
+    QPushButton* btnChiudi;
+
+private:
+    void lnkWebClick();
+};

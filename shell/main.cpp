@@ -1,7 +1,12 @@
+#include "common/ui/platform.h"
+#include "shell/startup.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    Platform::install(Platform::makeDesktopBackend());
+    startProgram();
+    return app.exec();
 }

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Set-up, build and start Morvane, or build it and run every test.
+#   bash morvane.sh run    install what is missing, build, install into $MORVANE_HOME and start
+#   bash morvane.sh test   install what is missing, build and run every test
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="${MORVANE_BUILD:-$here/build}"
+home="${MORVANE_HOME:-$HOME/Morvane}"
+
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-charts-dev qt6-multimedia-dev
+          libgl-dev xvfb xauth xdotool poppler-utils fonts-dejavu-core)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+build_all() {
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$home"
+    cmake --build "$build" -j"$(nproc)"
+}
+
+case "${1:-}" in
+run)
+    install_missing
+    build_all
+    cmake --install "$build"
+    exec "$home/morvane"
+    ;;
+test)
+    install_missing
+    build_all
+    cd "$build"
+    ctest --output-on-failure -j"$(nproc)" --timeout 300
+    ;;
+*)
+    echo "usage: bash morvane.sh run|test" >&2
+    exit 2
+    ;;
+esac

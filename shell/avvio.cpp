@@ -1,0 +1,165 @@
+#include "shell/avvio.h"
+
+#include "common/ui/launcher.h"
+#include "common/ui/picture.h"
+#include "common/ui/platform.h"
+#include "customers/clienti.h"
+#include "shell/artwork.h"
+#include "shell/helptexts.h"
+#include "shell/info.h"
+#include "shell/splash.h"
+#include "shell/startup.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TfrmAvvio* frmAvvio = nullptr;
+
+namespace {
+
+const QString NotAvailable = QStringLiteral(
+    "Attenzione: l'archivio richiesto non \u00e8 disponibile nella presente versione del programma.");
+
+// One tile: a large picture and a caption picture under it, both opening the same form. A tile
+// whose archive is not part of this version has no target.
+struct LauncherTile {
+    const char* picture;
+    const char* caption;
+    const char* captionText;
+    Artwork::Tile art;
+    QWidget* (*target)();
+};
+
+constexpr LauncherTile Tiles[] = {
+    {"imgClienti", "btnClienti", "ANAGRAFICA CLIENTI", Artwork::Tile::Clienti, [] { return static_cast<QWidget*>(frmClienti); }},
+    {"imgAgenti", "btnAgenti", "OPERATORI E AGENTI", Artwork::Tile::Agenti, nullptr},
+    {"imgMagazzino", "btnMagazzino", "PRODOTTI E SERVIZI", Artwork::Tile::Magazzino, nullptr},
+    {"imgScadenzario", "btnScadenzario", "SCADENZE E APPUNTAMENTI", Artwork::Tile::Scadenzario, nullptr},
+    {"imgRegistro", "btnRegistro", "REGISTRO VENDITE", Artwork::Tile::Registro, nullptr},
+    {"imgStatistiche", "btnStatistiche", "STATISTICHE PROFITTI", Artwork::Tile::Statistiche, nullptr},
+};
+constexpr int TilesPerRow = 3;
+
+const QColor GradientTop(0x48, 0x8A, 0xA9);
+
+ClickablePicture* cornerPicture(QWidget* form, const char* name, Artwork::Icon icon)
+{
+    return new ClickablePicture(QLatin1String(name), Artwork::icon(icon, 56), form);
+}
+
+QLabel* picture(QWidget* form, const char* name, const QPixmap& pixmap)
+{
+    auto* label = new QLabel(form);
+    label->setObjectName(QLatin1String(name));
+    label->setPixmap(pixmap);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
+
+TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
+{
+    applyProcessSettings();
+    setObjectName(QStringLiteral("frmAvvio"));
+    setWindowTitle(QStringLiteral(" Morvane"));
+    setWindowState(Qt::WindowMaximized);
+    setLauncher(this);
+
+    imgInfo = cornerPicture(this, "imgInfo", Artwork::Icon::Info);
+    imgGuida = cornerPicture(this, "imgGuida", Artwork::Icon::Guida);
+    imgCopyright = cornerPicture(this, "imgCopyright", Artwork::Icon::Copyright);
+    imgEsci = cornerPicture(this, "imgEsci", Artwork::Icon::Esci);
+
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(4);
+    heading->addWidget(picture(this, "imgIcona", Artwork::mark(64)), 0, Qt::AlignHCenter);
+    heading->addWidget(picture(this, "imgTitolo", Artwork::textPicture(QStringLiteral("Morvane"), 42, Qt::white)),
+                       0, Qt::AlignHCenter);
+    heading->addWidget(picture(this, "imgSottotitolo",
+                               Artwork::textPicture(QStringLiteral(
+                                   "Appuntamenti fra clienti e agenti di zona, registro delle vendite "
+                                   "effettuate e grafici statistici dei profitti"),
+                                   15, Qt::white)),
+                       0, Qt::AlignHCenter);
+
+    auto* panTiles = new QFrame(this);
+    panTiles->setObjectName(QStringLiteral("panTiles"));
+    panTiles->setStyleSheet(QStringLiteral("#panTiles { background: white; border-radius: 12px; }"));
+    auto* tiles = new QGridLayout(panTiles);
+    tiles->setContentsMargins(24, 24, 24, 24);
+    tiles->setHorizontalSpacing(24);
+    tiles->setVerticalSpacing(20);
+    for (int i = 0; i < int(std::size(Tiles)); ++i) {
+        const LauncherTile& tile = Tiles[i];
+        auto* image = new ClickablePicture(QLatin1String(tile.picture), Artwork::tile(tile.art), panTiles);
+        auto* caption = new ClickablePicture(QLatin1String(tile.caption),
+                                             Artwork::caption(QString::fromUtf8(tile.captionText)), panTiles);
+        auto* column = new QVBoxLayout;
+        column->setSpacing(2);
+        column->addWidget(image, 0, Qt::AlignHCenter);
+        column->addWidget(caption, 0, Qt::AlignHCenter);
+        tiles->addLayout(column, i / TilesPerRow, i % TilesPerRow);
+        const auto open = [this, &tile] {
+            QWidget* target = tile.target ? tile.target() : nullptr;
+            if (target) {
+                swapForms(this, target);
+            } else {
+                Platform::information(this, NotAvailable);
+            }
+        };
+        connect(image, &ClickablePicture::clicked, this, open);
+        connect(caption, &ClickablePicture::clicked, this, open);
+    }
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(20, 16, 20, 16);
+    grid->addWidget(imgInfo, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addLayout(heading, 0, 1, Qt::AlignHCenter | Qt::AlignTop);
+    grid->addWidget(imgGuida, 0, 2, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(panTiles, 1, 0, 1, 3, Qt::AlignCenter);
+    grid->addWidget(imgCopyright, 2, 0, Qt::AlignLeft | Qt::AlignBottom);
+    grid->addWidget(imgEsci, 2, 2, Qt::AlignRight | Qt::AlignBottom);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(1, 1);
+
+    connect(imgInfo, &ClickablePicture::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(imgGuida, &ClickablePicture::clicked, this, &TfrmAvvio::imgGuidaClick);
+    connect(imgCopyright, &ClickablePicture::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(imgEsci, &ClickablePicture::clicked, this, &TfrmAvvio::imgEsciClick);
+}
+
+void TfrmAvvio::paintEvent(QPaintEvent*)
+{
+    Artwork::paintVerticalGradient(this, GradientTop, Qt::white);
+}
+
+void TfrmAvvio::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TfrmAvvio::imgInfoClick()
+{
+    FreshDialog<TfrmInfo>(this);
+}
+
+void TfrmAvvio::imgGuidaClick()
+{
+    showHelp(this, HelpTexts::avvio());
+}
+
+void TfrmAvvio::imgCopyrightClick()
+{
+    FreshDialog<TfrmSplash>(this);
+}
+
+void TfrmAvvio::imgEsciClick()
+{
+    QCoreApplication::quit();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class ClickablePicture;
+
+// The start screen: six tiles, one per archive, and four corner pictures (information request,
+// overview help, about box, exit). Closing it ends the program.
+class TfrmAvvio : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmAvvio(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void imgInfoClick();
+    void imgGuidaClick();
+    void imgCopyrightClick();
+    void imgEsciClick();
+
+    ClickablePicture* imgInfo;
+    ClickablePicture* imgGuida;
+    ClickablePicture* imgCopyright;
+    ClickablePicture* imgEsci;
+};
+
+extern TfrmAvvio* frmAvvio;

@@ -1,0 +1,79 @@
+#include "shell/guida.h"
+
+#include "common/ui/picture.h"
+#include "common/ui/platform.h"
+#include "shell/artwork.h"
+#include "shell/openurl.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+QFont makeFont(const QString& family, int pointSize, bool bold)
+{
+    QFont f(family);
+    f.setPointSize(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
+
+TfrmGuida::TfrmGuida(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmGuida"));
+    setWindowTitle(QStringLiteral(" Guida all'utilizzo del software"));
+    setFixedSize(670, 572);
+
+    imgLogo = new QLabel(this);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setGeometry(0, 0, 670, 70);
+    imgLogo->setPixmap(Artwork::banner(imgLogo->size(), QStringLiteral("Morvane")));
+
+    lblTitolo = new QLabel(QStringLiteral("Argomento della guida."), this);
+    lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
+    lblTitolo->setGeometry(22, 80, 625, 34);
+    lblTitolo->setFont(makeFont(QStringLiteral("Arial"), 16, true));
+    lblTitolo->setStyleSheet(QStringLiteral("color: crimson;"));
+
+    txtGuida = new QPlainTextEdit(this);
+    txtGuida->setObjectName(QStringLiteral("txtGuida"));
+    txtGuida->setGeometry(22, 120, 625, 350);
+    txtGuida->setReadOnly(true);
+    txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtGuida->setFont(makeFont(QStringLiteral("Verdana"), 12, true));
+
+    imgPDF = new ClickablePicture(QStringLiteral("imgPDF"), Artwork::icon(Artwork::Icon::Pdf, 40), this);
+    imgPDF->move(22, 496);
+
+    lnkWeb = new LinkText(QStringLiteral("lnkWeb"), QStringLiteral("Visualizza guida in formato PDF"), this);
+    lnkWeb->setGeometry(70, 500, 330, 32);
+    lnkWeb->tie(imgPDF);
+
+    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
+    btnChiudi->setGeometry(537, 498, 110, 34);
+
+    connect(lnkWeb, &ClickablePicture::clicked, this, &TfrmGuida::lnkWebClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfrmGuida::setHelp(const QString& title, const QString& text)
+{
+    lblTitolo->setText(title);
+    txtGuida->setPlainText(text);
+}
+
+void TfrmGuida::paintEvent(QPaintEvent*)
+{
+    Artwork::paintVerticalGradient(this, Qt::white, QColor(0xBF, 0xD8, 0xEF));
+}
+
+void TfrmGuida::lnkWebClick()
+{
+    // Whether the manual exists is left to the desktop; the viewer stays open.
+    TMisc::Open(QLatin1Char('"') + Platform::dataFolder() + QStringLiteral("Guida.pdf") + QLatin1Char('"'));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The title and paragraphs of one screen's help.
+struct HelpText {
+    QString title;
+    QStringList paragraphs;
+};
+
+// Every help text of the program, one function per screen. The start screen's overview repeats
+// the archives' texts word for word between its own opening and closing paragraphs.
+namespace HelpTexts {
+HelpText avvio();             // start screen: the overview, 67 paragraphs
+HelpText clienti();           // customer card
+HelpText expClienti();        // customer export
+HelpText magazzino();         // product card
+HelpText expMagazzino();      // warehouse export
+HelpText menuRegistro();      // sales-register year menu
+HelpText registro();          // sale card
+HelpText expRegistro();       // sales export
+HelpText istruttori();        // staff card
+HelpText expIstruttori();     // staff export
+HelpText scadenzario();       // scheduler card and start panel
+HelpText expScadenzario();    // yearly schedule export
+HelpText scadenzeImminenti(); // imminent-deadline grid
+HelpText scadenzePeriodo();   // daily and monthly deadline grids
+HelpText riepilogoVendite();  // daily, monthly and yearly sales summaries
+HelpText riepCosti();         // receipts statement
+HelpText statistiche();       // statistics year menu and income chart
+// The chapters of the user manual: the overview, which already repeats the archives' texts, then
+// the help of the lists, summaries and exports it does not cover.
+QList<HelpText> manual();
+}
+
+// The paragraphs joined by CR LF CR LF: two line breaks between paragraphs, none before the
+// first or after the last.
+QString joinHelp(const QStringList& paragraphs);
+
+// Shows `help` in a fresh help viewer owned by `owner`, modally, and frees it.
+void showHelp(QWidget* owner, const HelpText& help);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <span>
+
+// One long-lived form of the start-up table: created once, kept in its global variable for the
+// whole run, shown and hidden through it.
+struct StartupForm {
+    const char* name;  // the global variable, e.g. "frmClienti"
+    void (*create)();
+};
+
+// The long-lived forms in their fixed creation order; the dialogs are created fresh by the
+// button that needs them.
+std::span<const StartupForm> startupForms();
+// Creates every form of the table, hidden. The first, frmPassword, is the main form.
+void createStartupForms();
+// The program block after the application object exists: creates the forms and shows the
+// login form, the only one visible at start. From then on the program ends only where it is
+// told to (the login form's exit, the start screen's exit picture and its closing), never
+// because a swap hid the last visible window.
+void startProgram();
+// The process-wide number and date conventions: decimal comma, no thousands separator, and
+// dates written dd/mm/yyyy by the routines of common/core.
+void applyProcessSettings();

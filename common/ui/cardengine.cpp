@@ -1,0 +1,371 @@
+#include "common/ui/cardengine.h"
+
+#include "common/core/recordfile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+const char* const fileLabels[] = {"lblFile01", "lblFile02", "lblFile03"};
+const char* const descriptionLabels[] = {"lblDesc01", "lblDesc02", "lblDesc03"};
+
+QString utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+CardPosition::CardPosition(QLabel* label) : m_label(label)
+{
+    Q_ASSERT_X(label, "CardPosition", "the card has no position label");
+}
+
+bool CardPosition::isNew() const
+{
+    return text().isEmpty();
+}
+
+int CardPosition::number() const
+{
+    return text().toInt();
+}
+
+QString CardPosition::text() const
+{
+    return trimField(m_label->text());
+}
+
+void CardPosition::set(int number)
+{
+    m_label->setText(QString::number(number));
+}
+
+void CardPosition::clear()
+{
+    m_label->clear();
+}
+
+CardEngine::CardEngine(QWidget* card, const CardSpec& spec)
+    : m_card(card),
+      m_spec(spec),
+      m_position(card->findChild<QLabel*>(QStringLiteral("lblPosizione"))),
+      m_buffer(spec.layout())
+{
+    const RecordLayout& layout = spec.layout();
+    std::vector<EditRule> rules;
+    for (const CardField& field : spec.fields) {
+        auto* widget = card->findChild<QWidget*>(QString::fromLatin1(field.control));
+        Q_ASSERT_X(widget, "CardEngine: missing control", field.control);
+        m_controls.insert(QString::fromLatin1(field.control), widget);
+        Q_ASSERT_X(layout.indexOf(field.field) >= 0, "CardEngine", field.field);
+        switch (field.kind) {
+        case Bind::Combo: {
+            auto* combo = qobject_cast<QComboBox*>(widget);
+            Q_ASSERT_X(combo, "CardEngine: not a combo", field.control);
+            combo->setEditable(true);
+            for (const char* item : field.items) {
+                combo->addItem(utf8(item));
+            }
+            combo->setCurrentIndex(-1);
+            [[fallthrough]];
+        }
+        case Bind::Edit: {
+            Q_ASSERT_X(field.kind == Bind::Combo || qobject_cast<QLineEdit*>(widget), "CardEngine: not an edit",
+                       field.control);
+            const int maxLength = field.maxLength == FieldCapacity ? layout.capacity(layout.require(field.field))
+                                                                   : field.maxLength;
+            rules.push_back({field.control, maxLength, field.filter, field.onKeyUp, field.onExit,
+                             field.listItemsOnly, field.normalise});
+            break;
+        }
+        case Bind::Check:
+            Q_ASSERT_X(qobject_cast<QCheckBox*>(widget), "CardEngine: not a check box", field.control);
+            break;
+        case Bind::Label:
+            Q_ASSERT_X(qobject_cast<QLabel*>(widget), "CardEngine: not a label", field.control);
+            break;
+        }
+    }
+    EditConventions::apply(card, rules, spec.ring);
+}
+
+QWidget* CardEngine::control(const QString& name) const
+{
+    // The table's controls are found once: a dialog owned by the card may hold controls of the
+    // same names while it is open.
+    QWidget* widget = m_controls.value(name);
+    if (!widget) {
+        widget = m_card->findChild<QWidget*>(name);
+    }
+    Q_ASSERT_X(widget, "CardEngine: missing control", qPrintable(name));
+    return widget;
+}
+
+QWidget* CardEngine::control(const char* name) const
+{
+    return control(QString::fromLatin1(name));
+}
+
+QString CardEngine::filePath() const
+{
+    return m_spec.fileName ? archivePath(QString::fromLatin1(m_spec.fileName)) : m_spec.filePath(m_card);
+}
+
+void CardEngine::show(const CardMessage& message)
+{
+    Platform::backend().showMessage(m_card, message.box, utf8(message.text));
+}
+
+void CardEngine::showAccessError()
+{
+    show(m_spec.accessError);
+}
+
+void CardEngine::newCard()
+{
+    for (const CardField& field : m_spec.fields) {
+        if (!field.newCardText) {
+            continue;
+        }
+        QWidget* widget = control(field.control);
+        const QString text = utf8(field.newCardText);
+        switch (field.kind) {
+        case Bind::Edit:
+            static_cast<QLineEdit*>(widget)->setText(text);
+            break;
+        case Bind::Combo: {
+            auto* combo = static_cast<QComboBox*>(widget);
+            combo->setCurrentIndex(-1);
+            combo->setEditText(text);
+            break;
+        }
+        case Bind::Check:
+            static_cast<QCheckBox*>(widget)->setChecked(false);
+            break;
+        case Bind::Label:
+            static_cast<QLabel*>(widget)->setText(text);
+            break;
+        }
+    }
+    m_position.clear();
+    if (m_spec.firstEdit) {
+        control(m_spec.firstEdit)->setFocus(Qt::OtherFocusReason);
+    }
+    if (afterNewCard) {
+        afterNewCard();
+    }
+}
+
+void CardEngine::navigate(Step step)
+{
+    // The record is read and the file closed before any control changes, so a failure anywhere
+    // leaves the card exactly as it was.
+    std::optional<Record> record;
+    int number = 0;
+    try {
+        RecordFile file(filePath(), m_spec.layout());
+        const int shown = m_position.number();
+        if (step == Step::Previous && shown == 1) {
+            file.close();
+            return;
+        }
+        const int count = file.count();
+        if (count == 0) {
+            file.close();
+            if (step == Step::Next) {
+                m_position.clear();
+            }
+            show(m_spec.emptyArchive);
+            return;
+        }
+        switch (step) {
+        case Step::First:
+            number = 1;
+            break;
+        case Step::Last:
+            number = count;
+            break;
+        case Step::Next:
+            if (shown >= count) {
+                file.close();
+                return;
+            }
+            number = shown + 1;
+            break;
+        case Step::Previous:
+            number = shown == 0 ? 1 : shown - 1;
+            break;
+        }
+        record = file.read(number);
+        file.close();
+    } catch (const std::exception&) {
+        showAccessError();
+        return;
+    }
+    load(*record, number);
+}
+
+void CardEngine::save()
+{
+    if (beforeChecks) {
+        beforeChecks();
+    }
+    if (!passes(m_spec.checks) || (afterChecks && !afterChecks())) {
+        return;
+    }
+    const bool isNew = m_position.isNew();
+    int number = m_position.number();
+    const Record record = buildRecord();
+    try {
+        RecordFile file(filePath(), m_spec.layout());
+        if (isNew) {
+            number = file.append(record);
+        } else {
+            file.update(number, record);
+        }
+        file.close();
+    } catch (const std::exception&) {
+        showAccessError();
+        return;
+    }
+    m_buffer = record;
+    m_position.set(number);
+    show(isNew ? m_spec.inserted : m_spec.changed);
+}
+
+void CardEngine::duplicate(const std::function<void()>& clearCopy)
+{
+    Q_ASSERT(m_spec.duplicate);
+    const DuplicateSpec& spec = *m_spec.duplicate;
+    if (m_position.isNew()) {
+        Platform::warning(m_card, utf8(spec.refusal));
+        return;
+    }
+    m_position.clear();
+    if (spec.proof == ArchiveProof::BeforeClearing && !archiveReachable()) {
+        return;
+    }
+    clearCopy();
+    if (spec.proof == ArchiveProof::AfterClearing && !archiveReachable()) {
+        return;
+    }
+    Platform::information(m_card, utf8(spec.notice));
+}
+
+bool CardEngine::archiveReachable()
+{
+    try {
+        RecordFile file(filePath(), m_spec.layout());
+        file.close();
+        return true;
+    } catch (const std::exception&) {
+        showAccessError();
+        return false;
+    }
+}
+
+void CardEngine::load(const Record& record, int number)
+{
+    m_buffer = record;
+    const RecordLayout& layout = m_spec.layout();
+    for (const CardField& field : m_spec.fields) {
+        const int index = layout.require(field.field);
+        QWidget* widget = control(field.control);
+        switch (field.kind) {
+        case Bind::Edit:
+            static_cast<QLineEdit*>(widget)->setText(record.text(index));
+            break;
+        case Bind::Combo: {
+            auto* combo = static_cast<QComboBox*>(widget);
+            const QString text = record.text(index);
+            combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            combo->setEditText(text);
+            break;
+        }
+        case Bind::Check:
+            if (const std::optional<bool> ticked = record.flag(index)) {
+                static_cast<QCheckBox*>(widget)->setChecked(*ticked);
+            }
+            break;
+        case Bind::Label:
+            static_cast<QLabel*>(widget)->setText(record.text(index));
+            break;
+        }
+    }
+    m_position.set(number);
+}
+
+Record CardEngine::buildRecord() const
+{
+    Record record = m_buffer;
+    const RecordLayout& layout = m_spec.layout();
+    for (const CardField& field : m_spec.fields) {
+        const int index = layout.require(field.field);
+        QWidget* widget = control(field.control);
+        if (field.kind == Bind::Check) {
+            record.setFlag(index, static_cast<QCheckBox*>(widget)->isChecked());
+        } else {
+            record.setText(index, controlText(QString::fromLatin1(field.control)));
+        }
+    }
+    if (completeRecord) {
+        completeRecord(record);
+    }
+    return record;
+}
+
+bool CardEngine::passes(std::span<const SaveCheck> checks)
+{
+    for (const SaveCheck& check : checks) {
+        if (controlText(QString::fromLatin1(check.control)).size() < check.minLength) {
+            Platform::warning(m_card, utf8(check.warning));
+            control(check.control)->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+QString CardEngine::controlText(const QString& controlName) const
+{
+    QWidget* widget = control(controlName);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        return trimField(edit->text());
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        return trimField(combo->currentText());
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return trimField(label->text());
+    }
+    if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+        return check->isChecked() ? Flags::yes : Flags::no;
+    }
+    Q_ASSERT_X(false, "CardEngine::controlText: not a text control", qPrintable(controlName));
+    return QString();
+}
+
+AttachmentSlots CardEngine::attachments() const
+{
+    AttachmentSlots attached;
+    for (std::size_t i = 0; i < attached.files.size(); ++i) {
+        attached.files[i] = controlText(QString::fromLatin1(fileLabels[i]));
+        attached.descriptions[i] = controlText(QString::fromLatin1(descriptionLabels[i]));
+    }
+    return attached;
+}
+
+void CardEngine::setAttachments(const AttachmentSlots& attached)
+{
+    for (std::size_t i = 0; i < attached.files.size(); ++i) {
+        static_cast<QLabel*>(control(fileLabels[i]))->setText(attached.files[i]);
+        static_cast<QLabel*>(control(descriptionLabels[i]))->setText(attached.descriptions[i]);
+    }
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "common/core/record.h"
+#include "common/ui/attachments.h"
+#include "common/ui/editconventions.h"
+#include "common/ui/platform.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <span>
+
+class QLabel;
+class QWidget;
+
+// The record cards (customers, warehouse, staff, sales, scheduler) share one engine, driven by
+// each card's tables: the card's position label, the first/previous/next/last buttons, the save
+// with its mandatory fields, the new card, the duplicate, and the loading and building of records
+// between the controls and the card's own record buffer.
+
+// The messages that the cards share, word for word (UTF-8).
+namespace CardTexts {
+inline constexpr char inserted[] = "La scheda corrente è stata inserita in archivio.";
+inline constexpr char saved[] = "La scheda corrente è stata salvata in archivio.";
+inline constexpr char changed[] = "Le modifiche apportate alla scheda corrente sono state salvate in archivio.";
+inline constexpr char emptyArchive[] = "L'archivio non contiene nessuna scheda.";
+inline constexpr char accessError[] = "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                                      "Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                                      "installazione del programma.";
+inline constexpr char duplicateRefused[] = "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo "
+                                           "che questa è stata inserita in archivio.";
+inline constexpr char duplicateReady[] = "E' ora possibile apportare le proprie modifiche alla scheda corrente."
+                                         "\n\r\n\rAl termine premere Salva per inserire la scheda in archivio.";
+}
+
+// How a control shows its field.
+enum class Bind {
+    Edit,   // QLineEdit
+    Combo,  // editable QComboBox, its items from the table
+    Check,  // QCheckBox stored as the flag "Sì" / "No"
+    Label,  // QLabel (hidden value holders, the year label of a year file)
+};
+
+// A maximum length equal to the capacity of the field the edit fills.
+inline constexpr int FieldCapacity = -1;
+
+// One row of a card's table: a record field, the control that shows it and how it behaves.
+struct CardField {
+    const char* field;                   // field name of the record layout
+    const char* control;                 // objectName (and member name) of the control
+    Bind kind = Bind::Edit;
+    const char* caption = nullptr;       // UTF-8 caption label (check box text); nullptr: none
+    int maxLength = FieldCapacity;       // typing limit of an edit or combo; 0: none
+    KeyFilter filter = KeyFilter::None;
+    CaseRule onKeyUp = CaseRule::None;
+    CaseRule onExit = CaseRule::None;
+    const char* newCardText = "";        // UTF-8 text of a new card; nullptr: a new card keeps it
+    std::span<const char* const> items = {}; // drop-down items of a combo
+    bool listItemsOnly = false;          // leaving the combo keeps only an exact item
+    QString (*normalise)(const QString& text) = nullptr; // applied on leaving the edit
+};
+
+// A mandatory field: the save stops with the warning when its trimmed text is shorter than
+// minLength, and the focus goes to it.
+struct SaveCheck {
+    const char* control;
+    const char* warning;                 // UTF-8
+    int minLength = 1;
+};
+
+struct CardMessage {
+    const char* text;                    // UTF-8
+    Platform::BoxKind box;
+};
+
+// Where the duplicate proves that the archive can be reached (by opening and closing it), relative
+// to the card's own clearing of the copy.
+enum class ArchiveProof { None, BeforeClearing, AfterClearing };
+
+struct DuplicateSpec {
+    const char* refusal;                 // warning when the card is not stored yet
+    const char* notice;                  // information when the copy is ready
+    ArchiveProof proof = ArchiveProof::None;
+};
+
+struct CardSpec {
+    const RecordLayout& (*layout)();
+    // The archive: a file of the data folder, or (fileName nullptr) the full path that the card
+    // itself holds, as the year files do.
+    const char* fileName;
+    QString (*filePath)(const QWidget* card) = nullptr;
+    std::span<const CardField> fields = {};
+    std::span<const char* const> ring = {}; // Return order of the edits
+    std::span<const SaveCheck> checks = {};
+    const char* firstEdit = nullptr;       // focus of a new card
+    CardMessage inserted = {};             // a new card appended
+    CardMessage changed = {};              // a stored card overwritten
+    CardMessage emptyArchive = {};
+    CardMessage accessError = {};
+    const DuplicateSpec* duplicate = nullptr;
+};
+
+// The card's position label: empty for a new card, otherwise the 1-based record number.
+class CardPosition
+{
+public:
+    explicit CardPosition(QLabel* label);
+
+    bool isNew() const;
+    // The record number; 0 for a new card.
+    int number() const;
+    QString text() const;
+    void set(int number);
+    void clear();
+
+private:
+    QPointer<QLabel> m_label;
+};
+
+// One per card, created after the card's controls exist. It finds every control of the table by
+// name, sets up the combos, applies the edit conventions (lengths, filters, case rules, ring,
+// highlights) and keeps the card's record buffer. The hooks let a card add its own behaviour.
+class CardEngine
+{
+public:
+    enum class Step { First, Previous, Next, Last };
+
+    CardEngine(QWidget* card, const CardSpec& spec);
+
+    const CardSpec& spec() const { return m_spec; }
+    CardPosition& position() { return m_position; }
+    const CardPosition& position() const { return m_position; }
+    QString filePath() const;
+
+    // The save checks of a card that go beyond the table (sale and scheduler dates, product
+    // prices) run here, after the table's checks; false stops the save (the hook told the user).
+    std::function<bool()> afterChecks;
+    // Runs before the table's checks (defaults that must hold before checking).
+    std::function<void()> beforeChecks;
+    // Completes the record built from the controls (fields composed from several controls).
+    std::function<void(Record&)> completeRecord;
+    // Runs at the end of a new card (dates of today, computed defaults).
+    std::function<void()> afterNewCard;
+
+    // Every bound control takes its new-card text (check boxes cleared, combos without a selected
+    // item), the position is emptied and the focus goes to the first edit. The file is not opened.
+    void newCard();
+    void navigate(Step step);
+    void save();
+    // The duplicate of the card spec: refused for a new card; otherwise the position is emptied,
+    // `clearCopy` clears what the copy must not keep, and the notice tells the user to save.
+    void duplicate(const std::function<void()>& clearCopy);
+
+    // Fills every bound control from the record (trimmed texts; a flag that is neither "Sì" nor
+    // "No" leaves its check box alone) and sets the position. The record becomes the buffer.
+    void load(const Record& record, int number);
+    // The record the next save would write: the buffer with every bound field replaced.
+    Record buildRecord() const;
+    // The table checks, usable by hooks for checks that come later in a card's order.
+    bool passes(std::span<const SaveCheck> checks);
+    // Opens and closes the archive; false (after the access message) when that fails.
+    bool archiveReachable();
+
+    // Trimmed text of a named edit, combo or label; "Sì"/"No" for a check box.
+    QString controlText(const QString& controlName) const;
+    // The six hidden labels lblFile01..03 and lblDesc01..03.
+    AttachmentSlots attachments() const;
+    void setAttachments(const AttachmentSlots& attached);
+
+private:
+    QWidget* control(const QString& name) const;
+    QWidget* control(const char* name) const;
+    void show(const CardMessage& message);
+    void showAccessError();
+
+    QWidget* m_card;
+    const CardSpec& m_spec;
+    CardPosition m_position;
+    Record m_buffer;
+    QHash<QString, QWidget*> m_controls;
+};

@@ -1,0 +1,326 @@
+#include "common/ui/editconventions.h"
+
+#include "common/core/record.h"
+#include "common/core/textroutines.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace {
+
+QString applyCase(CaseRule rule, const QString& text)
+{
+    switch (rule) {
+    case CaseRule::None:
+        return text;
+    case CaseRule::Upper:
+        return asciiUpper(text);
+    case CaseRule::UpperTrimmed:
+        return asciiUpper(trimField(text));
+    case CaseRule::Trimmed:
+        return trimField(text);
+    }
+    return text;
+}
+
+QString highlightName(const QString& editName)
+{
+    return QStringLiteral("eff") + (editName.startsWith(QLatin1String("txt")) ? editName.mid(3) : editName);
+}
+
+// One per edit: the highlight, the ring step, the key filter, the case rules on key release and
+// on leaving, and the typing limit. A combo edit is watched on the combo (it holds the focus and
+// receives the keys) while its text lives in its line edit.
+class EditBehaviour : public QObject
+{
+public:
+    EditBehaviour(QWidget* edit, QLineEdit* line, const EditRule& rule)
+        : QObject(edit), m_edit(edit), m_line(line), m_rule(rule), m_last(line->text())
+    {
+        m_highlight = new QFrame(edit->parentWidget());
+        m_highlight->setObjectName(highlightName(edit->objectName()));
+        m_highlight->setStyleSheet(QStringLiteral(
+            "QFrame { background-color: #ffff00; border: 2px solid qlineargradient("
+            "x1:0, y1:0, x2:0, y2:1, stop:0 #ffff00, stop:1 #ffffff); border-radius: 3px; }"));
+        m_highlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_highlight->hide();
+        m_highlight->lower();
+        edit->installEventFilter(this);
+        if (m_rule.maxLength > 0) {
+            // textEdited comes before textChanged, so m_last still holds the text before the edit.
+            connect(line, &QLineEdit::textEdited, this, &EditBehaviour::limitEdit);
+            connect(line, &QLineEdit::textChanged, this, [this] { m_last = m_line->text(); });
+        }
+    }
+
+    void setNext(QWidget* next) { m_next = next; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            placeHighlight();
+            m_highlight->show();
+            break;
+        case QEvent::FocusOut:
+            leave(static_cast<QFocusEvent*>(event)->reason());
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            placeHighlight();
+            break;
+        case QEvent::KeyPress:
+            return keyDown(static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease:
+            replaceText(applyCase(m_rule.onKeyUp, m_line->text()));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void placeHighlight() { m_highlight->setGeometry(m_edit->geometry().adjusted(-4, -4, 4, 4)); }
+
+    void leave(Qt::FocusReason reason)
+    {
+        // A drop-down list or another window taking the focus is not the user leaving the field.
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) {
+            return;
+        }
+        m_highlight->hide();
+        QString text = applyCase(m_rule.onExit, m_line->text());
+        if (m_rule.listItemsOnly) {
+            auto* combo = qobject_cast<QComboBox*>(m_edit);
+            if (combo && combo->findText(trimField(text), Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+                text.clear();
+            }
+        }
+        if (m_rule.normalise) {
+            text = m_rule.normalise(text);
+        }
+        replaceText(text);
+    }
+
+    // True swallows the key.
+    bool keyDown(QKeyEvent* key)
+    {
+        const int code = key->key();
+        if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+            if (m_next) {
+                m_next->setFocus(Qt::OtherFocusReason);
+            }
+            return false;
+        }
+        if (code == Qt::Key_Tab || code == Qt::Key_Backtab) {
+            return false;
+        }
+        const bool sideways = code == Qt::Key_Left || code == Qt::Key_Right;
+        const bool erase = code == Qt::Key_Backspace || code == Qt::Key_Delete;
+        switch (m_rule.filter) {
+        case KeyFilter::None:
+            return false;
+        case KeyFilter::Digits:
+        case KeyFilter::Money: {
+            if (sideways || erase) {
+                return false;
+            }
+            const QString typed = key->text();
+            const bool digit = typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9';
+            const bool comma = m_rule.filter == KeyFilter::Money && typed == QLatin1String(",");
+            return !(digit || comma);
+        }
+        case KeyFilter::ListLocked:
+            return true;
+        case KeyFilter::ListClearable:
+            if (erase) {
+                m_line->clear();
+            }
+            return !(sideways || erase);
+        }
+        return false;
+    }
+
+    void replaceText(const QString& text)
+    {
+        const QString old = m_line->text();
+        if (text == old) {
+            return;
+        }
+        // Blanks trimmed away in front of the cursor move it left by as many characters.
+        const auto leading = [](const QString& s) {
+            qsizetype n = 0;
+            while (n < s.size() && s[n] <= u' ') {
+                ++n;
+            }
+            return n;
+        };
+        const qsizetype cursor = m_line->cursorPosition() - qMax<qsizetype>(0, leading(old) - leading(text));
+        m_line->setText(text);
+        m_line->setCursorPosition(int(qBound<qsizetype>(0, cursor, text.size())));
+    }
+
+    // Keeps what the user typed, pasted or dropped within the limit: of the inserted part only as
+    // much as fits is kept, and an edit already over the limit (a long text loaded by code) does
+    // not grow.
+    void limitEdit(const QString& edited)
+    {
+        const qsizetype max = m_rule.maxLength;
+        if (edited.size() <= max || edited.size() <= m_last.size()) {
+            return;
+        }
+        qsizetype prefix = 0;
+        while (prefix < m_last.size() && m_last[prefix] == edited[prefix]) {
+            ++prefix;
+        }
+        qsizetype suffix = 0;
+        while (suffix < m_last.size() - prefix
+               && m_last[m_last.size() - 1 - suffix] == edited[edited.size() - 1 - suffix]) {
+            ++suffix;
+        }
+        const QString inserted = edited.mid(prefix, edited.size() - prefix - suffix);
+        const qsizetype room = qMax<qsizetype>(0, max - (edited.size() - inserted.size()));
+        QString kept = edited.left(prefix) + inserted.left(room) + edited.right(suffix);
+        if (kept.size() < m_last.size()) {
+            kept = m_last;
+        }
+        m_line->setText(kept);
+        m_line->setCursorPosition(int(qMin(prefix + room, kept.size())));
+    }
+
+    QWidget* m_edit;
+    QLineEdit* m_line;
+    QFrame* m_highlight = nullptr;
+    QWidget* m_next = nullptr;
+    EditRule m_rule;
+    QString m_last;
+};
+
+QLineEdit* lineOf(QWidget* edit)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(edit)) {
+        return combo->lineEdit();
+    }
+    return qobject_cast<QLineEdit*>(edit);
+}
+
+QWidget* findEdit(QWidget* form, const char* name)
+{
+    auto* edit = form->findChild<QWidget*>(QString::fromLatin1(name));
+    Q_ASSERT_X(edit && lineOf(edit), "EditConventions", name);
+    return edit;
+}
+
+// Hints of the commands, and the empty strip over the background.
+class HintWatcher : public QObject
+{
+public:
+    HintWatcher(QLabel* strip, QObject* parent) : QObject(parent), m_strip(strip) {}
+
+    void watchCommand(QWidget* control, const QString& hint)
+    {
+        m_hints.insert(control, hint);
+        control->setMouseTracking(true);
+        control->installEventFilter(this);
+    }
+
+    void watchBackground(QWidget* panel)
+    {
+        panel->setMouseTracking(true);
+        panel->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Only a real move counts: a window appearing under a resting pointer keeps its design text.
+        if (event->type() != QEvent::MouseMove) {
+            return false;
+        }
+        auto* widget = static_cast<QWidget*>(watched);
+        const auto hint = m_hints.constFind(widget);
+        if (hint != m_hints.constEnd()) {
+            m_strip->setText(*hint);
+        } else if (!widget->childAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            // Only the background itself, not an edit or caption lying on it, empties the strip.
+            m_strip->clear();
+        }
+        return false;
+    }
+
+private:
+    QLabel* m_strip;
+    QHash<QWidget*, QString> m_hints;
+};
+
+bool isBackground(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return !label->buddy();
+    }
+    const QMetaObject* kind = widget->metaObject();
+    return kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject
+        || kind == &QGroupBox::staticMetaObject;
+}
+
+void watchBackgrounds(HintWatcher* watcher, QWidget* parent)
+{
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && !widget->isWindow() && isBackground(widget)) {
+            watcher->watchBackground(widget);
+            watchBackgrounds(watcher, widget);
+        }
+    }
+}
+
+} // namespace
+
+namespace EditConventions {
+
+void apply(QWidget* form, std::span<const EditRule> rules, std::span<const char* const> ring)
+{
+    QHash<QWidget*, EditBehaviour*> behaviours;
+    for (const EditRule& rule : rules) {
+        QWidget* edit = findEdit(form, rule.edit);
+        if (auto* combo = qobject_cast<QComboBox*>(edit)) {
+            // Inline completion would put a whole item into the field after one typed letter.
+            combo->setCompleter(nullptr);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+        }
+        behaviours.insert(edit, new EditBehaviour(edit, lineOf(edit), rule));
+    }
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        QWidget* edit = findEdit(form, ring[i]);
+        QWidget* next = findEdit(form, ring[(i + 1) % ring.size()]);
+        EditBehaviour* behaviour = behaviours.value(edit);
+        if (!behaviour) {
+            behaviour = new EditBehaviour(edit, lineOf(edit), EditRule{ring[i], 0});
+            behaviours.insert(edit, behaviour);
+        }
+        behaviour->setNext(next);
+    }
+}
+
+void installHints(QWidget* form, QLabel* strip, std::span<const HintEntry> hints)
+{
+    auto* watcher = new HintWatcher(strip, form);
+    watcher->watchBackground(form);
+    watchBackgrounds(watcher, form);
+    for (const HintEntry& entry : hints) {
+        auto* control = form->findChild<QWidget*>(QString::fromLatin1(entry.control));
+        Q_ASSERT_X(control, "EditConventions::installHints", entry.control);
+        watcher->watchCommand(control, QString::fromUtf8(entry.hint));
+    }
+}
+
+} // namespace EditConventions

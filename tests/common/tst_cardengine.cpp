@@ -1,0 +1,564 @@
+#include "common/core/recordfile.h"
+#include "common/ui/cardengine.h"
+#include "support/testplatform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// A card of four fields: Nome (10) at offset 0, Codice (5) at 11, Flag (2) at 17, Nota (20) at 20;
+// 41 bytes a record.
+const FieldSpec testFields[] = {{"Nome", 10}, {"Codice", 5}, {"Flag", 2}, {"Nota", 20}};
+constexpr int recordSize = 41;
+
+const RecordLayout& testLayout()
+{
+    static const RecordLayout layout("TProva", testFields);
+    return layout;
+}
+
+const char* const codes[] = {"AA", "BB"};
+
+const CardField fields[] = {
+    {.field = "Nome", .control = "txtNome", .caption = "Nome:"},
+    {.field = "Codice", .control = "txtCodice", .kind = Bind::Combo, .caption = "Codice:", .newCardText = "AA",
+     .items = codes},
+    {.field = "Flag", .control = "chkFlag", .kind = Bind::Check, .caption = "Segnato"},
+    {.field = "Nota", .control = "lblNota", .kind = Bind::Label, .newCardText = nullptr},
+};
+
+const char* const ring[] = {"txtNome", "txtCodice"};
+
+const SaveCheck checks[] = {
+    {"txtNome", "Manca il nome."},
+    {"txtCodice", "Il codice vuole due caratteri.", 2},
+};
+
+const DuplicateSpec duplication = {CardTexts::duplicateRefused, CardTexts::duplicateReady,
+                                   ArchiveProof::AfterClearing};
+
+const CardSpec fixedFileCard = {
+    .layout = testLayout,
+    .fileName = "Prova.dat",
+    .fields = fields,
+    .ring = ring,
+    .checks = checks,
+    .firstEdit = "txtNome",
+    .inserted = {"inserita", Platform::BoxKind::Information},
+    .changed = {"modificata", Platform::BoxKind::Information},
+    .emptyArchive = {"vuoto", Platform::BoxKind::Information},
+    .accessError = {"accesso", Platform::BoxKind::Error},
+    .duplicate = &duplication,
+};
+
+const CardSpec yearFileCard = {
+    .layout = testLayout,
+    .fileName = nullptr,
+    .filePath = [](const QWidget* card) { return card->findChild<QLabel*>(QStringLiteral("lblFile"))->text().trimmed(); },
+    .fields = fields,
+    .ring = ring,
+    .checks = checks,
+    .firstEdit = "txtNome",
+    .inserted = {"salvata", Platform::BoxKind::Information},
+    .changed = {"modificata", Platform::BoxKind::Information},
+    .emptyArchive = {"vuoto", Platform::BoxKind::Information},
+    .accessError = {"accesso", Platform::BoxKind::Warning},
+};
+
+class TestCard : public QWidget
+{
+public:
+    explicit TestCard(const CardSpec& spec = fixedFileCard)
+    {
+        auto* column = new QVBoxLayout(this);
+        txtNome = add<QLineEdit>(column, "txtNome");
+        txtCodice = add<QComboBox>(column, "txtCodice");
+        chkFlag = add<QCheckBox>(column, "chkFlag");
+        lblNota = add<QLabel>(column, "lblNota");
+        lblFile = add<QLabel>(column, "lblFile");
+        lblPosizione = add<QLabel>(column, "lblPosizione");
+        engine = std::make_unique<CardEngine>(this, spec);
+    }
+
+    template <typename Control>
+    Control* add(QVBoxLayout* column, const char* name)
+    {
+        auto* control = new Control(this);
+        control->setObjectName(QString::fromLatin1(name));
+        column->addWidget(control);
+        return control;
+    }
+
+    QLineEdit* txtNome;
+    QComboBox* txtCodice;
+    QCheckBox* chkFlag;
+    QLabel* lblNota;
+    QLabel* lblFile;
+    QLabel* lblPosizione;
+    std::unique_ptr<CardEngine> engine;
+};
+
+// One field as stored: the length byte, the text, then `fill` up to the capacity.
+QByteArray field(int capacity, const QByteArray& text, char fill = '\0')
+{
+    QByteArray bytes(1, char(text.size()));
+    bytes += text;
+    bytes += QByteArray(capacity + 1 - bytes.size(), fill);
+    return bytes;
+}
+
+QByteArray record(const QByteArray& nome, const QByteArray& codice = "AA", const QByteArray& flag = "No",
+                  const QByteArray& nota = QByteArray())
+{
+    return field(10, nome) + field(5, codice) + field(2, flag) + field(20, nota);
+}
+
+QByteArray twelveRecords()
+{
+    QByteArray bytes;
+    for (int i = 1; i <= 12; ++i) {
+        bytes += record("Nome" + QByteArray::number(i), "BB", i % 2 ? "S\xEC" : "No", "nota " + QByteArray::number(i));
+    }
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+enum class Scenario { Append, Update, First, Previous, Next, Last };
+
+void run(TestCard& card, Scenario scenario)
+{
+    switch (scenario) {
+    case Scenario::Append:
+    case Scenario::Update:
+        card.engine->save();
+        break;
+    case Scenario::First:
+        card.engine->navigate(CardEngine::Step::First);
+        break;
+    case Scenario::Previous:
+        card.engine->navigate(CardEngine::Step::Previous);
+        break;
+    case Scenario::Next:
+        card.engine->navigate(CardEngine::Step::Next);
+        break;
+    case Scenario::Last:
+        card.engine->navigate(CardEngine::Step::Last);
+        break;
+    }
+}
+
+// Record 5 of the twelve shown and edited, or (append) a new card filled in.
+void prepare(TestCard& card, Scenario scenario)
+{
+    if (scenario == Scenario::Append) {
+        card.engine->newCard();
+    } else {
+        card.engine->load(Record(testLayout(), twelveRecords().mid(4 * recordSize, recordSize)), 5);
+    }
+    card.txtNome->setText(QStringLiteral("Cambiato"));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scenario)
+
+class TestCardEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void position_data();
+    void position();
+    void loadSetsEveryControl_data();
+    void loadSetsEveryControl();
+    void newCardClearsAndKeeps();
+    void saveAppendsThenOverwrites();
+    void savedBytesKeepRemnantsOfTheBuffer();
+    void checksStopTheSaveInOrder();
+    void hooksRunAroundTheSave();
+    void partialRecordAndDamagedLength();
+    void yearFileFromTheCard();
+    void duplicate();
+    void faultLoop_data();
+    void faultLoop();
+};
+
+void TestCardEngine::position_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("empty") << "" << true << 0;
+    QTest::newRow("blanks only") << "  " << true << 0;
+    QTest::newRow("number") << "7" << false << 7;
+    QTest::newRow("number with blanks") << " 12 " << false << 12;
+}
+
+void TestCardEngine::position()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, isNew);
+    QFETCH(int, number);
+    QLabel lblPosizione(label);
+    CardPosition position(&lblPosizione);
+    QCOMPARE(position.isNew(), isNew);
+    QCOMPARE(position.number(), number);
+    position.set(13);
+    QCOMPARE(lblPosizione.text(), QStringLiteral("13"));
+    position.clear();
+    QVERIFY(position.isNew());
+}
+
+void TestCardEngine::loadSetsEveryControl_data()
+{
+    QTest::addColumn<QByteArray>("flag");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("after");
+
+    QTest::newRow("Sì ticks") << QByteArray("S\xEC") << false << true;
+    QTest::newRow("No clears") << QByteArray("No") << true << false;
+    QTest::newRow("SI leaves ticked") << QByteArray("SI") << true << true;
+    QTest::newRow("SI leaves clear") << QByteArray("SI") << false << false;
+    QTest::newRow("empty leaves ticked") << QByteArray() << true << true;
+}
+
+void TestCardEngine::loadSetsEveryControl()
+{
+    QFETCH(QByteArray, flag);
+    QFETCH(bool, before);
+    QFETCH(bool, after);
+    TestPlatform platform;
+    TestCard card;
+    card.chkFlag->setChecked(before);
+    QByteArray bytes = field(10, "  Ab  ") + field(5, "BB") + field(2, flag.left(2)) + field(20, "\tnota ");
+    card.engine->load(Record(testLayout(), bytes), 4);
+    QCOMPARE(card.txtNome->text(), QStringLiteral("Ab"));
+    QCOMPARE(card.txtCodice->currentText(), QStringLiteral("BB"));
+    QCOMPARE(card.txtCodice->currentIndex(), 1);
+    QCOMPARE(card.chkFlag->isChecked(), after);
+    QCOMPARE(card.lblNota->text(), QStringLiteral("nota"));
+    QCOMPARE(card.lblPosizione->text(), QStringLiteral("4"));
+    QVERIFY(platform.boxes.isEmpty());
+}
+
+void TestCardEngine::newCardClearsAndKeeps()
+{
+    TestPlatform platform;
+    TestCard card;
+    card.show();
+    QApplication::setActiveWindow(&card);
+    card.engine->load(Record(testLayout(), record("Rossi", "BB", "S\xEC", "tenuta")), 3);
+    bool hookRan = false;
+    card.engine->afterNewCard = [&] {
+        hookRan = true;
+        QCOMPARE(card.lblPosizione->text(), QString());
+    };
+    card.engine->newCard();
+    QCOMPARE(card.txtNome->text(), QString());
+    QCOMPARE(card.txtCodice->currentText(), QStringLiteral("AA"));
+    QCOMPARE(card.txtCodice->currentIndex(), -1);
+    QVERIFY(!card.chkFlag->isChecked());
+    QCOMPARE(card.lblNota->text(), QStringLiteral("tenuta")); // no new-card text: kept
+    QCOMPARE(card.lblPosizione->text(), QString());
+    QCOMPARE(card.focusWidget(), card.txtNome);
+    QVERIFY(hookRan);
+    QVERIFY(!QFile::exists(platform.dataPath(QStringLiteral("Prova.dat"))));
+}
+
+void TestCardEngine::saveAppendsThenOverwrites()
+{
+    TestPlatform platform;
+    const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
+    writeFile(path, twelveRecords());
+    TestCard card;
+    card.engine->newCard();
+    card.txtNome->setText(QStringLiteral("  Verdi  "));
+    card.chkFlag->setChecked(true);
+    card.engine->save();
+    QCOMPARE(card.lblPosizione->text(), QStringLiteral("13"));
+    QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("inserita")});
+    QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Information);
+    QCOMPARE(card.txtNome->text(), QStringLiteral("  Verdi  ")); // the screen keeps what was typed
+    QCOMPARE(readFile(path), twelveRecords() + record("Verdi", "AA", "S\xEC"));
+
+    card.txtNome->setText(QStringLiteral("Bianchi"));
+    card.chkFlag->setChecked(false);
+    card.engine->save();
+    QCOMPARE(card.lblPosizione->text(), QStringLiteral("13"));
+    QCOMPARE(platform.lastBox().text, QStringLiteral("modificata"));
+    QCOMPARE(readFile(path).size(), 13 * recordSize);
+    QCOMPARE(readFile(path).mid(12 * recordSize, 14), field(10, "Bianchi") + QByteArray("\x02" "AA", 3));
+    QCOMPARE(readFile(path).mid(12 * recordSize + 17, 3), QByteArray("\x02No"));
+}
+
+void TestCardEngine::savedBytesKeepRemnantsOfTheBuffer()
+{
+    TestPlatform platform;
+    const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
+    const QByteArray first = field(10, "ABCDEFGHIJ") + field(5, "BB", 'x') + field(2, "No") + field(20, "lunga nota qui", 'z');
+    writeFile(path, first);
+    TestCard card;
+    card.engine->navigate(CardEngine::Step::First);
+    card.txtNome->setText(QStringLiteral("Xy"));
+    card.lblNota->setText(QStringLiteral("corta"));
+    card.engine->save();
+    const QByteArray rewritten = QByteArray("\x02XyCDEFGHIJ") + field(5, "BB", 'x') + field(2, "No")
+        + QByteArray("\x05" "corta nota qui") + QByteArray(6, 'z');
+    QCOMPARE(readFile(path), rewritten);
+
+    // A new card is built in the same buffer: the last record written shows through.
+    card.engine->newCard();
+    card.txtNome->setText(QStringLiteral("Q"));
+    card.engine->save();
+    QCOMPARE(readFile(path).mid(recordSize),
+             QByteArray("\x01QyCDEFGHIJ") + QByteArray("\x02" "AAxxx", 6) + field(2, "No")
+                 + QByteArray("\x05" "corta nota qui") + QByteArray(6, 'z'));
+}
+
+void TestCardEngine::checksStopTheSaveInOrder()
+{
+    TestPlatform platform;
+    TestCard card;
+    card.show();
+    QApplication::setActiveWindow(&card);
+    card.txtNome->setText(QStringLiteral("   "));
+    card.txtCodice->setEditText(QString());
+    card.txtCodice->setFocus();
+    card.engine->save();
+    QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("Manca il nome.")});
+    QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Warning);
+    QCOMPARE(card.focusWidget(), card.txtNome);
+
+    card.txtNome->setText(QStringLiteral("Rossi"));
+    card.txtCodice->setEditText(QStringLiteral(" A "));
+    card.engine->save();
+    QCOMPARE(platform.lastBox().text, QStringLiteral("Il codice vuole due caratteri."));
+    QCOMPARE(card.focusWidget(), card.txtCodice);
+    QVERIFY(!QFile::exists(platform.dataPath(QStringLiteral("Prova.dat"))));
+    QCOMPARE(card.lblPosizione->text(), QString());
+}
+
+void TestCardEngine::hooksRunAroundTheSave()
+{
+    TestPlatform platform;
+    const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
+    TestCard card;
+    card.txtNome->setText(QStringLiteral("Rossi"));
+    card.txtCodice->setEditText(QString());
+    QStringList order;
+    card.engine->beforeChecks = [&] {
+        order << QStringLiteral("before");
+        card.txtCodice->setEditText(QStringLiteral("BB"));
+    };
+    bool allow = false;
+    card.engine->afterChecks = [&] {
+        order << QStringLiteral("after");
+        return allow;
+    };
+    card.engine->completeRecord = [&](Record& built) {
+        order << QStringLiteral("complete");
+        built.setText("Nota", QStringLiteral("Rossi/BB"));
+    };
+    card.engine->save();
+    QCOMPARE(order, (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(platform.boxes.isEmpty());
+
+    allow = true;
+    card.engine->save();
+    QCOMPARE(readFile(path), record("Rossi", "BB", "No", "Rossi/BB"));
+    QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("inserita")});
+}
+
+void TestCardEngine::partialRecordAndDamagedLength()
+{
+    TestPlatform platform;
+    const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
+    QByteArray damaged = record("x") + record("Secondo");
+    damaged[0] = char(200); // length byte beyond the capacity of 10
+    damaged.replace(1, 10, "ABCDEFGHIJ");
+    writeFile(path, damaged + QByteArray(20, 'p'));
+    TestCard card;
+    card.engine->navigate(CardEngine::Step::Last);
+    QCOMPARE(card.lblPosizione->text(), QStringLiteral("2"));
+    QCOMPARE(card.txtNome->text(), QStringLiteral("Secondo"));
+    card.engine->navigate(CardEngine::Step::First);
+    QCOMPARE(card.txtNome->text(), QStringLiteral("ABCDEFGHIJ"));
+    card.engine->navigate(CardEngine::Step::Previous);
+    card.engine->navigate(CardEngine::Step::Next);
+    card.engine->navigate(CardEngine::Step::Next);
+    QCOMPARE(card.lblPosizione->text(), QStringLiteral("2")); // the partial record is never shown
+    QVERIFY(platform.boxes.isEmpty());
+
+    // An append writes over the partial record.
+    card.engine->newCard();
+    card.txtNome->setText(QStringLiteral("Terzo"));
+    card.engine->save();
+    QCOMPARE(card.lblPosizione->text(), QStringLiteral("3"));
+    QCOMPARE(readFile(path).size(), 3 * recordSize);
+}
+
+void TestCardEngine::yearFileFromTheCard()
+{
+    TestPlatform platform;
+    const QString path = platform.dataPath(QStringLiteral("2016.ven"));
+    TestCard card(yearFileCard);
+    card.lblFile->setText(QLatin1Char(' ') + path + QLatin1Char(' '));
+    QCOMPARE(card.engine->filePath(), path);
+    card.engine->navigate(CardEngine::Step::Next);
+    QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("vuoto")});
+    QCOMPARE(readFile(path).size(), 0);
+    QVERIFY(QFile::exists(path));
+    card.txtNome->setText(QStringLiteral("Vendita"));
+    card.txtCodice->setEditText(QStringLiteral("BB"));
+    card.engine->save();
+    QCOMPARE(platform.lastBox().text, QStringLiteral("salvata"));
+    QCOMPARE(readFile(path), record("Vendita", "BB"));
+
+    // This card shows its access message as a warning.
+    FileOpSeam::setHook([](FileOp op) { return op != FileOp::Write; });
+    card.engine->save();
+    FileOpSeam::clearHook();
+    QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
+    QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Warning);
+}
+
+void TestCardEngine::duplicate()
+{
+    TestPlatform platform;
+    const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
+    writeFile(path, twelveRecords());
+    TestCard card;
+    int cleared = 0;
+    const auto clearCopy = [&] { ++cleared; card.lblNota->clear(); };
+
+    card.engine->duplicate(clearCopy);
+    QCOMPARE(platform.boxTexts(), QStringList{QString::fromUtf8(CardTexts::duplicateRefused)});
+    QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Warning);
+    QCOMPARE(cleared, 0);
+
+    card.engine->navigate(CardEngine::Step::Last);
+    FileOpSeam::setHook([](FileOp op) { return op != FileOp::Open; });
+    card.engine->duplicate(clearCopy);
+    FileOpSeam::clearHook();
+    QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
+    QCOMPARE(card.lblPosizione->text(), QString());
+
+    card.engine->navigate(CardEngine::Step::Last);
+    platform.boxes.clear();
+    card.engine->duplicate(clearCopy);
+    QCOMPARE(platform.boxTexts(), QStringList{QString::fromUtf8(CardTexts::duplicateReady)});
+    QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Information);
+    QCOMPARE(cleared, 2);
+    QCOMPARE(card.txtNome->text(), QStringLiteral("Nome12"));
+    QCOMPARE(card.lblPosizione->text(), QString());
+    card.engine->save();
+    QCOMPARE(card.lblPosizione->text(), QStringLiteral("13"));
+    // The copy is built in the buffer of record 12: the emptied note leaves its old bytes behind.
+    QByteArray emptiedNote = field(20, "nota 12");
+    emptiedNote[0] = '\0';
+    QCOMPARE(readFile(path).mid(12 * recordSize), field(10, "Nome12") + field(5, "BB") + field(2, "No") + emptiedNote);
+}
+
+void TestCardEngine::faultLoop_data()
+{
+    QTest::addColumn<Scenario>("scenario");
+    QTest::newRow("save of a new card") << Scenario::Append;
+    QTest::newRow("save of record 5") << Scenario::Update;
+    QTest::newRow("first") << Scenario::First;
+    QTest::newRow("previous") << Scenario::Previous;
+    QTest::newRow("next") << Scenario::Next;
+    QTest::newRow("last") << Scenario::Last;
+}
+
+// Every file operation of the action fails in turn, once or from then on: the user always sees the
+// access message and nothing else, no descriptor stays open, the card keeps what it showed and
+// the archive keeps every record it had.
+void TestCardEngine::faultLoop()
+{
+    QFETCH(Scenario, scenario);
+    TestPlatform platform;
+    const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
+    const QByteArray fixture = twelveRecords();
+
+    int operations = 0;
+    {
+        writeFile(path, fixture);
+        TestCard card;
+        prepare(card, scenario);
+        FileOpSeam::setHook([&operations](FileOp) { ++operations; return true; });
+        run(card, scenario);
+        FileOpSeam::clearHook();
+        QVERIFY(!platform.boxTexts().contains(QStringLiteral("accesso")));
+    }
+    QVERIFY(operations >= 3);
+
+    for (int failing = 1; failing <= operations; ++failing) {
+        for (const bool onwards : {false, true}) {
+            const QByteArray runName = QByteArray::number(failing) + (onwards ? " onwards" : " once");
+            writeFile(path, fixture);
+            platform.boxes.clear();
+            TestCard card;
+            prepare(card, scenario);
+            const QString positionBefore = card.lblPosizione->text();
+            const QString nameBefore = card.txtNome->text();
+            const QByteArray built = card.engine->buildRecord().bytes();
+            const int descriptors = openDescriptors();
+            int count = 0;
+            FileOpSeam::setHook([&count, failing, onwards](FileOp) {
+                ++count;
+                return onwards ? count < failing : count != failing;
+            });
+            run(card, scenario);
+            FileOpSeam::clearHook();
+
+            QVERIFY2(platform.boxes.size() == 1, runName);
+            QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
+            QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Error);
+            QVERIFY2(openDescriptors() == descriptors, runName);
+            QVERIFY2(card.lblPosizione->text() == positionBefore, runName);
+            QVERIFY2(card.txtNome->text() == nameBefore, runName);
+
+            const QByteArray after = readFile(path);
+            if (scenario == Scenario::Append) {
+                QVERIFY2(after == fixture || after == fixture + built, runName);
+            } else if (scenario == Scenario::Update) {
+                QVERIFY2(after == fixture || after == QByteArray(fixture).replace(4 * recordSize, recordSize, built),
+                         runName);
+            } else {
+                QVERIFY2(after == fixture, runName);
+            }
+        }
+    }
+}
+
+QTEST_MAIN(TestCardEngine)
+#include "tst_cardengine.moc"

@@ -1,0 +1,426 @@
+#include "common/ui/commandbutton.h"
+#include "common/ui/editconventions.h"
+#include "support/testplatform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QString zeroWhenEmpty(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("0,00") : text;
+}
+
+const char* const months[] = {"Gennaio", "Febbraio", "Marzo"};
+
+const EditRule rules[] = {
+    {"txtDigits", 30, KeyFilter::Digits},
+    {"txtMoney", 15, KeyFilter::Money},
+    {"txtCode", 16, KeyFilter::None, CaseRule::UpperTrimmed},
+    {"txtSex", 1, KeyFilter::None, CaseRule::Upper},
+    {"txtMail", 50, KeyFilter::None, CaseRule::Trimmed, CaseRule::Trimmed},
+    {"txtProv", 2, KeyFilter::None, CaseRule::UpperTrimmed, CaseRule::UpperTrimmed},
+    {"txtLocked", 10, KeyFilter::ListLocked, CaseRule::None, CaseRule::None, true},
+    {"txtClearable", 10, KeyFilter::ListClearable, CaseRule::None, CaseRule::None, true},
+    {"txtShort", 5},
+    {"txtAmount", 15, KeyFilter::Money, CaseRule::None, CaseRule::None, false, zeroWhenEmpty},
+};
+
+const char* const ring[] = {"txtDigits", "txtMoney", "txtCode", "txtMail"};
+
+const HintEntry hints[] = {
+    {"cmdSalva", "Salva in archivio la scheda corrente."},
+    {"btnVendita", "Registra una nuova vendita."},
+};
+
+// A small form with one edit per rule, captions with buddies, two commands, a background
+// panel, the position label and the hint strip.
+class Form : public QWidget
+{
+public:
+    Form()
+    {
+        auto* grid = new QGridLayout(this);
+        grid->setSpacing(12);
+        panel = new QFrame(this);
+        panel->setObjectName(QStringLiteral("bkgPanel"));
+        panel->setMinimumSize(200, 60);
+        grid->addWidget(panel, 0, 0, 1, 2);
+        int row = 1;
+        for (const EditRule& rule : rules) {
+            QWidget* edit = nullptr;
+            if (rule.listItemsOnly || QByteArray(rule.edit) == "txtProv") {
+                auto* combo = new QComboBox(this);
+                combo->setEditable(true);
+                for (const char* month : months) {
+                    combo->addItem(QString::fromLatin1(month));
+                }
+                edit = combo;
+            } else {
+                edit = new QLineEdit(this);
+            }
+            edit->setObjectName(QString::fromLatin1(rule.edit));
+            auto* caption = new QLabel(QString::fromLatin1(rule.edit).mid(3) + QLatin1Char(':'), this);
+            caption->setObjectName(QStringLiteral("tit") + QString::fromLatin1(rule.edit).mid(3));
+            caption->setBuddy(edit);
+            grid->addWidget(caption, row, 0);
+            grid->addWidget(edit, row, 1);
+            ++row;
+        }
+        cmdSalva = new CommandButton(this);
+        cmdSalva->setObjectName(QStringLiteral("cmdSalva"));
+        cmdSalva->setText(QStringLiteral("Salva"));
+        grid->addWidget(cmdSalva, row, 0);
+        auto* vendita = new QPushButton(QStringLiteral("Nuova vendita"), this);
+        vendita->setObjectName(QStringLiteral("btnVendita"));
+        grid->addWidget(vendita, row++, 1);
+        lblPosizione = new QLabel(QStringLiteral("3"), this);
+        lblPosizione->setObjectName(QStringLiteral("lblPosizione"));
+        grid->addWidget(lblPosizione, row, 0);
+        panInfo = new QLabel(QStringLiteral("Pronto per archiviare una nuova scheda..."), this);
+        panInfo->setObjectName(QStringLiteral("panInfo"));
+        grid->addWidget(panInfo, row, 1);
+        EditConventions::apply(this, rules, ring);
+        EditConventions::installHints(this, panInfo, hints);
+    }
+
+    QLineEdit* line(const char* name) const
+    {
+        auto* widget = findChild<QWidget*>(QString::fromLatin1(name));
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            return combo->lineEdit();
+        }
+        return qobject_cast<QLineEdit*>(widget);
+    }
+    QWidget* edit(const char* name) const { return findChild<QWidget*>(QString::fromLatin1(name)); }
+
+    QFrame* panel;
+    CommandButton* cmdSalva;
+    QLabel* lblPosizione;
+    QLabel* panInfo;
+};
+
+void showActive(QWidget& form)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+// Focus moves to `target` as a user's click or Return would.
+void focusOn(QWidget* target)
+{
+    target->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget() == target || QApplication::focusWidget()->focusProxy() == target
+                 || target->isAncestorOf(QApplication::focusWidget()),
+             true);
+}
+
+} // namespace
+
+class TestEditConventions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyFilter_data();
+    void keyFilter();
+    void listFieldKeys_data();
+    void listFieldKeys();
+    void typing_data();
+    void typing();
+    void caseOnLeaving_data();
+    void caseOnLeaving();
+    void unchangedTextIsNotReplaced();
+    void codeTextIsNotCut();
+    void pasteKeepsWhatFits();
+    void highlightFollowsFocus();
+    void returnMovesAlongTheRing();
+    void hintStrip();
+};
+
+void TestEditConventions::keyFilter_data()
+{
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("expected");
+
+    QTestEventList mixed;
+    mixed.addKeyClicks(QStringLiteral("a1b2"));
+    QTest::newRow("letters swallowed, digits kept") << QByteArray("txtDigits") << QString() << mixed << "12";
+
+    QTestEventList signs;
+    signs.addKeyClicks(QStringLiteral("1 -+.,2"));
+    QTest::newRow("blank, signs and comma swallowed") << QByteArray("txtDigits") << QString() << signs << "12";
+    QTest::newRow("money edit keeps the comma") << QByteArray("txtMoney") << QString() << signs << "1,2";
+
+    QTestEventList backspace;
+    backspace.addKeyClick(Qt::Key_Left);
+    backspace.addKeyClick(Qt::Key_Backspace);
+    QTest::newRow("left and backspace work") << QByteArray("txtDigits") << "123" << backspace << "13";
+
+    QTestEventList del;
+    del.addKeyClick(Qt::Key_Left);
+    del.addKeyClick(Qt::Key_Left);
+    del.addKeyClick(Qt::Key_Delete);
+    del.addKeyClick(Qt::Key_Right);
+    del.addKeyClicks(QStringLiteral("9"));
+    QTest::newRow("delete and right work") << QByteArray("txtDigits") << "123" << del << "139";
+
+    QTestEventList home;
+    home.addKeyClick(Qt::Key_Home);
+    home.addKeyClick(Qt::Key_Up);
+    home.addKeyClicks(QStringLiteral("4"));
+    QTest::newRow("home and up swallowed") << QByteArray("txtDigits") << "123" << home << "1234";
+
+    QTestEventList paste;
+    paste.addKeyClick(Qt::Key_V, Qt::ControlModifier);
+    QTest::newRow("paste key swallowed") << QByteArray("txtDigits") << "1" << paste << "1";
+}
+
+void TestEditConventions::keyFilter()
+{
+    QFETCH(QByteArray, edit);
+    QFETCH(QString, start);
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, expected);
+    TestPlatform platform;
+    Form form;
+    QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+    form.line(edit)->setText(start);
+    keys.simulate(form.edit(edit));
+    QCOMPARE(form.line(edit)->text(), expected);
+}
+
+void TestEditConventions::listFieldKeys_data()
+{
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("expected");
+
+    QTestEventList typing;
+    typing.addKeyClicks(QStringLiteral("x1 "));
+    QTestEventList erase;
+    erase.addKeyClick(Qt::Key_Backspace);
+    QTestEventList del;
+    del.addKeyClick(Qt::Key_Left);
+    del.addKeyClick(Qt::Key_Delete);
+    QTest::newRow("locked: typing swallowed") << QByteArray("txtLocked") << typing << "Marzo";
+    QTest::newRow("locked: backspace swallowed") << QByteArray("txtLocked") << erase << "Marzo";
+    QTest::newRow("clearable: typing swallowed") << QByteArray("txtClearable") << typing << "Marzo";
+    QTest::newRow("clearable: backspace empties") << QByteArray("txtClearable") << erase << "";
+    QTest::newRow("clearable: delete empties") << QByteArray("txtClearable") << del << "";
+}
+
+void TestEditConventions::listFieldKeys()
+{
+    QFETCH(QByteArray, edit);
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, expected);
+    TestPlatform platform;
+    Form form;
+    form.line(edit)->setText(QStringLiteral("Marzo"));
+    keys.simulate(form.edit(edit));
+    QCOMPARE(form.line(edit)->text(), expected);
+}
+
+void TestEditConventions::typing_data()
+{
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("capitals as each key is released") << QByteArray("txtCode") << "" << "abc" << "ABC";
+    QTest::newRow("a trailing blank vanishes") << QByteArray("txtCode") << "" << "abc " << "ABC";
+    QTest::newRow("upper") << QByteArray("txtSex") << "" << "m" << "M";
+    QTest::newRow("only a to z change") << QByteArray("txtCode") << QString::fromUtf8("à") << "z1"
+                                        << QString::fromUtf8("àZ1");
+    QTest::newRow("trimmed keeps case") << QByteArray("txtMail") << "" << " Mario@X.it " << "Mario@X.it";
+    QTest::newRow("combo edit") << QByteArray("txtProv") << "" << "mi" << "MI";
+    QTest::newRow("sixth character refused") << QByteArray("txtShort") << "" << "abcdefg" << "abcde";
+    QTest::newRow("combo edit limited too") << QByteArray("txtProv") << "" << "abc" << "AB";
+    QTest::newRow("full edit takes no more") << QByteArray("txtShort") << "abcde" << "x" << "abcde";
+}
+
+// Case rules while typing (each key release) and the typing limit.
+void TestEditConventions::typing()
+{
+    QFETCH(QByteArray, edit);
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    TestPlatform platform;
+    Form form;
+    form.line(edit)->setText(start);
+    QTest::keyClicks(form.edit(edit), typed);
+    QCOMPARE(form.line(edit)->text(), expected);
+}
+
+void TestEditConventions::caseOnLeaving_data()
+{
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("province: blank and two lower-case letters") << QByteArray("txtProv") << " mi" << "MI";
+    QTest::newRow("mail trimmed") << QByteArray("txtMail") << " a@b.it  " << "a@b.it";
+    QTest::newRow("code not touched on leaving") << QByteArray("txtCode") << " ab" << " ab";
+    QTest::newRow("list: exact item kept") << QByteArray("txtLocked") << "Marzo" << "Marzo";
+    QTest::newRow("list: item with a blank kept as it is") << QByteArray("txtLocked") << " Marzo" << " Marzo";
+    QTest::newRow("list: other case emptied") << QByteArray("txtLocked") << "marzo" << "";
+    QTest::newRow("list: unknown text emptied") << QByteArray("txtClearable") << "7" << "";
+    QTest::newRow("normaliser") << QByteArray("txtAmount") << "" << "0,00";
+}
+
+void TestEditConventions::caseOnLeaving()
+{
+    QFETCH(QByteArray, edit);
+    QFETCH(QString, start);
+    QFETCH(QString, expected);
+    TestPlatform platform;
+    Form form;
+    showActive(form);
+    form.line(edit)->setText(start);
+    focusOn(form.edit(edit));
+    focusOn(form.edit("txtShort"));
+    QCOMPARE(form.line(edit)->text(), expected);
+}
+
+void TestEditConventions::unchangedTextIsNotReplaced()
+{
+    TestPlatform platform;
+    Form form;
+    showActive(form);
+    form.line("txtProv")->setText(QStringLiteral("MI"));
+    QSignalSpy changes(form.line("txtProv"), &QLineEdit::textChanged);
+    focusOn(form.edit("txtProv"));
+    QTest::keyClick(form.edit("txtProv"), Qt::Key_Left);
+    focusOn(form.edit("txtShort"));
+    QCOMPARE(changes.count(), 0);
+}
+
+void TestEditConventions::codeTextIsNotCut()
+{
+    TestPlatform platform;
+    Form form;
+    QLineEdit* edit = form.line("txtShort");
+    const QString loaded = QStringLiteral("0123456789AB");
+    edit->setText(loaded);
+    QCOMPARE(edit->text(), loaded);
+
+    // Over the limit it takes nothing more, but the user may still shorten it.
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QCOMPARE(edit->text(), loaded);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), loaded.left(11));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("z"));
+    QCOMPARE(edit->text(), QStringLiteral("z"));
+}
+
+void TestEditConventions::pasteKeepsWhatFits()
+{
+    TestPlatform platform;
+    Form form;
+    QLineEdit* edit = form.line("txtShort");
+    edit->setText(QStringLiteral("ab"));
+    edit->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("123456"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("a123b"));
+    QCOMPARE(edit->cursorPosition(), 4);
+}
+
+void TestEditConventions::highlightFollowsFocus()
+{
+    TestPlatform platform;
+    Form form;
+    showActive(form);
+    const QStringList edits = {QStringLiteral("txtDigits"), QStringLiteral("txtProv")};
+    focusOn(form.edit("txtShort"));
+    for (const QString& name : edits) {
+        QWidget* edit = form.findChild<QWidget*>(name);
+        auto* highlight = form.findChild<QFrame*>(QStringLiteral("eff") + name.mid(3));
+        QVERIFY2(highlight, qPrintable(name));
+        QCOMPARE(highlight->parentWidget(), edit->parentWidget());
+        QVERIFY(!highlight->isVisible());
+        focusOn(edit);
+        QVERIFY(highlight->isVisible());
+        QCOMPARE(highlight->geometry(), edit->geometry().adjusted(-4, -4, 4, 4));
+        const QObjectList siblings = edit->parentWidget()->children();
+        QVERIFY(siblings.indexOf(highlight) < siblings.indexOf(edit));
+        focusOn(form.edit("txtShort"));
+        QVERIFY(!highlight->isVisible());
+    }
+}
+
+void TestEditConventions::returnMovesAlongTheRing()
+{
+    TestPlatform platform;
+    Form form;
+    showActive(form);
+    auto* last = form.line("txtMail");
+    QSignalSpy returned(last, &QLineEdit::returnPressed);
+    focusOn(last);
+    QTest::keyClick(last, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form.edit("txtDigits"));
+    QCOMPARE(returned.count(), 1); // the key still reaches the edit
+
+    QTest::keyClick(form.edit("txtDigits"), Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), form.edit("txtMoney"));
+    QTest::keyClick(form.edit("txtMoney"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form.edit("txtCode"));
+
+    // An edit outside the ring keeps the focus.
+    focusOn(form.edit("txtShort"));
+    QTest::keyClick(form.edit("txtShort"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form.edit("txtShort"));
+}
+
+void TestEditConventions::hintStrip()
+{
+    TestPlatform platform;
+    Form form;
+    showActive(form);
+    const QString design = QStringLiteral("Pronto per archiviare una nuova scheda...");
+    QCOMPARE(form.panInfo->text(), design);
+
+    const auto moveTo = [&form](QWidget* over, QPoint at) { QTest::mouseMove(&form, over->mapTo(&form, at)); };
+    moveTo(form.edit("txtDigits"), QPoint(5, 5));
+    QCOMPARE(form.panInfo->text(), design);
+
+    moveTo(form.cmdSalva, form.cmdSalva->rect().center());
+    QCOMPARE(form.panInfo->text(), QStringLiteral("Salva in archivio la scheda corrente."));
+    moveTo(form.edit("txtDigits"), QPoint(5, 5));
+    QCOMPARE(form.panInfo->text(), QStringLiteral("Salva in archivio la scheda corrente."));
+    moveTo(form.findChild<QLabel*>(QStringLiteral("titDigits")), QPoint(2, 2));
+    QCOMPARE(form.panInfo->text(), QStringLiteral("Salva in archivio la scheda corrente."));
+
+    auto* vendita = form.findChild<QWidget*>(QStringLiteral("btnVendita"));
+    moveTo(vendita, vendita->rect().center());
+    QCOMPARE(form.panInfo->text(), QStringLiteral("Registra una nuova vendita."));
+    moveTo(form.panel, form.panel->rect().center());
+    QCOMPARE(form.panInfo->text(), QString());
+
+    moveTo(form.cmdSalva, form.cmdSalva->rect().center());
+    moveTo(form.lblPosizione, QPoint(1, 1));
+    QCOMPARE(form.panInfo->text(), QString());
+
+    moveTo(form.cmdSalva, form.cmdSalva->rect().center());
+    QTest::mouseMove(&form, QPoint(1, 1)); // the form's own margin
+    QCOMPARE(form.panInfo->text(), QString());
+}
+
+QTEST_MAIN(TestEditConventions)
+#include "tst_editconventions.moc"

@@ -1,0 +1,708 @@
+#include "common/core/layouts.h"
+#include "common/core/recordfile.h"
+#include "common/ui/cardengine.h"
+#include "common/ui/commandbutton.h"
+#include "common/ui/launcher.h"
+#include "customers/clienti.h"
+#include "support/testplatform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+constexpr int recordSize = 3372;
+
+// The customer record as stored: control, byte offset, capacity and caption, written out by hand.
+struct Slot {
+    const char* control;
+    int offset;
+    int capacity;
+    const char* caption; // UTF-8; nullptr for the hidden labels
+};
+
+const Slot storedFields[] = {
+    {"txtCliente", 0, 50, "Cognome e nome:"},
+    {"txtDataNasc", 51, 30, "Data di nascita:"},
+    {"txtComuneNasc", 82, 50, "Comune di nascita:"},
+    {"txtProvNasc", 133, 2, "Prov."},
+    {"txtSesso", 136, 1, "Sesso:"},
+    {"txtRecapito", 138, 50, "Recapito preferenziale:"},
+    {"txtIndirizzoRes", 189, 50, "Residente in Via / Piazza e numero civico:"},
+    {"txtProvRes", 240, 2, "Prov."},
+    {"txtComuneRes", 243, 50, "Comune di residenza:"},
+    {"txtCapRes", 294, 5, "CAP:"},
+    {"txtEstremi", 300, 250, "Modalità di pagamento:"},
+    {"txtTelCasa", 551, 30, "Tel. casa:"},
+    {"txtTelUff", 582, 30, "Tel. ufficio:"},
+    {"txtTelCel", 613, 30, "Tel. cellulare:"},
+    {"txtFax", 644, 30, "Fax:"},
+    {"txtEmail", 675, 50, "E-mail:"},
+    {"txtCodFisc", 726, 16, "Codice fiscale:"},
+    {"txtCarta", 743, 30, "Carta di credito n."},
+    {"txtScadeCarta", 774, 30, "Scadenza:"},
+    {"txtPartitaIva", 805, 11, "Partita IVA:"},
+    {"txtIban", 817, 27, "IBAN:"},
+    {"txtDocumento", 845, 120, "Estremi documento:"},
+    {"txtOccupazione", 966, 50, "Occupazione:"},
+    {"txtCivile", 1017, 50, "Stato civile:"},
+    {"txtTitoli", 1068, 120, "Titoli e qualifiche:"},
+    {"txtProdotti", 1189, 120, "Prodotti o servizi di interesse:"},
+    {"txtZona", 1310, 50, "Zona di appartenenza:"},
+    {"txtQuestioni", 1361, 250, "Questioni in sospeso:"},
+    {"txtNote", 1612, 250, "Note:"},
+    {"chkRicontatta", 1863, 2, "Da ricontattare"},
+    {"lblFile01", 1866, 250, nullptr},
+    {"lblFile02", 2117, 250, nullptr},
+    {"lblFile03", 2368, 250, nullptr},
+    {"lblDesc01", 2619, 250, nullptr},
+    {"lblDesc02", 2870, 250, nullptr},
+    {"lblDesc03", 3121, 250, nullptr},
+};
+
+const char* const accessText = "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "
+                               "possedere i privilegi di scrittura nella cartella di installazione del programma.";
+const char* const emptyText = "L'archivio non contiene nessuna scheda.";
+const char* const insertedText = "La scheda corrente è stata inserita in archivio.";
+const char* const changedText = "Le modifiche apportate alla scheda corrente sono state salvate in archivio.";
+const char* const nameWarning = "Attenzione: per salvare la scheda è necessario indicare il nome del cliente.";
+const char* const codeWarning = "Attenzione: per salvare la scheda è necessario indicare il codice fiscale del cliente.";
+
+// A customer record of zero bytes with the given texts placed at their offsets.
+QByteArray customer(std::initializer_list<std::pair<int, QByteArray>> texts)
+{
+    QByteArray bytes(recordSize, '\0');
+    for (const auto& [offset, text] : texts) {
+        bytes[offset] = char(text.size());
+        bytes.replace(offset + 1, text.size(), text);
+    }
+    return bytes;
+}
+
+QByteArray numbered(int count)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i) {
+        bytes += customer({{0, "Cliente " + QByteArray::number(i)}, {726, "CF" + QByteArray::number(i)}});
+    }
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The card as the start screen shows it: a fresh form, shown, active, on a new card.
+struct Card {
+    TestPlatform platform;
+    TfrmClienti form;
+    QString path = platform.dataPath(QStringLiteral("Clienti.pro"));
+
+    Card()
+    {
+        form.show();
+        QApplication::setActiveWindow(&form);
+    }
+
+    template <typename Control = QWidget>
+    Control* find(const char* name) const
+    {
+        return form.findChild<Control*>(QString::fromLatin1(name));
+    }
+    QLineEdit* edit(const char* name) const { return find<QLineEdit>(name); }
+    QString position() const { return find<QLabel>("lblPosizione")->text(); }
+    void click(const char* name) const { find<QAbstractButton>(name)->click(); }
+    void setText(const char* name, const QString& text) const
+    {
+        QWidget* control = find(name);
+        if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            combo->setEditText(text);
+        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+            label->setText(text);
+        } else {
+            qobject_cast<QLineEdit*>(control)->setText(text);
+        }
+    }
+    QString text(const char* name) const
+    {
+        QWidget* control = find(name);
+        if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            return combo->currentText();
+        }
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            return label->text();
+        }
+        return qobject_cast<QLineEdit*>(control)->text();
+    }
+    void pressReturnIn(QWidget* widget) const { QTest::keyClick(widget, Qt::Key_Return); }
+};
+
+} // namespace
+
+class TestClienti : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyControlRoundTrips_data();
+    void everyControlRoundTrips();
+    void windowAndLayout();
+    void storedBytesOfOneCard();
+    void navigation_data();
+    void navigation();
+    void saveNewThenChanged();
+    void mandatoryFieldsInOrder();
+    void duplicateFiscalCodesBothStored();
+    void failedSaveKeepsThePosition();
+    void keysOfTheCard();
+    void codeTextLongerThanTheField();
+    void focusRing();
+    void hints();
+    void showMakesANewCard();
+    void closeReturnsToTheStartScreen();
+    void folderAndEmail();
+    void laterCommandsAreNotAvailable_data();
+    void laterCommandsAreNotAvailable();
+    void helpOpensTheViewer();
+    void typedInterface();
+};
+
+void TestClienti::everyControlRoundTrips_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(storedFields)); ++i) {
+        QTest::newRow(storedFields[i].control) << i;
+    }
+}
+
+// Each control of the table exists with its kind, caption and typing limit, and its text goes to
+// its own bytes of the record and comes back.
+void TestClienti::everyControlRoundTrips()
+{
+    QFETCH(int, index);
+    const Slot& slot = storedFields[index];
+    Card card;
+    QWidget* control = card.find(slot.control);
+    QVERIFY(control);
+    const QString name = QString::fromLatin1(slot.control);
+
+    if (name.startsWith(QLatin1String("chk"))) {
+        auto* check = qobject_cast<QCheckBox*>(control);
+        QVERIFY(check);
+        QCOMPARE(check->text(), u8(slot.caption));
+        card.setText("txtCliente", QStringLiteral("Rossi"));
+        card.setText("txtCodFisc", QStringLiteral("RSS"));
+        check->setChecked(true);
+        card.click("cmdSalva");
+        QCOMPARE(readFile(card.path).mid(slot.offset, 3), QByteArray("\x02S\xEC"));
+        card.click("cmdNuovo");
+        QVERIFY(!check->isChecked());
+        card.click("cmdPrimo");
+        QVERIFY(check->isChecked());
+        return;
+    }
+
+    if (slot.caption) {
+        QVERIFY(name.startsWith(QLatin1String("txt")));
+        QVERIFY(qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control));
+        const auto captions = card.form.findChildren<QLabel*>();
+        const auto caption = std::find_if(captions.begin(), captions.end(),
+                                          [control](QLabel* label) { return label->buddy() == control; });
+        QVERIFY(caption != captions.end());
+        QCOMPARE((*caption)->text(), u8(slot.caption));
+        // The typing limit is the field's capacity.
+        QTest::keyClicks(control, QString(slot.capacity + 1, QLatin1Char('7')));
+        QCOMPARE(card.text(slot.control), QString(slot.capacity, QLatin1Char('7')));
+        card.click("cmdNuovo");
+    } else {
+        QVERIFY(qobject_cast<QLabel*>(control));
+        QVERIFY(control->isHidden());
+    }
+
+    const QString value = QString(name + QLatin1Char('-')).repeated(20).left(slot.capacity);
+    if (name != QLatin1String("txtCliente")) {
+        card.setText("txtCliente", QStringLiteral("Rossi"));
+    }
+    if (name != QLatin1String("txtCodFisc")) {
+        card.setText("txtCodFisc", QStringLiteral("RSS"));
+    }
+    card.setText(slot.control, value);
+    card.click("cmdSalva");
+    QCOMPARE(card.platform.lastBox().text, u8(insertedText));
+    const QByteArray stored = readFile(card.path);
+    QCOMPARE(stored.size(), recordSize);
+    QCOMPARE(int(quint8(stored[slot.offset])), value.size());
+    QCOMPARE(stored.mid(slot.offset + 1, value.size()), value.toLatin1());
+
+    card.click("cmdNuovo");
+    QCOMPARE(card.text(slot.control), QString());
+    card.click("cmdPrimo");
+    QCOMPARE(card.text(slot.control), value);
+}
+
+void TestClienti::windowAndLayout()
+{
+    Card card;
+    QCOMPARE(card.form.windowTitle(), QStringLiteral(" Morvane - Anagrafica Clienti"));
+    QVERIFY(card.form.windowState() & Qt::WindowMaximized);
+    QCOMPARE(card.form.findChildren<QGroupBox*>().size(), 5);
+
+    // The province lists: 112 codes from AG to VV, nothing selected on a new card.
+    for (const char* name : {"txtProvNasc", "txtProvRes"}) {
+        auto* combo = card.find<QComboBox>(name);
+        QVERIFY(combo->isEditable());
+        QCOMPARE(combo->count(), 112);
+        QCOMPARE(combo->itemText(0), QStringLiteral("AG"));
+        QCOMPARE(combo->itemText(56), QStringLiteral("MI"));
+        QCOMPARE(combo->itemText(111), QStringLiteral("VV"));
+        QCOMPARE(combo->currentIndex(), -1);
+    }
+
+    // The command column from top to bottom, and the navigation strip from left to right.
+    const char* const column[] = {"cmdNuovo", "cmdSalva", "cmdCartella", "cmdFile", "cmdTrova", "cmdAnteprima",
+                                  "cmdStampa", "cmdPDF", "cmdRicontatta", "cmdEsporta", "cmdGuida", "cmdEsci"};
+    const char* const words[] = {"Nuovo", "Salva", "Apri cartella", "Allega file", "Trova", "Anteprima",
+                                 "Stampa", "Crea PDF", "Da ricontattare", "Esporta archivio", "Guida", "Esci"};
+    int y = -1;
+    for (std::size_t i = 0; i < std::size(column); ++i) {
+        auto* button = card.find<CommandButton>(column[i]);
+        QVERIFY2(button, column[i]);
+        QCOMPARE(button->text(), QString::fromLatin1(words[i]));
+        const int top = button->mapTo(&card.form, QPoint()).y();
+        QVERIFY2(top > y, column[i]);
+        y = top;
+    }
+    int x = -1;
+    for (const char* name : {"cmdPrimo", "cmdIndietro", "lblPosizione", "cmdAvanti", "cmdUltimo"}) {
+        const int left = card.find(name)->mapTo(&card.form, QPoint()).x();
+        QVERIFY2(left > x, name);
+        x = left;
+    }
+    y = -1;
+    const char* const pushButtons[] = {"btnVendita", "btnRiepVendite", "btnAppuntamento"};
+    const char* const captions[] = {"Nuova vendita", "Riepilogo vendite", "Nuovo appuntamento"};
+    for (std::size_t i = 0; i < std::size(pushButtons); ++i) {
+        auto* button = card.find<QPushButton>(pushButtons[i]);
+        QVERIFY2(button, pushButtons[i]);
+        QCOMPARE(button->text(), QString::fromLatin1(captions[i]));
+        const int top = button->mapTo(&card.form, QPoint()).y();
+        QVERIFY(top > y);
+        y = top;
+    }
+    for (const char* name : {"btnCodFisc", "btnPartitaIva", "btnCarta", "btnIban", "btnEmail"}) {
+        QVERIFY2(card.find<CommandButton>(name), name);
+    }
+    QCOMPARE(card.find<QLabel>("panInfo")->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
+}
+
+// One saved card checked byte by byte against offsets written by hand: trimmed and cut texts,
+// the flag, an attachment, a character Windows-1252 cannot hold, zero bytes everywhere else.
+void TestClienti::storedBytesOfOneCard()
+{
+    Card card;
+    card.setText("txtCliente", QStringLiteral("  Rossi Mario  "));
+    card.setText("txtProvRes", QStringLiteral("mi"));
+    card.setText("txtCodFisc", QStringLiteral("RSSMRA80A01H501UXXXXXXXXXXXXXXXXXXXXXXXX"));
+    card.setText("txtNote", QString::fromUtf8("Città \u0142 €"));
+    card.find<QCheckBox>("chkRicontatta")->setChecked(true);
+    AttachmentSlots attached;
+    attached.files[0] = QStringLiteral("/doc/contratto.pdf");
+    attached.descriptions[2] = QStringLiteral("Contratto");
+    card.form.setAttachments(attached);
+    card.click("cmdSalva");
+
+    const QByteArray expected = customer({{0, "Rossi Mario"},
+                                          {240, "mi"},
+                                          {726, "RSSMRA80A01H501U"},
+                                          {1612, "Citt\xE0 ? \x80"},
+                                          {1863, "S\xEC"},
+                                          {1866, "/doc/contratto.pdf"},
+                                          {3121, "Contratto"}});
+    QCOMPARE(readFile(card.path), expected);
+    // The screen keeps what was typed.
+    QCOMPARE(card.text("txtCliente"), QStringLiteral("  Rossi Mario  "));
+    QCOMPARE(card.text("txtCodFisc").size(), 40);
+    QCOMPARE(card.text("txtNote"), QString::fromUtf8("Città \u0142 €"));
+}
+
+void TestClienti::navigation_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("emptyNotice");
+
+    using S = CardEngine::Step;
+    QTest::newRow("first, empty archive") << 0 << "" << int(S::First) << "" << true;
+    QTest::newRow("previous, empty archive") << 0 << "" << int(S::Previous) << "" << true;
+    QTest::newRow("next, empty archive") << 0 << "" << int(S::Next) << "" << true;
+    QTest::newRow("last, empty archive") << 0 << "" << int(S::Last) << "" << true;
+    QTest::newRow("next on 3, archive emptied: position cleared") << 0 << "3" << int(S::Next) << "" << true;
+    QTest::newRow("first on 3, archive emptied: position kept") << 0 << "3" << int(S::First) << "3" << true;
+    QTest::newRow("previous on 1, archive emptied: nothing") << 0 << "1" << int(S::Previous) << "1" << false;
+    QTest::newRow("previous on 1: nothing") << 3 << "1" << int(S::Previous) << "1" << false;
+    QTest::newRow("next on the last: nothing") << 3 << "3" << int(S::Next) << "3" << false;
+    QTest::newRow("next on a new card: record 1") << 3 << "" << int(S::Next) << "1" << false;
+    QTest::newRow("previous on a new card: record 1") << 3 << "" << int(S::Previous) << "1" << false;
+    QTest::newRow("last on one record") << 1 << "" << int(S::Last) << "1" << false;
+    QTest::newRow("first from 3") << 3 << "3" << int(S::First) << "1" << false;
+    QTest::newRow("last from 1") << 3 << "1" << int(S::Last) << "3" << false;
+    QTest::newRow("next from 1") << 3 << "1" << int(S::Next) << "2" << false;
+    QTest::newRow("previous from 3") << 3 << "3" << int(S::Previous) << "2" << false;
+}
+
+void TestClienti::navigation()
+{
+    QFETCH(int, records);
+    QFETCH(QString, start);
+    QFETCH(int, step);
+    QFETCH(QString, expected);
+    QFETCH(bool, emptyNotice);
+    Card card;
+    if (records > 0) {
+        writeFile(card.path, numbered(records));
+    }
+    if (!start.isEmpty()) {
+        card.form.loadRecord(Record(Layouts::cliente()), start.toInt());
+    }
+    card.setText("txtCliente", QStringLiteral("sullo schermo"));
+    const char* const buttons[] = {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"};
+    card.click(buttons[step]);
+
+    QCOMPARE(card.position(), expected);
+    if (emptyNotice) {
+        QCOMPARE(card.platform.boxTexts(), QStringList{u8(emptyText)});
+        QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Information);
+    } else {
+        QCOMPARE(card.platform.boxTexts(), QStringList());
+    }
+    const bool moved = expected != start && !expected.isEmpty();
+    QCOMPARE(card.text("txtCliente"), moved ? QStringLiteral("Cliente ") + expected : QStringLiteral("sullo schermo"));
+    QVERIFY(QFile::exists(card.path));
+    QCOMPARE(readFile(card.path).size(), records * recordSize);
+}
+
+void TestClienti::saveNewThenChanged()
+{
+    Card card;
+    writeFile(card.path, numbered(12));
+    card.setText("txtCliente", QStringLiteral("Verdi Anna"));
+    card.setText("txtCodFisc", QStringLiteral("VRDNNA"));
+    card.click("cmdSalva");
+    QCOMPARE(card.position(), QStringLiteral("13"));
+    QCOMPARE(card.platform.boxTexts(), QStringList{u8(insertedText)});
+    QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Information);
+    QCOMPARE(readFile(card.path).size(), 13 * recordSize);
+
+    card.setText("txtZona", QStringLiteral("Nord"));
+    card.click("cmdSalva");
+    QCOMPARE(card.position(), QStringLiteral("13"));
+    QCOMPARE(card.platform.lastBox().text, u8(changedText));
+    const QByteArray stored = readFile(card.path);
+    QCOMPARE(stored.size(), 13 * recordSize);
+    QCOMPARE(stored.mid(12 * recordSize + 1310, 5), QByteArray("\x04Nord"));
+    QCOMPARE(stored.left(12 * recordSize), numbered(12));
+}
+
+void TestClienti::mandatoryFieldsInOrder()
+{
+    Card card;
+    card.setText("txtCliente", QStringLiteral("   "));
+    card.edit("txtNote")->setFocus();
+    card.click("cmdSalva");
+    QCOMPARE(card.platform.boxTexts(), QStringList{u8(nameWarning)});
+    QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Warning);
+    QCOMPARE(card.form.focusWidget(), card.edit("txtCliente"));
+
+    card.setText("txtCliente", QStringLiteral("Rossi"));
+    card.setText("txtCodFisc", QStringLiteral(" \t"));
+    card.click("cmdSalva");
+    QCOMPARE(card.platform.lastBox().text, u8(codeWarning));
+    QCOMPARE(card.form.focusWidget(), card.edit("txtCodFisc"));
+    QVERIFY(!QFile::exists(card.path));
+    QCOMPARE(card.position(), QString());
+}
+
+void TestClienti::duplicateFiscalCodesBothStored()
+{
+    Card card;
+    for (const char* name : {"Rossi", "Rossi bis"}) {
+        card.click("cmdNuovo");
+        card.setText("txtCliente", QString::fromLatin1(name));
+        card.setText("txtCodFisc", QStringLiteral("RSSMRA80A01H501U"));
+        card.click("cmdSalva");
+    }
+    QCOMPARE(card.position(), QStringLiteral("2"));
+    QCOMPARE(card.platform.boxTexts(), (QStringList{u8(insertedText), u8(insertedText)}));
+    const QByteArray stored = readFile(card.path);
+    QCOMPARE(stored.mid(726, 17), stored.mid(recordSize + 726, 17));
+}
+
+void TestClienti::failedSaveKeepsThePosition()
+{
+    Card card;
+    writeFile(card.path, numbered(3));
+    card.click("cmdUltimo");
+    card.setText("txtCliente", QStringLiteral("Cambiato"));
+    FileOpSeam::setHook([](FileOp op) { return op != FileOp::Write; });
+    card.click("cmdSalva");
+    FileOpSeam::clearHook();
+    QCOMPARE(card.platform.lastBox().text, u8(accessText));
+    QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Error);
+    QCOMPARE(card.position(), QStringLiteral("3"));
+    QCOMPARE(card.text("txtCliente"), QStringLiteral("Cambiato"));
+    QCOMPARE(readFile(card.path), numbered(3));
+
+    // Once the cause is gone, the next save writes to the same place.
+    card.click("cmdSalva");
+    QCOMPARE(card.platform.lastBox().text, u8(changedText));
+    QCOMPARE(readFile(card.path).size(), 3 * recordSize);
+    QCOMPARE(readFile(card.path).mid(2 * recordSize, 9), QByteArray("\x08" "Cambiato"));
+}
+
+void TestClienti::keysOfTheCard()
+{
+    Card card;
+    QTest::keyClicks(card.edit("txtCarta"), QStringLiteral("a1b2"));
+    QCOMPARE(card.text("txtCarta"), QStringLiteral("12"));
+    QTest::keyClick(card.edit("txtCarta"), Qt::Key_Left);
+    QTest::keyClick(card.edit("txtCarta"), Qt::Key_Backspace);
+    QTest::keyClick(card.edit("txtCarta"), Qt::Key_Right);
+    QTest::keyClicks(card.edit("txtCarta"), QStringLiteral("3"));
+    QCOMPARE(card.text("txtCarta"), QStringLiteral("23"));
+    QTest::keyClicks(card.edit("txtPartitaIva"), QStringLiteral("IT0123"));
+    QCOMPARE(card.text("txtPartitaIva"), QStringLiteral("0123"));
+
+    QTest::keyClicks(card.edit("txtCodFisc"), QStringLiteral("abc "));
+    QCOMPARE(card.text("txtCodFisc"), QStringLiteral("ABC"));
+    QTest::keyClicks(card.edit("txtIban"), QStringLiteral("it60 x"));
+    QCOMPARE(card.text("txtIban"), QStringLiteral("IT60X")); // a blank typed at the end vanishes at once
+    QTest::keyClicks(card.edit("txtSesso"), QStringLiteral("f"));
+    QCOMPARE(card.text("txtSesso"), QStringLiteral("F"));
+    QTest::keyClicks(card.edit("txtEmail"), QStringLiteral(" Anna@Posta.it "));
+    QCOMPARE(card.text("txtEmail"), QStringLiteral("Anna@Posta.it"));
+    QTest::keyClicks(card.edit("txtNote"), QStringLiteral("minuscole "));
+    QCOMPARE(card.text("txtNote"), QStringLiteral("minuscole "));
+
+    // Leaving the residence province with a blank and two lower-case letters.
+    card.setText("txtProvRes", QStringLiteral(" mi"));
+    card.find("txtProvRes")->setFocus();
+    card.edit("txtNote")->setFocus();
+    QCOMPARE(card.text("txtProvRes"), QStringLiteral("MI"));
+}
+
+void TestClienti::codeTextLongerThanTheField()
+{
+    Card card;
+    QTest::keyClicks(card.edit("txtCodFisc"), QStringLiteral("RSSMRA80A01H501UZ"));
+    QCOMPARE(card.text("txtCodFisc"), QStringLiteral("RSSMRA80A01H501U"));
+
+    const QString forty = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD");
+    card.click("cmdNuovo");
+    card.setText("txtCliente", QStringLiteral("Rossi"));
+    card.setText("txtCodFisc", forty);
+    QCOMPARE(card.text("txtCodFisc"), forty);
+    card.click("cmdSalva");
+    QCOMPARE(card.text("txtCodFisc"), forty);
+    QCOMPARE(readFile(card.path).mid(726, 17), QByteArray("\x10") + forty.left(16).toLatin1());
+}
+
+void TestClienti::focusRing()
+{
+    Card card;
+    QVERIFY(QTest::qWaitForWindowActive(&card.form));
+    const char* const ring[] = {
+        "txtCliente", "txtDataNasc", "txtComuneNasc", "txtProvNasc", "txtSesso", "txtRecapito",
+        "txtIndirizzoRes", "txtProvRes", "txtComuneRes", "txtCapRes", "txtEstremi", "txtTelCasa",
+        "txtTelUff", "txtTelCel", "txtFax", "txtEmail", "txtCodFisc", "txtCarta", "txtScadeCarta",
+        "txtPartitaIva", "txtIban", "txtDocumento", "txtOccupazione", "txtCivile", "txtTitoli",
+        "txtProdotti", "txtZona", "txtQuestioni", "txtNote", "txtCliente",
+    };
+    QCOMPARE(QApplication::focusWidget(), card.find("txtCliente"));
+    for (std::size_t i = 1; i < std::size(ring); ++i) {
+        card.pressReturnIn(QApplication::focusWidget());
+        QVERIFY2(QApplication::focusWidget() == card.find(ring[i]), ring[i]);
+    }
+    card.edit("txtEmail")->setFocus();
+    card.pressReturnIn(card.edit("txtEmail"));
+    QCOMPARE(QApplication::focusWidget(), card.find("txtCodFisc"));
+    QVERIFY(card.find("effCodFisc")->isVisible());
+    QVERIFY(!card.find("effEmail")->isVisible());
+}
+
+void TestClienti::hints()
+{
+    Card card;
+    QVERIFY(QTest::qWaitForWindowActive(&card.form));
+    auto* strip = card.find<QLabel>("panInfo");
+    const auto moveTo = [&card](const char* name) {
+        QWidget* target = card.find(name);
+        QTest::mouseMove(&card.form, target->mapTo(&card.form, target->rect().center()));
+    };
+    moveTo("cmdSalva");
+    QCOMPARE(strip->text(), QStringLiteral("Salva in archivio la scheda corrente."));
+    moveTo("txtCliente");
+    QCOMPARE(strip->text(), QStringLiteral("Salva in archivio la scheda corrente."));
+    moveTo("chkRicontatta");
+    QCOMPARE(strip->text(), u8("Annota che il cliente è da ricontattare per questioni in sospeso."));
+    moveTo("btnIban");
+    QCOMPARE(strip->text(), QStringLiteral("Controlla l'IBAN."));
+    moveTo("cmdPrimo");
+    QCOMPARE(strip->text(), QStringLiteral("Visualizza la prima scheda in archivio."));
+    moveTo("lblPosizione");
+    QCOMPARE(strip->text(), QString());
+
+    moveTo("btnRiepVendite");
+    QCOMPARE(strip->text(),
+             QStringLiteral("Visualizza il riepilogo delle vendite concluse con il cliente corrente in un anno solare."));
+    auto* section = card.find("grpAnagrafica");
+    QTest::mouseMove(&card.form, section->mapTo(&card.form, QPoint(section->width() - 3, section->height() - 3)));
+    QCOMPARE(strip->text(), QString());
+}
+
+void TestClienti::showMakesANewCard()
+{
+    Card card;
+    writeFile(card.path, numbered(2));
+    card.click("cmdUltimo");
+    card.find<QCheckBox>("chkRicontatta")->setChecked(true);
+    card.setText("txtProvNasc", QStringLiteral("RM"));
+    card.setText("lblDesc02", QStringLiteral("descrizione"));
+    card.edit("txtNote")->setFocus();
+    card.form.hide();
+    card.form.show();
+    for (const Slot& slot : storedFields) {
+        if (QByteArray(slot.control) != "chkRicontatta") {
+            QVERIFY2(card.text(slot.control).isEmpty(), slot.control);
+        }
+    }
+    QVERIFY(!card.find<QCheckBox>("chkRicontatta")->isChecked());
+    QCOMPARE(card.find<QComboBox>("txtProvNasc")->currentIndex(), -1);
+    QCOMPARE(card.position(), QString());
+    QCOMPARE(card.form.focusWidget(), card.find("txtCliente"));
+    QVERIFY(card.platform.boxes.isEmpty());
+}
+
+void TestClienti::closeReturnsToTheStartScreen()
+{
+    Card card;
+    QWidget startScreen;
+    setLauncher(&startScreen);
+    card.click("cmdEsci");
+    QVERIFY(startScreen.isVisible());
+    QVERIFY(!card.form.isVisible());
+    setLauncher(nullptr);
+}
+
+void TestClienti::folderAndEmail()
+{
+    Card card;
+    card.click("cmdCartella");
+    QCOMPARE(card.platform.boxTexts(),
+             QStringList{u8("Attenzione: l'abbinamento di una cartella ad un cliente può avvenire soltanto dopo che "
+                            "la scheda è stata inserita in archivio.")});
+    QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Warning);
+
+    card.setText("txtEmail", QStringLiteral("  anna@posta.it "));
+    card.click("btnEmail");
+    card.setText("txtEmail", QString());
+    card.click("btnEmail");
+    QCOMPARE(card.platform.opened, (QStringList{QStringLiteral("mailto:anna@posta.it"), QStringLiteral("mailto:")}));
+}
+
+void TestClienti::laterCommandsAreNotAvailable_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    for (const char* name : {"cmdTrova", "cmdRicontatta", "cmdEsporta", "cmdStampa", "cmdAnteprima", "cmdPDF",
+                             "cmdFile", "btnVendita", "btnAppuntamento", "btnRiepVendite", "btnCodFisc",
+                             "btnPartitaIva", "btnCarta", "btnIban", "cmdCartella"}) {
+        QTest::newRow(name) << QByteArray(name);
+    }
+}
+
+void TestClienti::laterCommandsAreNotAvailable()
+{
+    QFETCH(QByteArray, command);
+    Card card;
+    showNotAvailable(&card.form);
+    const TestPlatform::Box notice = card.platform.lastBox();
+    card.platform.boxes.clear();
+    card.form.loadRecord(Record(Layouts::cliente()), 7);
+    card.click(command.constData());
+    QCOMPARE(card.platform.boxTexts(), QStringList{notice.text});
+    QVERIFY(card.platform.dialogClasses.isEmpty());
+}
+
+void TestClienti::helpOpensTheViewer()
+{
+    Card card;
+    card.click("cmdGuida");
+    QCOMPARE(card.platform.dialogClasses, QStringList{QStringLiteral("TfrmGuida")});
+}
+
+void TestClienti::typedInterface()
+{
+    Card card;
+    const QByteArray bytes = customer({{0, " Bianchi Luca "}, {1310, "Sud"}, {1863, "No"}, {2117, "/a/b.txt"}, {2870, "Lettera"}});
+    card.find<QCheckBox>("chkRicontatta")->setChecked(true);
+    card.form.loadRecord(Record(Layouts::cliente(), bytes), 7);
+    QCOMPARE(card.form.position(), QStringLiteral("7"));
+    QCOMPARE(card.text("txtCliente"), QStringLiteral("Bianchi Luca"));
+    QVERIFY(!card.find<QCheckBox>("chkRicontatta")->isChecked());
+    QCOMPARE(card.form.controlText(QStringLiteral("txtZona")), QStringLiteral("Sud"));
+
+    card.setText("txtNote", QStringLiteral("  spazi  "));
+    QCOMPARE(card.form.controlText(QStringLiteral("txtNote")), QStringLiteral("spazi"));
+    card.setText("txtProvRes", QStringLiteral(" TO "));
+    QCOMPARE(card.form.controlText(QStringLiteral("txtProvRes")), QStringLiteral("TO"));
+    QCOMPARE(card.form.controlText(QStringLiteral("lblFile02")), QStringLiteral("/a/b.txt"));
+
+    const AttachmentSlots loaded = card.form.attachments();
+    QCOMPARE(loaded.files[1], QStringLiteral("/a/b.txt"));
+    QCOMPARE(loaded.descriptions[1], QStringLiteral("Lettera"));
+    QCOMPARE(loaded.files[0], QString());
+
+    AttachmentSlots changed = loaded;
+    changed.files[2] = QStringLiteral("/c.pdf");
+    changed.descriptions[2] = QStringLiteral("Terzo");
+    card.form.setAttachments(changed);
+    QCOMPARE(card.text("lblFile03"), QStringLiteral("/c.pdf"));
+    QCOMPARE(card.text("lblDesc03"), QStringLiteral("Terzo"));
+    QCOMPARE(card.form.position(), QStringLiteral("7"));
+
+    // A dialog owned by the card may hold controls of the same names: the card still fills its own.
+    auto* dialog = new QWidget(&card.form);
+    auto* dialogEdit = new QLineEdit(dialog);
+    dialogEdit->setObjectName(QStringLiteral("txtCliente"));
+    dialog->lower();
+    QCOMPARE(card.form.findChild<QLineEdit*>(QStringLiteral("txtCliente")), dialogEdit);
+    card.form.loadRecord(Record(Layouts::cliente(), customer({{0, "Neri"}})), 2);
+    QCOMPARE(dialogEdit->text(), QString());
+    QCOMPARE(card.form.controlText(QStringLiteral("txtCliente")), QStringLiteral("Neri"));
+    delete dialog;
+}
+
+QTEST_MAIN(TestClienti)
+#include "tst_clienti.moc"

@@ -1,0 +1,221 @@
+#include "common/ui/criteriasearch.h"
+
+#include "common/core/record.h"
+#include "common/core/recordfile.h"
+#include "common/ui/cardengine.h"
+#include "common/ui/editconventions.h"
+#include "common/ui/platform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+// The criteria stand in two columns of five, read down the left column first.
+constexpr int CriteriaPerColumn = 5;
+
+const char* const CriteriaHelp[] = {
+    "Immettere nei campi prescelti una o più parole consecutive presenti nelle schede da trovare e premere "
+    "il pulsante Cerca.",
+    "Lasciare in bianco tutti gli altri campi.",
+    "Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente.",
+};
+
+QWidget* namedForm(const char* form)
+{
+    const QString name = QString::fromLatin1(form);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void writeForTag(std::span<const CallerTarget> targets, QStringView tag, const Record& record, int number)
+{
+    const QString trimmed = trimField(tag);
+    for (const CallerTarget& target : targets) {
+        if (trimmed == QString::fromUtf8(target.tag)) {
+            target.write(record, number);
+        }
+    }
+}
+
+void writeNamedForm(const char* form, std::span<const ControlWrite> writes, const Record& record)
+{
+    QWidget* target = namedForm(form);
+    if (!target) {
+        return;
+    }
+    for (const ControlWrite& write : writes) {
+        QWidget* control = target->findChild<QWidget*>(QString::fromLatin1(write.control));
+        const QString value = record.text(write.field);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->setText(value);
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            combo->setCurrentText(value);
+        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+            label->setText(value);
+        }
+    }
+}
+
+CriteriaSearch::CriteriaSearch(QWidget* owner, const SearchSpec& spec)
+    : ResultDialog(owner, spec.objectName, spec.caption)
+    , m_spec(spec)
+{
+    panAvvio = new QWidget(this);
+    panAvvio->setObjectName(QStringLiteral("panAvvio"));
+    auto* criteriaLayout = new QVBoxLayout(panAvvio);
+    for (const char* help : CriteriaHelp) {
+        auto* line = new QLabel(QString::fromUtf8(help), panAvvio);
+        line->setWordWrap(true);
+        criteriaLayout->addWidget(line);
+    }
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(24);
+    std::vector<EditRule> rules;
+    std::vector<const char*> ring;
+    for (std::size_t i = 0; i < spec.criteria.size(); ++i) {
+        const SearchCriterion& criterion = spec.criteria[i];
+        const QString name = QString::fromLatin1(criterion.edit);
+        auto* edit = new QLineEdit(panAvvio);
+        edit->setObjectName(name);
+        auto* caption = new QLabel(QString::fromUtf8(criterion.label), panAvvio);
+        caption->setObjectName(QStringLiteral("tit") + name.mid(3));
+        caption->setBuddy(edit);
+        auto* cell = new QVBoxLayout;
+        cell->addWidget(caption);
+        cell->addWidget(edit);
+        grid->addLayout(cell, int(i) % CriteriaPerColumn, int(i) / CriteriaPerColumn);
+        m_criteria.push_back(edit);
+        rules.push_back({criterion.edit, 0});
+        ring.push_back(criterion.edit);
+    }
+    criteriaLayout->addLayout(grid);
+
+    lblAttendere = new QLabel(QStringLiteral("Ricerca schede in corso. Attendere..."), panAvvio);
+    lblAttendere->setObjectName(QStringLiteral("lblAttendere"));
+    lblAttendere->setStyleSheet(QStringLiteral("color: #008b8b;"));
+    lblAttendere->hide();
+    btnCerca = new QPushButton(QStringLiteral("Cerca"), panAvvio);
+    btnCerca->setObjectName(QStringLiteral("btnCerca"));
+    btnAnnulla = new QPushButton(QStringLiteral("Chiudi"), panAvvio);
+    btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblAttendere);
+    buttons->addStretch();
+    buttons->addWidget(btnCerca);
+    buttons->addWidget(btnAnnulla);
+    criteriaLayout->addStretch();
+    criteriaLayout->addLayout(buttons);
+
+    panContainer = new ResultList(this, spec.printTitle, true);
+    panContainer->setObjectName(QStringLiteral("panContainer"));
+    panContainer->hide();
+
+    lblConta = new QLabel(QStringLiteral("0"), this);
+    lblConta->setObjectName(QStringLiteral("lblConta"));
+    lblConta->hide();
+    lblMemory = new QLabel(QStringLiteral("lblMemory"), this);
+    lblMemory->setObjectName(QStringLiteral("lblMemory"));
+    lblMemory->hide();
+
+    // Both panels take the same place; one of them is visible at a time.
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(panAvvio, 0, 0);
+    layout->addWidget(panContainer, 0, 0);
+
+    EditConventions::apply(this, rules, ring);
+    noDefaultButtons();
+    btnCerca->installEventFilter(this);
+
+    connect(btnCerca, &QPushButton::clicked, this, &CriteriaSearch::btnCercaClick);
+    connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::close);
+    connect(panContainer->btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+    connect(panContainer, &ResultList::picked, this, &CriteriaSearch::lstRecordsDblClick);
+}
+
+QLineEdit* CriteriaSearch::criterion(const char* edit) const
+{
+    return findChild<QLineEdit*>(QString::fromLatin1(edit));
+}
+
+void CriteriaSearch::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    panContainer->resetFind();
+    if (!m_criteria.empty()) {
+        m_criteria.front()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CriteriaSearch::done(int result)
+{
+    lblAttendere->hide();
+    ResultDialog::done(result);
+}
+
+bool CriteriaSearch::eventFilter(QObject* watched, QEvent* event)
+{
+    // The busy note shows on the press, so that it is on screen while the click runs the search.
+    if (watched == btnCerca && event->type() == QEvent::MouseButtonPress) {
+        lblAttendere->show();
+    }
+    return ResultDialog::eventFilter(watched, event);
+}
+
+void CriteriaSearch::btnCercaClick()
+{
+    QStringList texts;
+    std::vector<const char*> fields;
+    for (std::size_t i = 0; i < m_criteria.size(); ++i) {
+        texts.append(m_criteria[i]->text());
+        fields.push_back(m_spec.criteria[i].field);
+    }
+    const CriteriaQuery query(m_spec.layout(), fields, texts);
+    lblConta->setText(QString::number(query.filled()));
+
+    QStringList lines;
+    try {
+        RecordFile file(m_spec.recordPath(), m_spec.layout());
+        collectListLines(file, m_spec.line(), [&query](const char* record) { return query.matches(record); }, lines);
+        file.close();
+    } catch (const std::exception&) {
+        // The criteria stay on screen; what was found before the failure waits in the hidden list.
+        panContainer->setLines(std::move(lines));
+        lblAttendere->hide();
+        Platform::plain(this, QString::fromUtf8(CardTexts::accessError));
+        return;
+    }
+    panContainer->setLines(std::move(lines));
+    panContainer->showCount(QString::fromUtf8(m_spec.countPrefix));
+    panContainer->show();
+    panAvvio->hide();
+    panContainer->txtTrova->clear();
+    panContainer->txtTrova->setFocus(Qt::OtherFocusReason);
+}
+
+void CriteriaSearch::lstRecordsDblClick()
+{
+    pickSelected(m_spec.recordPath(), m_spec.line(), [this](const Record& record, int number) {
+        writeForTag(m_spec.targets, lblMemory->text(), record, number);
+    });
+}

@@ -1,0 +1,302 @@
+#include "common/ui/resultlist.h"
+
+#include "common/core/record.h"
+#include "common/core/recordfile.h"
+#include "common/ui/listreport.h"
+#include "common/ui/platform.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+// Long lines scroll sideways: every item is this wide, whatever its text.
+constexpr int ItemWidth = 1600;
+
+QLabel* makeLabel(QWidget* parent, const char* name, const char* text)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* text)
+{
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+} // namespace
+
+// The lines of a result list, drawn in their own font and colour rather than the style's, every
+// item as wide as ItemWidth so that the view needs no measuring of 100,000 texts.
+class ResultLinesModel : public QStringListModel
+{
+public:
+    explicit ResultLinesModel(QObject* parent)
+        : QStringListModel(parent)
+        , m_font(QStringLiteral("Courier New"), 12)
+    {
+        m_font.setStyleHint(QFont::TypeWriter);
+        m_itemSize = QSize(ItemWidth, QFontMetrics(m_font).height() + 2);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        switch (role) {
+        case Qt::FontRole:
+            return m_font;
+        case Qt::ForegroundRole:
+            return QColor(0xFF000000u);
+        case Qt::SizeHintRole:
+            return m_itemSize;
+        default:
+            return QStringListModel::data(index, role);
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+private:
+    QFont m_font;
+    QSize m_itemSize;
+};
+
+ResultList::ResultList(QWidget* parent, const char* printTitle, bool countLabel)
+    : QWidget(parent)
+    , m_printTitle(QString::fromUtf8(printTitle))
+{
+    auto* findHelp = makeLabel(this, "lblIstruzioni1", ListTexts::findHelp);
+    auto* findAgainHelp = makeLabel(this, "lblIstruzioni2", ListTexts::findAgainHelp);
+    for (QLabel* help : {findHelp, findAgainHelp}) {
+        help->setWordWrap(true);
+    }
+    txtTrova = new QLineEdit(this);
+    txtTrova->setObjectName(QStringLiteral("txtTrova"));
+    btnTrova = makeButton(this, "btnTrova", "Trova");
+    findHelp->setBuddy(txtTrova);
+
+    lstRecords = new QListView(this);
+    lstRecords->setObjectName(QStringLiteral("lstRecords"));
+    m_model = new ResultLinesModel(lstRecords);
+    lstRecords->setModel(m_model);
+    lstRecords->setUniformItemSizes(true);
+    lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstRecords->setMinimumSize(760, 300);
+    lstRecords->viewport()->installEventFilter(this);
+
+    auto* pickHelp = makeLabel(this, "lblDoppioClic", ListTexts::pickHelp);
+    pickHelp->setStyleSheet(QStringLiteral("color: #dc143c;"));
+    if (countLabel) {
+        lblTrovate = makeLabel(this, "lblTrovate", "Il presente elenco contiene 0 schede.");
+        lblTrovate->setStyleSheet(QStringLiteral("color: #008b8b;"));
+    }
+    btnStampa = makeButton(this, "btnStampa", "Stampa");
+    btnChiudi = makeButton(this, "btnChiudi", "Chiudi");
+
+    auto* findRow = new QHBoxLayout;
+    findRow->addWidget(txtTrova, 1);
+    findRow->addWidget(btnTrova);
+    auto* bottom = new QHBoxLayout;
+    if (lblTrovate) {
+        bottom->addWidget(lblTrovate);
+    }
+    bottom->addStretch();
+    bottom->addWidget(btnStampa);
+    bottom->addWidget(btnChiudi);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(findHelp);
+    layout->addWidget(findAgainHelp);
+    layout->addLayout(findRow);
+    layout->addWidget(lstRecords, 1);
+    layout->addWidget(pickHelp);
+    layout->addLayout(bottom);
+
+    txtTrova->installEventFilter(this);
+    connect(btnTrova, &QPushButton::clicked, this, &ResultList::btnTrovaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &ResultList::btnStampaClick);
+}
+
+void ResultList::setLines(QStringList lines)
+{
+    sortListLines(lines);
+    m_lines = std::move(lines);
+    m_model->setStringList(m_lines);
+    lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstRecords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void ResultList::clear()
+{
+    m_lines.clear();
+    m_model->setStringList({});
+}
+
+int ResultList::selectedIndex() const
+{
+    const QModelIndexList selected = lstRecords->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void ResultList::setSelectedIndex(int index)
+{
+    if (index < 0 || index >= m_model->rowCount()) {
+        return;
+    }
+    const QModelIndex item = m_model->index(index);
+    lstRecords->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    lstRecords->scrollTo(item);
+}
+
+void ResultList::resetFind()
+{
+    m_lastKey.clear();
+    setSelectedIndex(0);
+    txtTrova->clear();
+}
+
+void ResultList::showCount(const QString& prefix)
+{
+    if (lblTrovate) {
+        lblTrovate->setText(prefix + QString::number(m_lines.size()) + QStringLiteral(" schede."));
+    }
+}
+
+bool ResultList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtTrova && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btnTrova->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    if (watched == lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        emit picked();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ResultList::btnTrovaClick()
+{
+    if (m_lines.isEmpty()) {
+        Platform::plain(window(), QString::fromUtf8(ListTexts::emptyList));
+        return;
+    }
+    setSelectedIndex(FindNextInList(m_lines, selectedIndex(), txtTrova->text(), m_lastKey));
+}
+
+void ResultList::btnStampaClick()
+{
+    ListReport(window(), m_printTitle, m_lines);
+}
+
+ResultDialog::ResultDialog(QWidget* owner, const char* objectName, const char* caption)
+    : QDialog(owner)
+{
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(QString::fromUtf8(caption));
+}
+
+void ResultDialog::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ResultDialog::done(int result)
+{
+    panContainer->clear();
+    QDialog::done(result);
+}
+
+void ResultDialog::pickSelected(const QString& path, const ListLineFormat& line,
+                                const std::function<void(const Record&, int)>& write)
+{
+    const int selected = panContainer->selectedIndex();
+    if (selected >= 0) {
+        ListLineMatch match;
+        try {
+            RecordFile file(path, line.layout());
+            FindRecordByListLine(file, line, panContainer->lines().at(selected), match);
+            file.close();
+        } catch (const std::exception&) {
+            // A failed pick only closes the list; the file is closed by now.
+        }
+        if (match.number > 0) {
+            write(Record(line.layout(), match.record), match.number);
+        }
+    }
+    close();
+}
+
+void ResultDialog::noDefaultButtons()
+{
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+ListForm::ListForm(QWidget* owner, const ListFormSpec& spec)
+    : ResultDialog(owner, spec.objectName, spec.caption)
+    , m_spec(spec)
+{
+    panContainer = new ResultList(this, spec.printTitle, false);
+    panContainer->setObjectName(QStringLiteral("panContainer"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(panContainer);
+    noDefaultButtons();
+
+    connect(panContainer->btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+    connect(panContainer, &ResultList::picked, this,
+            [this] { pickSelected(m_spec.recordPath(), m_spec.line(), m_spec.write); });
+}
+
+void ListForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    panContainer->resetFind();
+    fillList();
+    panContainer->txtTrova->setFocus(Qt::OtherFocusReason);
+}
+
+void ListForm::fillList()
+{
+    QStringList lines;
+    try {
+        RecordFile file(m_spec.recordPath(), m_spec.layout());
+        collectListLines(file, m_spec.line(), m_spec.accept ? RecordFilter(m_spec.accept) : RecordFilter(), lines);
+        file.close();
+    } catch (const std::exception&) {
+        // Silent: the list shows what was read before the failure.
+    }
+    panContainer->setLines(std::move(lines));
+}

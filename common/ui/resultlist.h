@@ -1,0 +1,139 @@
+#pragma once
+
+#include "common/core/criteria.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class Record;
+class ResultLinesModel;
+
+// The texts every result list shares, word for word (UTF-8).
+namespace ListTexts {
+inline constexpr char emptyList[] = "Ricerca non applicabile: la lista non contiene nessuna voce.";
+inline constexpr char findHelp[] = "Immettere una o più parole consecutive presenti nella scheda in elenco da cercare "
+                                   "e premere il pulsante Trova.";
+inline constexpr char findAgainHelp[] = "Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, "
+                                        "fare di nuovo clic su Trova.";
+inline constexpr char pickHelp[] = "Per richiamare i dati di una scheda, selezionarla con un doppio clic.";
+}
+
+// Writes a picked record (and its 1-based number) into the long-lived form that a list serves.
+using PickWriter = void (*)(const Record& record, int number);
+
+// The results panel of every search and list form: the find box `txtTrova` with `btnTrova`, the
+// list `lstRecords` (Courier New 12, black, lines sorted by their text with ASCII letters folded),
+// the count label `lblTrovate` when the form has one, `btnStampa` (the list print) and
+// `btnChiudi`. The lines are sorted once and shown in one go; the panel remembers the find key.
+class ResultList : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `printTitle` (UTF-8) heads the list print; `countLabel` adds lblTrovate.
+    ResultList(QWidget* parent, const char* printTitle, bool countLabel);
+
+    // Sorts the lines and shows them; the list then has no selected line.
+    void setLines(QStringList lines);
+    const QStringList& lines() const { return m_lines; }
+    void clear();
+    int selectedIndex() const;
+    void setSelectedIndex(int index);
+    // The form's show: forgets the last find key, selects line 0 (when there is one) and empties
+    // txtTrova.
+    void resetFind();
+    // lblTrovate := prefix + the number of lines + " schede.".
+    void showCount(const QString& prefix);
+
+    QLineEdit* txtTrova;
+    QPushButton* btnTrova;
+    QListView* lstRecords;
+    QLabel* lblTrovate = nullptr;
+    QPushButton* btnStampa;
+    QPushButton* btnChiudi;
+
+signals:
+    // A double click on the list, whether or not a line is selected.
+    void picked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void btnTrovaClick();
+    void btnStampaClick();
+
+    QString m_printTitle;
+    QStringList m_lines;
+    ResultLinesModel* m_model;
+    QString m_lastKey;
+};
+
+// What every search and list dialog shares around its result list: Return clicks only a focused
+// button (Return in an edit moves the focus and nothing else), closing empties the list, and a
+// pick finds the chosen line's record in the file and hands it to the form's writer.
+class ResultDialog : public QDialog
+{
+    Q_OBJECT
+
+protected:
+    // `objectName` and `caption` (UTF-8) of the window.
+    ResultDialog(QWidget* owner, const char* objectName, const char* caption);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    // The form's close: the list is emptied.
+    void done(int result) override;
+
+    // FindRecordByListLine over the record file at `path` for the selected line: `write` gets the
+    // last record that gives the line. No selected line or no such record writes nothing; a failure
+    // ends the scan silently (the record found before it is still written). The dialog closes.
+    void pickSelected(const QString& path, const ListLineFormat& line,
+                      const std::function<void(const Record&, int)>& write);
+
+    // Every push button of the dialog stops being a default button; call it once they exist.
+    void noDefaultButtons();
+
+    ResultList* panContainer = nullptr;
+};
+
+// A list form without criteria (customers to call back, products below minimum, contracts to
+// renew, the scheduler's lists): one panel, the list filled when shown from the records that pass
+// the form's test, and a pick that always writes into the same form.
+struct ListFormSpec {
+    const char* objectName;          // "frmRicontatta"
+    const char* caption;             // UTF-8
+    const RecordLayout& (*layout)();
+    QString (*recordPath)();         // the record file read when shown
+    // The records listed; nullptr lists every record. A test that throws ends the listing there.
+    bool (*accept)(const char* record);
+    const ListLineFormat& (*line)();
+    const char* printTitle;          // UTF-8
+    PickWriter write;
+};
+
+class ListForm : public ResultDialog
+{
+    Q_OBJECT
+
+public:
+    ListForm(QWidget* owner, const ListFormSpec& spec);
+
+    ResultList* results() const { return panContainer; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Fills the list; a failure ends the filling silently with the lines read so far.
+    void fillList();
+
+    const ListFormSpec& m_spec;
+};

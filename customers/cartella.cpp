@@ -3,7 +3,6 @@
 #include "common/core/record.h"
 #include "common/ui/platform.h"
 #include "shell/openurl.h"
-#include "shell/startup.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -27,7 +26,6 @@ const char* const Explanations[] = {
 
 TfrmCartella::TfrmCartella(QWidget* owner) : QDialog(owner)
 {
-    applyProcessSettings();
     setObjectName(QStringLiteral("frmCartella"));
     setWindowTitle(QStringLiteral(" Gestione cartella abbinata alla scheda corrente"));
 

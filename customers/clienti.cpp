@@ -5,6 +5,16 @@
 #include "common/ui/commandbutton.h"
 #include "common/ui/launcher.h"
 #include "common/ui/platform.h"
+#include "customers/allegacartella.h"
+#include "customers/carta.h"
+#include "customers/cartella.h"
+#include "customers/clientireport.h"
+#include "customers/codfisc.h"
+#include "customers/expclienti.h"
+#include "customers/iban.h"
+#include "customers/partitaiva.h"
+#include "customers/ricontatta.h"
+#include "customers/trovaclienti.h"
 #include "shell/helptexts.h"
 #include "shell/openurl.h"
 
@@ -420,42 +430,46 @@ void TfrmClienti::cmdCartellaClick()
                                                "soltanto dopo che la scheda è stata inserita in archivio."));
         return;
     }
-    showNotAvailable(this);
+    FreshDialog<TfrmCartella>(this, [this](TfrmCartella& dialog) { dialog.setRecordNumber(position()); });
 }
 
 void TfrmClienti::cmdFileClick()
 {
-    showNotAvailable(this);
+    FreshDialog<TfrmAllegaCartella>(this, [this](TfrmAllegaCartella& dialog) {
+        dialog.setCaller(QStringLiteral("clienti"), attachments());
+    });
 }
 
 void TfrmClienti::cmdTrovaClick()
 {
-    showNotAvailable(this);
+    FreshDialog<TfrmTrovaClienti>(this, [](TfrmTrovaClienti& dialog) {
+        dialog.lblMemory->setText(QStringLiteral("clienti"));
+    });
 }
 
 void TfrmClienti::cmdAnteprimaClick()
 {
-    showNotAvailable(this);
+    printCustomerCard(*this, ReportOutput::Preview);
 }
 
 void TfrmClienti::cmdStampaClick()
 {
-    showNotAvailable(this);
+    printCustomerCard(*this, ReportOutput::Print);
 }
 
 void TfrmClienti::cmdPDFClick()
 {
-    showNotAvailable(this);
+    printCustomerCard(*this, ReportOutput::Pdf);
 }
 
 void TfrmClienti::cmdRicontattaClick()
 {
-    showNotAvailable(this);
+    FreshDialog<TfrmRicontatta>(this);
 }
 
 void TfrmClienti::cmdEsportaClick()
 {
-    showNotAvailable(this);
+    FreshDialog<TfrmExpClienti>(this);
 }
 
 void TfrmClienti::cmdGuidaClick()
@@ -490,20 +504,26 @@ void TfrmClienti::btnEmailClick()
 
 void TfrmClienti::btnCodFiscClick()
 {
-    showNotAvailable(this);
+    openFiscalCodeCheck(this, m_card->controlText(QStringLiteral("txtCodFisc")));
 }
 
 void TfrmClienti::btnCartaClick()
 {
-    showNotAvailable(this);
+    FreshDialog<TfrmCarta>(this, [this](TfrmCarta& dialog) {
+        dialog.txtNumero->setText(m_card->controlText(QStringLiteral("txtCarta")));
+    });
 }
 
 void TfrmClienti::btnPartitaIvaClick()
 {
-    showNotAvailable(this);
+    FreshDialog<TfrmPartitaIva>(this, [this](TfrmPartitaIva& dialog) {
+        dialog.txtPartitaIva->setText(m_card->controlText(QStringLiteral("txtPartitaIva")));
+    });
 }
 
 void TfrmClienti::btnIbanClick()
 {
-    showNotAvailable(this);
+    FreshDialog<TfrmIban>(this, [this](TfrmIban& dialog) {
+        dialog.txtIban->setText(m_card->controlText(QStringLiteral("txtIban")));
+    });
 }

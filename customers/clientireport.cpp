@@ -41,7 +41,7 @@ CardReportContent customerCardContent(const TfrmClienti& card)
                              [&card](const QString& name) { return card.controlText(name); });
 }
 
-void printCustomerCard(QWidget* parent, ReportOutput output)
+void printCustomerCard(TfrmClienti& card, ReportOutput output)
 {
-    CardReport(parent, customerCardContent(*frmClienti), output, QStringLiteral("Cliente.pdf"));
+    CardReport(&card, customerCardContent(card), output, QStringLiteral("Cliente.pdf"));
 }

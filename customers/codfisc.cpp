@@ -5,7 +5,6 @@
 #include "common/ui/platform.h"
 #include "customers/checks/checks.h"
 #include "customers/partitaiva.h"
-#include "shell/startup.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -18,7 +17,6 @@
 CheckDialog::CheckDialog(QWidget* owner, const Design& design)
     : QDialog(owner)
 {
-    applyProcessSettings();
     setWindowTitle(QString::fromUtf8(design.caption));
 
     lblTitolo = new QLabel(QString::fromUtf8(design.prompt), this);

@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "common/core/recordfile.h"
 #include "common/ui/cardengine.h"
 #include "support/testplatform.h"
@@ -130,24 +131,6 @@ QByteArray twelveRecords()
         bytes += record("Nome" + QByteArray::number(i), "BB", i % 2 ? "S\xEC" : "No", "nota " + QByteArray::number(i));
     }
     return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int openDescriptors()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
 }
 
 enum class Scenario { Append, Update, First, Previous, Next, Last };
@@ -297,7 +280,7 @@ void TestCardEngine::saveAppendsThenOverwrites()
 {
     TestPlatform platform;
     const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
-    writeFile(path, twelveRecords());
+    TestFiles::write(path, twelveRecords());
     TestCard card;
     card.engine->newCard();
     card.txtNome->setText(QStringLiteral("  Verdi  "));
@@ -307,16 +290,16 @@ void TestCardEngine::saveAppendsThenOverwrites()
     QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("inserita")});
     QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Information);
     QCOMPARE(card.txtNome->text(), QStringLiteral("  Verdi  ")); // the screen keeps what was typed
-    QCOMPARE(readFile(path), twelveRecords() + record("Verdi", "AA", "S\xEC"));
+    QCOMPARE(TestFiles::read(path), twelveRecords() + record("Verdi", "AA", "S\xEC"));
 
     card.txtNome->setText(QStringLiteral("Bianchi"));
     card.chkFlag->setChecked(false);
     card.engine->save();
     QCOMPARE(card.lblPosizione->text(), QStringLiteral("13"));
     QCOMPARE(platform.lastBox().text, QStringLiteral("modificata"));
-    QCOMPARE(readFile(path).size(), 13 * recordSize);
-    QCOMPARE(readFile(path).mid(12 * recordSize, 14), field(10, "Bianchi") + QByteArray("\x02" "AA", 3));
-    QCOMPARE(readFile(path).mid(12 * recordSize + 17, 3), QByteArray("\x02No"));
+    QCOMPARE(TestFiles::read(path).size(), 13 * recordSize);
+    QCOMPARE(TestFiles::read(path).mid(12 * recordSize, 14), field(10, "Bianchi") + QByteArray("\x02" "AA", 3));
+    QCOMPARE(TestFiles::read(path).mid(12 * recordSize + 17, 3), QByteArray("\x02No"));
 }
 
 void TestCardEngine::savedBytesKeepRemnantsOfTheBuffer()
@@ -324,7 +307,7 @@ void TestCardEngine::savedBytesKeepRemnantsOfTheBuffer()
     TestPlatform platform;
     const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
     const QByteArray first = field(10, "ABCDEFGHIJ") + field(5, "BB", 'x') + field(2, "No") + field(20, "lunga nota qui", 'z');
-    writeFile(path, first);
+    TestFiles::write(path, first);
     TestCard card;
     card.engine->navigate(CardEngine::Step::First);
     card.txtNome->setText(QStringLiteral("Xy"));
@@ -332,13 +315,13 @@ void TestCardEngine::savedBytesKeepRemnantsOfTheBuffer()
     card.engine->save();
     const QByteArray rewritten = QByteArray("\x02XyCDEFGHIJ") + field(5, "BB", 'x') + field(2, "No")
         + QByteArray("\x05" "corta nota qui") + QByteArray(6, 'z');
-    QCOMPARE(readFile(path), rewritten);
+    QCOMPARE(TestFiles::read(path), rewritten);
 
     // A new card is built in the same buffer: the last record written shows through.
     card.engine->newCard();
     card.txtNome->setText(QStringLiteral("Q"));
     card.engine->save();
-    QCOMPARE(readFile(path).mid(recordSize),
+    QCOMPARE(TestFiles::read(path).mid(recordSize),
              QByteArray("\x01QyCDEFGHIJ") + QByteArray("\x02" "AAxxx", 6) + field(2, "No")
                  + QByteArray("\x05" "corta nota qui") + QByteArray(6, 'z'));
 }
@@ -394,7 +377,7 @@ void TestCardEngine::hooksRunAroundTheSave()
 
     allow = true;
     card.engine->save();
-    QCOMPARE(readFile(path), record("Rossi", "BB", "No", "Rossi/BB"));
+    QCOMPARE(TestFiles::read(path), record("Rossi", "BB", "No", "Rossi/BB"));
     QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("inserita")});
 }
 
@@ -405,7 +388,7 @@ void TestCardEngine::partialRecordAndDamagedLength()
     QByteArray damaged = record("x") + record("Secondo");
     damaged[0] = char(200); // length byte beyond the capacity of 10
     damaged.replace(1, 10, "ABCDEFGHIJ");
-    writeFile(path, damaged + QByteArray(20, 'p'));
+    TestFiles::write(path, damaged + QByteArray(20, 'p'));
     TestCard card;
     card.engine->navigate(CardEngine::Step::Last);
     QCOMPARE(card.lblPosizione->text(), QStringLiteral("2"));
@@ -423,7 +406,7 @@ void TestCardEngine::partialRecordAndDamagedLength()
     card.txtNome->setText(QStringLiteral("Terzo"));
     card.engine->save();
     QCOMPARE(card.lblPosizione->text(), QStringLiteral("3"));
-    QCOMPARE(readFile(path).size(), 3 * recordSize);
+    QCOMPARE(TestFiles::read(path).size(), 3 * recordSize);
 }
 
 void TestCardEngine::yearFileFromTheCard()
@@ -435,13 +418,13 @@ void TestCardEngine::yearFileFromTheCard()
     QCOMPARE(card.engine->filePath(), path);
     card.engine->navigate(CardEngine::Step::Next);
     QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("vuoto")});
-    QCOMPARE(readFile(path).size(), 0);
+    QCOMPARE(TestFiles::read(path).size(), 0);
     QVERIFY(QFile::exists(path));
     card.txtNome->setText(QStringLiteral("Vendita"));
     card.txtCodice->setEditText(QStringLiteral("BB"));
     card.engine->save();
     QCOMPARE(platform.lastBox().text, QStringLiteral("salvata"));
-    QCOMPARE(readFile(path), record("Vendita", "BB"));
+    QCOMPARE(TestFiles::read(path), record("Vendita", "BB"));
 
     // This card shows its access message as a warning.
     FileOpSeam::setHook([](FileOp op) { return op != FileOp::Write; });
@@ -455,7 +438,7 @@ void TestCardEngine::duplicate()
 {
     TestPlatform platform;
     const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
-    writeFile(path, twelveRecords());
+    TestFiles::write(path, twelveRecords());
     TestCard card;
     int cleared = 0;
     const auto clearCopy = [&] { ++cleared; card.lblNota->clear(); };
@@ -485,7 +468,7 @@ void TestCardEngine::duplicate()
     // The copy is built in the buffer of record 12: the emptied note leaves its old bytes behind.
     QByteArray emptiedNote = field(20, "nota 12");
     emptiedNote[0] = '\0';
-    QCOMPARE(readFile(path).mid(12 * recordSize), field(10, "Nome12") + field(5, "BB") + field(2, "No") + emptiedNote);
+    QCOMPARE(TestFiles::read(path).mid(12 * recordSize), field(10, "Nome12") + field(5, "BB") + field(2, "No") + emptiedNote);
 }
 
 void TestCardEngine::faultLoop_data()
@@ -511,7 +494,7 @@ void TestCardEngine::faultLoop()
 
     int operations = 0;
     {
-        writeFile(path, fixture);
+        TestFiles::write(path, fixture);
         TestCard card;
         prepare(card, scenario);
         FileOpSeam::setHook([&operations](FileOp) { ++operations; return true; });
@@ -524,14 +507,14 @@ void TestCardEngine::faultLoop()
     for (int failing = 1; failing <= operations; ++failing) {
         for (const bool onwards : {false, true}) {
             const QByteArray runName = QByteArray::number(failing) + (onwards ? " onwards" : " once");
-            writeFile(path, fixture);
+            TestFiles::write(path, fixture);
             platform.boxes.clear();
             TestCard card;
             prepare(card, scenario);
             const QString positionBefore = card.lblPosizione->text();
             const QString nameBefore = card.txtNome->text();
             const QByteArray built = card.engine->buildRecord().bytes();
-            const int descriptors = openDescriptors();
+            const int descriptors = TestFiles::openDescriptors();
             int count = 0;
             FileOpSeam::setHook([&count, failing, onwards](FileOp) {
                 ++count;
@@ -543,11 +526,11 @@ void TestCardEngine::faultLoop()
             QVERIFY2(platform.boxes.size() == 1, runName);
             QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
             QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Error);
-            QVERIFY2(openDescriptors() == descriptors, runName);
+            QVERIFY2(TestFiles::openDescriptors() == descriptors, runName);
             QVERIFY2(card.lblPosizione->text() == positionBefore, runName);
             QVERIFY2(card.txtNome->text() == nameBefore, runName);
 
-            const QByteArray after = readFile(path);
+            const QByteArray after = TestFiles::read(path);
             if (scenario == Scenario::Append) {
                 QVERIFY2(after == fixture || after == fixture + built, runName);
             } else if (scenario == Scenario::Update) {

@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "common/core/layouts.h"
 #include "common/core/recordfile.h"
 
@@ -38,33 +39,6 @@ QByteArray handRecords(int size, int count)
         bytes += handRecord(size, seed);
     }
     return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int openDescriptors()
-{
-    int count = 0;
-#ifdef __linux__
-    const char* descriptors = "/proc/self/fd";
-#else
-    const char* descriptors = "/dev/fd";
-#endif
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(descriptors)) {
-        ++count;
-    }
-    return count;
 }
 
 const char* opName(FileOp op)
@@ -188,9 +162,9 @@ void TestRecordFile::openCreatesMissingFileEmpty()
 void TestRecordFile::openFailsInMissingFolder()
 {
     const QString path = m_dir.filePath(QStringLiteral("nessuna/Clienti.pro"));
-    const int before = openDescriptors();
+    const int before = TestFiles::openDescriptors();
     QVERIFY_THROWS_EXCEPTION(RecordFileError, RecordFile(path, Layouts::cliente()));
-    QCOMPARE(openDescriptors(), before);
+    QCOMPARE(TestFiles::openDescriptors(), before);
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("nessuna"))));
 }
 
@@ -198,7 +172,7 @@ void TestRecordFile::existingFileThatCannotBeOpenedIsKept()
 {
     const QString path = freshPath(QStringLiteral("Kept.pro"));
     const QByteArray original = handRecords(customerSize, 2);
-    writeFile(path, original);
+    TestFiles::write(path, original);
     QList<FileOp> asked;
     FileOpSeam::setHook([&asked](FileOp op) {
         asked.append(op);
@@ -207,14 +181,14 @@ void TestRecordFile::existingFileThatCannotBeOpenedIsKept()
 
     QVERIFY_THROWS_EXCEPTION(RecordFileError, RecordFile(path, Layouts::cliente()));
     QCOMPARE(asked, QList<FileOp>{FileOp::Open});
-    QCOMPARE(fileBytes(path), original);
+    QCOMPARE(TestFiles::read(path), original);
 }
 
 void TestRecordFile::partialTailIsIgnoredAndOverwritten()
 {
     const QString path = freshPath(QStringLiteral("Tail.pro"));
     const QByteArray whole = handRecords(customerSize, 2);
-    writeFile(path, whole + QByteArray(100, 'Z'));
+    TestFiles::write(path, whole + QByteArray(100, 'Z'));
     const QByteArray added = handRecord(customerSize, 3);
 
     RecordFile file(path, Layouts::cliente());
@@ -223,14 +197,14 @@ void TestRecordFile::partialTailIsIgnoredAndOverwritten()
     QCOMPARE(file.append(Record(Layouts::cliente(), added)), 3);
     QCOMPARE(file.count(), 3);
     file.close();
-    QCOMPARE(fileBytes(path), whole + added);
+    QCOMPARE(TestFiles::read(path), whole + added);
 }
 
 void TestRecordFile::appendNumbersAfterTheLast()
 {
     const QString path = freshPath(QStringLiteral("Clienti.pro"));
     const QByteArray seven = handRecords(customerSize, 7);
-    writeFile(path, seven);
+    TestFiles::write(path, seven);
     const QByteArray added = handRecord(customerSize, 8);
 
     RecordFile file(path, Layouts::cliente());
@@ -238,28 +212,28 @@ void TestRecordFile::appendNumbersAfterTheLast()
     QCOMPARE(file.read(8).bytes(), added);
     file.close();
     QCOMPARE(QFileInfo(path).size(), 26976);
-    QCOMPARE(fileBytes(path), seven + added);
+    QCOMPARE(TestFiles::read(path), seven + added);
 }
 
 void TestRecordFile::updateInPlaceLeavesNeighbours()
 {
     const QString path = freshPath(QStringLiteral("Update.pro"));
     const int size = Layouts::scadenza().size();
-    writeFile(path, handRecords(size, 3));
+    TestFiles::write(path, handRecords(size, 3));
     const QByteArray changed = handRecord(size, 42);
 
     RecordFile file(path, Layouts::scadenza());
     file.update(2, Record(Layouts::scadenza(), changed));
     QCOMPARE(file.read(2).bytes(), changed);
     file.close();
-    QCOMPARE(fileBytes(path), handRecord(size, 1) + changed + handRecord(size, 3));
+    QCOMPARE(TestFiles::read(path), handRecord(size, 1) + changed + handRecord(size, 3));
 }
 
 void TestRecordFile::recordsOutsideTheFileFail()
 {
     const QString path = freshPath(QStringLiteral("Outside.pro"));
     const QByteArray original = handRecords(customerSize, 2);
-    writeFile(path, original);
+    TestFiles::write(path, original);
     const Record record(Layouts::cliente(), handRecord(customerSize, 9));
 
     RecordFile file(path, Layouts::cliente());
@@ -269,7 +243,7 @@ void TestRecordFile::recordsOutsideTheFileFail()
     QVERIFY_THROWS_EXCEPTION(RecordFileError, file.update(3, record));
     QVERIFY_THROWS_EXCEPTION(RecordFileError, file.append(Record(Layouts::vendita())));
     file.close();
-    QCOMPARE(fileBytes(path), original);
+    QCOMPARE(TestFiles::read(path), original);
 }
 
 void TestRecordFile::scan_data()
@@ -298,7 +272,7 @@ void TestRecordFile::scan()
     QFETCH(int, expectedVisits);
 
     const QString path = freshPath(QStringLiteral("Scan.pro"));
-    writeFile(path, handRecords(customerSize, records));
+    TestFiles::write(path, handRecords(customerSize, records));
     QList<int> numbers;
     bool sameBytes = true;
 
@@ -336,7 +310,7 @@ void TestRecordFile::appendWaitsForAnotherWriter()
     // Another copy of the program holds the lock and appends record 1 slowly; our append must
     // wait and then take the end position, becoming record 2, instead of writing over record 1.
     const QString path = freshPath(QStringLiteral("Shared.pro"));
-    writeFile(path, QByteArray());
+    TestFiles::write(path, QByteArray());
     const QByteArray theirs = handRecord(customerSize, 1);
     const QByteArray ours = handRecord(customerSize, 2);
     const QByteArray name = QFile::encodeName(path);
@@ -376,7 +350,7 @@ void TestRecordFile::appendWaitsForAnotherWriter()
     QCOMPARE(state, 'L');
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     QCOMPARE(number, 2);
-    QCOMPARE(fileBytes(path), theirs + ours);
+    QCOMPARE(TestFiles::read(path), theirs + ours);
 }
 
 void TestRecordFile::everyFailingOperation_data()
@@ -386,7 +360,7 @@ void TestRecordFile::everyFailingOperation_data()
 
     // Count the operations of the sequence once, then fail each of them in turn.
     const QString path = freshPath(QStringLiteral("Count.pro"));
-    writeFile(path, handRecords(customerSize, 3));
+    TestFiles::write(path, handRecords(customerSize, 3));
     QList<FileOp> ops;
     FileOpSeam::setHook([&ops](FileOp op) {
         ops.append(op);
@@ -410,13 +384,13 @@ void TestRecordFile::everyFailingOperation()
 
     const QString path = freshPath(QStringLiteral("Clienti.pro"));
     const QByteArray earlier = handRecords(customerSize, 3);
-    writeFile(path, earlier);
+    TestFiles::write(path, earlier);
     int calls = 0;
     FileOpSeam::setHook([&calls, failing, fromThenOn](FileOp) {
         const int call = calls++;
         return fromThenOn ? call < failing : call != failing;
     });
-    const int before = openDescriptors();
+    const int before = TestFiles::openDescriptors();
 
     bool thrown = false;
     try {
@@ -427,8 +401,8 @@ void TestRecordFile::everyFailingOperation()
     FileOpSeam::clearHook();
 
     QVERIFY(thrown);
-    QCOMPARE(openDescriptors(), before);
-    const QByteArray after = fileBytes(path);
+    QCOMPARE(TestFiles::openDescriptors(), before);
+    const QByteArray after = TestFiles::read(path);
     QCOMPARE(after.left(earlier.size()), earlier);
     const QByteArray fourth = after.mid(earlier.size());
     QVERIFY(fourth.isEmpty() || fourth == handRecord(customerSize, 10) || fourth == handRecord(customerSize, 11));
@@ -454,7 +428,7 @@ void TestRecordFile::readOnlyFolder()
     const QString path = dir.filePath(QStringLiteral("Clienti.pro"));
     const QByteArray original = handRecords(customerSize, 2);
     if (existing) {
-        writeFile(path, original);
+        TestFiles::write(path, original);
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     }
     const QByteArray folder = QFile::encodeName(dir.path());
@@ -474,7 +448,7 @@ void TestRecordFile::readOnlyFolder()
         if (reachable) {
             ::close(probe);
         }
-        descriptorsBefore = openDescriptors();
+        descriptorsBefore = TestFiles::openDescriptors();
         try {
             RecordFile file(path, Layouts::cliente());
             file.append(Record(Layouts::cliente(), handRecord(customerSize, 3)));
@@ -482,7 +456,7 @@ void TestRecordFile::readOnlyFolder()
         } catch (const RecordFileError&) {
             thrown = true;
         }
-        descriptorsAfter = openDescriptors();
+        descriptorsAfter = TestFiles::openDescriptors();
     }
     QCOMPARE(::chmod(folder.constData(), 0700), 0);
 
@@ -494,7 +468,7 @@ void TestRecordFile::readOnlyFolder()
     QCOMPARE(descriptorsAfter, descriptorsBefore);
     QCOMPARE(QFileInfo::exists(path), existing);
     if (existing) {
-        QCOMPARE(fileBytes(path), original);
+        QCOMPARE(TestFiles::read(path), original);
     }
 }
 

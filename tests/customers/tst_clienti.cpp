@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "common/core/layouts.h"
 #include "common/core/recordfile.h"
 #include "common/ui/cardengine.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -95,19 +97,6 @@ QByteArray numbered(int count)
     return bytes;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString u8(const char* text)
 {
     return QString::fromUtf8(text);
@@ -182,8 +171,10 @@ private slots:
     void showMakesANewCard();
     void closeReturnsToTheStartScreen();
     void folderAndEmail();
-    void laterCommandsAreNotAvailable_data();
-    void laterCommandsAreNotAvailable();
+    void commandsOpenTheirDialogs_data();
+    void commandsOpenTheirDialogs();
+    void fiscalCodeOfDigitsOpensTheVatCheck();
+    void printPreviewAndPdfOfTheCard();
     void helpOpensTheViewer();
     void typedInterface();
 };
@@ -215,7 +206,7 @@ void TestClienti::everyControlRoundTrips()
         card.setText("txtCodFisc", QStringLiteral("RSS"));
         check->setChecked(true);
         card.click("cmdSalva");
-        QCOMPARE(readFile(card.path).mid(slot.offset, 3), QByteArray("\x02S\xEC"));
+        QCOMPARE(TestFiles::read(card.path).mid(slot.offset, 3), QByteArray("\x02S\xEC"));
         card.click("cmdNuovo");
         QVERIFY(!check->isChecked());
         card.click("cmdPrimo");
@@ -250,7 +241,7 @@ void TestClienti::everyControlRoundTrips()
     card.setText(slot.control, value);
     card.click("cmdSalva");
     QCOMPARE(card.platform.lastBox().text, u8(insertedText));
-    const QByteArray stored = readFile(card.path);
+    const QByteArray stored = TestFiles::read(card.path);
     QCOMPARE(stored.size(), recordSize);
     QCOMPARE(int(quint8(stored[slot.offset])), value.size());
     QCOMPARE(stored.mid(slot.offset + 1, value.size()), value.toLatin1());
@@ -339,7 +330,7 @@ void TestClienti::storedBytesOfOneCard()
                                           {1863, "S\xEC"},
                                           {1866, "/doc/contratto.pdf"},
                                           {3121, "Contratto"}});
-    QCOMPARE(readFile(card.path), expected);
+    QCOMPARE(TestFiles::read(card.path), expected);
     // The screen keeps what was typed.
     QCOMPARE(card.text("txtCliente"), QStringLiteral("  Rossi Mario  "));
     QCOMPARE(card.text("txtCodFisc").size(), 40);
@@ -382,7 +373,7 @@ void TestClienti::navigation()
     QFETCH(bool, emptyNotice);
     Card card;
     if (records > 0) {
-        writeFile(card.path, numbered(records));
+        TestFiles::write(card.path, numbered(records));
     }
     if (!start.isEmpty()) {
         card.form.loadRecord(Record(Layouts::cliente()), start.toInt());
@@ -401,26 +392,26 @@ void TestClienti::navigation()
     const bool moved = expected != start && !expected.isEmpty();
     QCOMPARE(card.text("txtCliente"), moved ? QStringLiteral("Cliente ") + expected : QStringLiteral("sullo schermo"));
     QVERIFY(QFile::exists(card.path));
-    QCOMPARE(readFile(card.path).size(), records * recordSize);
+    QCOMPARE(TestFiles::read(card.path).size(), records * recordSize);
 }
 
 void TestClienti::saveNewThenChanged()
 {
     Card card;
-    writeFile(card.path, numbered(12));
+    TestFiles::write(card.path, numbered(12));
     card.setText("txtCliente", QStringLiteral("Verdi Anna"));
     card.setText("txtCodFisc", QStringLiteral("VRDNNA"));
     card.click("cmdSalva");
     QCOMPARE(card.position(), QStringLiteral("13"));
     QCOMPARE(card.platform.boxTexts(), QStringList{u8(insertedText)});
     QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Information);
-    QCOMPARE(readFile(card.path).size(), 13 * recordSize);
+    QCOMPARE(TestFiles::read(card.path).size(), 13 * recordSize);
 
     card.setText("txtZona", QStringLiteral("Nord"));
     card.click("cmdSalva");
     QCOMPARE(card.position(), QStringLiteral("13"));
     QCOMPARE(card.platform.lastBox().text, u8(changedText));
-    const QByteArray stored = readFile(card.path);
+    const QByteArray stored = TestFiles::read(card.path);
     QCOMPARE(stored.size(), 13 * recordSize);
     QCOMPARE(stored.mid(12 * recordSize + 1310, 5), QByteArray("\x04Nord"));
     QCOMPARE(stored.left(12 * recordSize), numbered(12));
@@ -456,14 +447,14 @@ void TestClienti::duplicateFiscalCodesBothStored()
     }
     QCOMPARE(card.position(), QStringLiteral("2"));
     QCOMPARE(card.platform.boxTexts(), (QStringList{u8(insertedText), u8(insertedText)}));
-    const QByteArray stored = readFile(card.path);
+    const QByteArray stored = TestFiles::read(card.path);
     QCOMPARE(stored.mid(726, 17), stored.mid(recordSize + 726, 17));
 }
 
 void TestClienti::failedSaveKeepsThePosition()
 {
     Card card;
-    writeFile(card.path, numbered(3));
+    TestFiles::write(card.path, numbered(3));
     card.click("cmdUltimo");
     card.setText("txtCliente", QStringLiteral("Cambiato"));
     FileOpSeam::setHook([](FileOp op) { return op != FileOp::Write; });
@@ -473,13 +464,13 @@ void TestClienti::failedSaveKeepsThePosition()
     QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Error);
     QCOMPARE(card.position(), QStringLiteral("3"));
     QCOMPARE(card.text("txtCliente"), QStringLiteral("Cambiato"));
-    QCOMPARE(readFile(card.path), numbered(3));
+    QCOMPARE(TestFiles::read(card.path), numbered(3));
 
     // Once the cause is gone, the next save writes to the same place.
     card.click("cmdSalva");
     QCOMPARE(card.platform.lastBox().text, u8(changedText));
-    QCOMPARE(readFile(card.path).size(), 3 * recordSize);
-    QCOMPARE(readFile(card.path).mid(2 * recordSize, 9), QByteArray("\x08" "Cambiato"));
+    QCOMPARE(TestFiles::read(card.path).size(), 3 * recordSize);
+    QCOMPARE(TestFiles::read(card.path).mid(2 * recordSize, 9), QByteArray("\x08" "Cambiato"));
 }
 
 void TestClienti::keysOfTheCard()
@@ -526,7 +517,7 @@ void TestClienti::codeTextLongerThanTheField()
     QCOMPARE(card.text("txtCodFisc"), forty);
     card.click("cmdSalva");
     QCOMPARE(card.text("txtCodFisc"), forty);
-    QCOMPARE(readFile(card.path).mid(726, 17), QByteArray("\x10") + forty.left(16).toLatin1());
+    QCOMPARE(TestFiles::read(card.path).mid(726, 17), QByteArray("\x10") + forty.left(16).toLatin1());
 }
 
 void TestClienti::focusRing()
@@ -585,7 +576,7 @@ void TestClienti::hints()
 void TestClienti::showMakesANewCard()
 {
     Card card;
-    writeFile(card.path, numbered(2));
+    TestFiles::write(card.path, numbered(2));
     card.click("cmdUltimo");
     card.find<QCheckBox>("chkRicontatta")->setChecked(true);
     card.setText("txtProvNasc", QStringLiteral("RM"));
@@ -632,27 +623,91 @@ void TestClienti::folderAndEmail()
     QCOMPARE(card.platform.opened, (QStringList{QStringLiteral("mailto:anna@posta.it"), QStringLiteral("mailto:")}));
 }
 
-void TestClienti::laterCommandsAreNotAvailable_data()
+void TestClienti::commandsOpenTheirDialogs_data()
 {
     QTest::addColumn<QByteArray>("command");
-    for (const char* name : {"cmdTrova", "cmdRicontatta", "cmdEsporta", "cmdStampa", "cmdAnteprima", "cmdPDF",
-                             "cmdFile", "btnVendita", "btnAppuntamento", "btnRiepVendite", "btnCodFisc",
-                             "btnPartitaIva", "btnCarta", "btnIban", "cmdCartella"}) {
-        QTest::newRow(name) << QByteArray(name);
-    }
+    QTest::addColumn<QString>("dialog");       // class of the fresh dialog; empty: none
+    QTest::addColumn<QString>("control");      // a control of the dialog the card fills
+    QTest::addColumn<QString>("expected");     // its text when the dialog shows
+
+    QTest::newRow("search") << QByteArray("cmdTrova") << "TfrmTrovaClienti" << "lblMemory" << "clienti";
+    QTest::newRow("call-back list") << QByteArray("cmdRicontatta") << "TfrmRicontatta" << "" << "";
+    QTest::newRow("export") << QByteArray("cmdEsporta") << "TfrmExpClienti" << "" << "";
+    QTest::newRow("attached files") << QByteArray("cmdFile") << "TfrmAllegaCartella" << "txtFile01" << "/doc/contratto.pdf";
+    QTest::newRow("folder of a stored card") << QByteArray("cmdCartella") << "TfrmCartella" << "" << "";
+    QTest::newRow("fiscal code with letters") << QByteArray("btnCodFisc") << "TfrmCodFisc" << "txtCodFisc" << "RSSMRA80A01H501U";
+    QTest::newRow("VAT number") << QByteArray("btnPartitaIva") << "TfrmPartitaIva" << "txtPartitaIva" << "01234567890";
+    QTest::newRow("card number") << QByteArray("btnCarta") << "TfrmCarta" << "txtNumero" << "4111111111111111";
+    QTest::newRow("IBAN") << QByteArray("btnIban") << "TfrmIban" << "txtIban" << "IT60X0542811101000000123456";
+    QTest::newRow("new sale") << QByteArray("btnVendita") << "" << "" << "";
+    QTest::newRow("new appointment") << QByteArray("btnAppuntamento") << "" << "" << "";
+    QTest::newRow("sales summary") << QByteArray("btnRiepVendite") << "" << "" << "";
 }
 
-void TestClienti::laterCommandsAreNotAvailable()
+// Each command opens its own fresh dialog with the card's values; the commands of archives that
+// this version does not have show the not-available notice and open nothing.
+void TestClienti::commandsOpenTheirDialogs()
 {
     QFETCH(QByteArray, command);
+    QFETCH(QString, dialog);
+    QFETCH(QString, control);
+    QFETCH(QString, expected);
     Card card;
     showNotAvailable(&card.form);
     const TestPlatform::Box notice = card.platform.lastBox();
     card.platform.boxes.clear();
     card.form.loadRecord(Record(Layouts::cliente()), 7);
+    card.setText("txtCodFisc", QStringLiteral(" RSSMRA80A01H501U "));
+    card.setText("txtPartitaIva", QStringLiteral("01234567890"));
+    card.setText("txtCarta", QStringLiteral("4111111111111111"));
+    card.setText("txtIban", QStringLiteral("IT60X0542811101000000123456"));
+    card.setText("lblFile01", QStringLiteral("/doc/contratto.pdf"));
+    QString seen;
+    card.platform.dialogDriver = [&](QDialog* shown) {
+        if (!control.isEmpty()) {
+            QObject* filled = shown->findChild<QObject*>(control);
+            QVERIFY2(filled, qPrintable(control));
+            seen = filled->property("text").toString();
+        }
+    };
+
     card.click(command.constData());
-    QCOMPARE(card.platform.boxTexts(), QStringList{notice.text});
-    QVERIFY(card.platform.dialogClasses.isEmpty());
+
+    if (dialog.isEmpty()) {
+        QCOMPARE(card.platform.boxTexts(), QStringList{notice.text});
+        QVERIFY(card.platform.dialogClasses.isEmpty());
+    } else {
+        QCOMPARE(card.platform.dialogClasses, QStringList{dialog});
+        QCOMPARE(seen, expected);
+    }
+}
+
+void TestClienti::fiscalCodeOfDigitsOpensTheVatCheck()
+{
+    Card card;
+    card.setText("txtCodFisc", QStringLiteral("12345678901"));
+    QString seen;
+    card.platform.dialogDriver = [&](QDialog* shown) {
+        seen = shown->findChild<QObject*>(QStringLiteral("txtPartitaIva"))->property("text").toString();
+    };
+    card.click("btnCodFisc");
+    QCOMPARE(card.platform.dialogClasses, QStringList{QStringLiteral("TfrmPartitaIva")});
+    QCOMPARE(seen, QStringLiteral("12345678901"));
+}
+
+void TestClienti::printPreviewAndPdfOfTheCard()
+{
+    Card card;
+    card.setText("txtCliente", QStringLiteral("Rossi Mario"));
+    card.click("cmdAnteprima");
+    QCOMPARE(card.platform.previewsShown, 1);
+    card.click("cmdStampa");
+    card.platform.answers = {false};
+    card.click("cmdPDF");
+    QVERIFY(QFile::exists(card.platform.dataPath(QStringLiteral("Cliente.pdf"))));
+    QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Question);
+    QVERIFY(card.platform.opened.isEmpty());
+    QVERIFY(QFile::exists(card.platform.dataPath(QStringLiteral("printed-2.pdf"))));
 }
 
 void TestClienti::helpOpensTheViewer()

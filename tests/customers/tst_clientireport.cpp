@@ -152,7 +152,7 @@ void TestClientiReport::pdfHoldsTheCard()
         type(*m_card, control, text);
     }
     m_platform->answers = {true};
-    printCustomerCard(m_card.get(), ReportOutput::Pdf);
+    printCustomerCard(*m_card, ReportOutput::Pdf);
 
     const QString path = m_platform->dataPath(QStringLiteral("Cliente.pdf"));
     QCOMPARE(m_platform->boxes.size(), 1);

@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "customers/expclienti.h"
 
 #include "common/core/layouts.h"
@@ -25,12 +26,6 @@ void appendCustomer(const Fields& fields)
     RecordFile file(archivePath(QStringLiteral("Clienti.pro")), Layouts::cliente());
     file.append(record);
     file.close();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray td(const QByteArray& text)
@@ -174,7 +169,7 @@ void TestExpClienti::exportedFileByteForByte()
 {
     TestPlatform platform;
     writeTwoCustomers();
-    const QByteArray archive = readFile(platform.dataPath(QStringLiteral("Clienti.pro")));
+    const QByteArray archive = TestFiles::read(platform.dataPath(QStringLiteral("Clienti.pro")));
 
     TfrmExpClienti form(nullptr);
     form.show();
@@ -199,11 +194,11 @@ void TestExpClienti::exportedFileByteForByte()
                "4111", "12/28", "IT60X0542811101000000123456", "CI AB123", "Medico", "Coniugata", "Laurea",
                "Polizze", "Nord", "Richiamare", "Nota &#937; \x80 &#128512;"})
         + ClientiTail;
-    QCOMPARE(readFile(platform.dataPath(QStringLiteral("Clienti.xls"))), expected);
+    QCOMPARE(TestFiles::read(platform.dataPath(QStringLiteral("Clienti.xls"))), expected);
     QCOMPARE(platform.boxTexts(), (QStringList{AskText, DoneText}));
     QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Question);
     QCOMPARE(platform.opened, QStringList{platform.dataPath(QStringLiteral("Clienti.xls"))});
-    QCOMPARE(readFile(platform.dataPath(QStringLiteral("Clienti.pro"))), archive);
+    QCOMPARE(TestFiles::read(platform.dataPath(QStringLiteral("Clienti.pro"))), archive);
 }
 
 void TestExpClienti::questions_data()
@@ -239,7 +234,7 @@ void TestExpClienti::questions()
     const QString xls = platform.dataPath(QStringLiteral("Clienti.xls"));
     QCOMPARE(QFile::exists(xls), written);
     if (written) {
-        QVERIFY(readFile(xls).endsWith(td("Cliente storica") + "</tr>" + ClientiTail));
+        QVERIFY(TestFiles::read(xls).endsWith(td("Cliente storica") + "</tr>" + ClientiTail));
     }
     QCOMPARE(platform.opened, opened ? QStringList{xls} : QStringList());
 }
@@ -274,7 +269,7 @@ void TestExpClienti::emptyArchiveExportsTheDesignRows()
     clickExport(form);
     const QByteArray emptyRow = row({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
                                      "", "", "", "", ""});
-    QCOMPARE(readFile(platform.dataPath(QStringLiteral("Clienti.xls"))), ClientiHead + emptyRow.repeated(10) + ClientiTail);
+    QCOMPARE(TestFiles::read(platform.dataPath(QStringLiteral("Clienti.xls"))), ClientiHead + emptyRow.repeated(10) + ClientiTail);
 }
 
 void TestExpClienti::gridColumns_data()

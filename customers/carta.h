@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customers/codfisc.h"
+#include "customers/checkdialog.h"
 
 // Whether a payment-card number passes the Luhn check, and the card type its leading digits name.
 class TfrmCarta : public CheckDialog

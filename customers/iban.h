@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customers/codfisc.h"
+#include "customers/checkdialog.h"
 
 // Whether a 27-character IBAN carries correct MOD 97-10 check digits.
 class TfrmIban : public CheckDialog

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customers/codfisc.h"
+#include "customers/checkdialog.h"
 
 // Whether a VAT number is well formed, and which provincial VAT office issued it.
 class TfrmPartitaIva : public CheckDialog

@@ -111,6 +111,7 @@ Report::Document cardReportDocument(const CardReportContent& content, const QDat
     Report::Document document;
     document.pages = {page};
     document.name = QStringLiteral("Scheda informativa");
+    document.subject = document.name;
     document.author = QStringLiteral("Brennivo");
     return document;
 }

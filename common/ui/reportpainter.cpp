@@ -61,23 +61,36 @@ void paintArrowHead(QPainter& painter, const QPointF& tip, const QPointF& from)
     painter.drawPolygon(QPolygonF({tip, left.p2(), right.p2()}));
 }
 
+void paintText(QPainter& painter, const Item& item, const QRectF& box)
+{
+    if (item.fill.isValid()) {
+        painter.fillRect(box, item.fill);
+    }
+    if (item.frame) {
+        painter.setPen(thinPen());
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box);
+    }
+    const QRectF inner = box.adjusted(gapXMm * grid, gapYMm * grid, -gapXMm * grid, -gapYMm * grid);
+    // A block line's box is only its pitch; a line's height above and below is room enough for
+    // any font's ascenders and descenders.
+    const QRectF clip = item.blockLine
+        ? QRectF(inner.left(), inner.top() - box.height(), inner.width(), inner.height() + 2 * box.height())
+        : inner;
+    painter.save();
+    painter.setClipRect(clip, Qt::IntersectClip);
+    painter.setPen(item.ink);
+    painter.setFont(gridFont(item.font));
+    painter.drawText(inner, int(item.align) | Qt::TextSingleLine | Qt::TextDontClip, item.text);
+    painter.restore();
+}
+
 void paintItem(QPainter& painter, const Item& item)
 {
     const QRectF box = onGrid(item.mm);
     switch (item.kind) {
     case Item::Kind::Text:
-        if (item.fill.isValid()) {
-            painter.fillRect(box, item.fill);
-        }
-        if (item.frame) {
-            painter.setPen(thinPen());
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(box);
-        }
-        painter.setPen(item.ink);
-        painter.setFont(gridFont(item.font));
-        painter.drawText(box.adjusted(gapXMm * grid, gapYMm * grid, -gapXMm * grid, -gapYMm * grid),
-                         int(item.align) | Qt::TextSingleLine, item.text);
+        paintText(painter, item, box);
         break;
     case Item::Kind::Shape:
         painter.setPen(thinPen());
@@ -129,6 +142,24 @@ Item placed(Item::Kind kind, const QRectF& mm)
     item.kind = kind;
     item.mm = mm;
     return item;
+}
+
+// The PDF's XMP packet: the information dictionary that the writer fills carries only the title
+// and the creator, the packet also the author and the subject.
+QByteArray xmpMetadata(const Document& document)
+{
+    return QStringLiteral(
+               "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+               "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+               "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+               " xmlns:xmp='http://ns.adobe.com/xap/1.0/'>"
+               "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>"
+               "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%2</rdf:li></rdf:Alt></dc:description>"
+               "<dc:creator><rdf:Seq><rdf:li>%3</rdf:li></rdf:Seq></dc:creator>"
+               "<xmp:CreatorTool>%3</xmp:CreatorTool>"
+               "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>")
+        .arg(document.name.toHtmlEscaped(), document.subject.toHtmlEscaped(), document.author.toHtmlEscaped())
+        .toUtf8();
 }
 
 QString printFailed()
@@ -228,6 +259,7 @@ QList<Page> layoutBands(const PageSetup& setup, const QList<Band>& bands)
             }
             Item item = band.lineLook;
             item.text = lineText;
+            item.blockLine = true;
             item.mm = QRectF(look.left(), lineTop, look.width(), band.linePitchMm);
             pages.last().append(item);
             lineTop += band.linePitchMm;
@@ -308,6 +340,7 @@ bool writePdf(const Document& document, const QString& path)
         QPdfWriter writer(&content);
         writer.setTitle(document.name);
         writer.setCreator(document.author);
+        writer.setDocumentXmpMetadata(xmpMetadata(document));
         writer.setPageLayout(document.setup.layout());
         if (!paintDocument(writer, document)) {
             return false;

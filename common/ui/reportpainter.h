@@ -47,12 +47,15 @@ struct Item {
     bool frame = false;             // thin black outline
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool arrows = false;            // a line with an arrow head at each end
+    // A line of a banded text block is cut at its sides only: its descenders may reach into the
+    // space of the line below, as in one block of text.
+    bool blockLine = false;
     QImage picture;
     // A drawing paints itself into the device rectangle it is given (charts).
     std::function<void(QPainter&, const QRectF&)> draw;
 };
 
-// One line of text, no word wrap, clipped by its box.
+// One line of text, no word wrap, clipped by its box inside the design's small inner gap.
 Item text(const QRectF& mm, const QString& text, const Font& font, const QColor& ink = Qt::black,
           const QColor& fill = QColor(), Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
 // A rectangle with a thin black outline, filled when `fill` is valid.
@@ -95,7 +98,8 @@ struct Document {
     PageSetup setup;
     QList<Page> pages;
     QString name;                   // the report's name: job name and PDF title
-    QString author;
+    QString subject;                // PDF only
+    QString author;                 // PDF author and creator, print job creator
 };
 
 // Paints a prepared page into `sheet`, the device rectangle that stands for the whole sheet; the

@@ -5,76 +5,26 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QPrinter>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTest>
 
 namespace {
 
-// Stands in for the desktop's print dialog and preview window: what they would send to paper or
-// to the screen is drawn into a PDF file instead, so that a test can read the pages back.
-class PaperCapture : public Platform::Backend
-{
-public:
-    explicit PaperCapture(const QString& pdfPath) : m_pdfPath(pdfPath) {}
-
-    bool printerAccepted = true;
-    int previewsShown = 0;
-    QStringList boxes;
-
-    bool showMessage(QWidget*, Platform::BoxKind, const QString& text) override
-    {
-        boxes.append(text);
-        return true;
-    }
-    void execDialog(QDialog*) override {}
-    void openOnDesktop(const QString&) override {}
-    QString chooseOpenFile(QWidget*, const QString&, const QString&) override { return QString(); }
-    bool choosePrinter(QPrinter* printer, QWidget*) override
-    {
-        toPdf(printer);
-        return printerAccepted;
-    }
-    void showPrintPreview(QPrinter* printer, QWidget*, const std::function<void(QPrinter*)>& paint) override
-    {
-        ++previewsShown;
-        toPdf(printer);
-        paint(printer);
-    }
-    void playSound(const QString&) override {}
-
-private:
-    void toPdf(QPrinter* printer)
-    {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_pdfPath);
-    }
-
-    QString m_pdfPath;
-};
-
-// A scripted platform whose print dialog and preview window draw into `paper`.
-struct CapturedPaper {
-    TestPlatform platform;
-    QString paper = platform.dataPath(QStringLiteral("carta.pdf"));
-    PaperCapture* desktop = nullptr;
-
-    CapturedPaper()
-    {
-        auto capture = std::make_unique<PaperCapture>(paper);
-        desktop = capture.get();
-        Platform::install(std::move(capture));
-    }
-};
-
 const QString pdfToText = QStringLiteral("/usr/bin/pdftotext");
+
+QString poppler(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 QString pdfText(const QString& path)
 {
-    QProcess process;
-    process.start(pdfToText, {path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return poppler(pdfToText, {path, QStringLiteral("-")});
 }
 
 CardReportContent sampleCard(int rows)
@@ -101,13 +51,18 @@ private slots:
     void rowsFromControls_data();
     void rowsFromControls();
     void onlyTwentyFourRowsArePrinted();
+    void cardIsPaintedAtItsPlaces_data();
+    void cardIsPaintedAtItsPlaces();
     void pdfHoldsTheCardAndAsks_data();
     void pdfHoldsTheCardAndAsks();
     void pdfIsReplacedWithoutAQuestion();
     void pdfThatCannotBeWrittenShowsAnError_data();
     void pdfThatCannotBeWrittenShowsAnError();
+    void pdfNamesTitleSubjectAndAuthor();
     void printAndPreviewPaintTheCard_data();
     void printAndPreviewPaintTheCard();
+    void printerThatCannotBeWrittenShowsAnError_data();
+    void printerThatCannotBeWrittenShowsAnError();
     void cancelledPrintPrintsNothing();
 };
 
@@ -160,6 +115,44 @@ void TestCardReport::onlyTwentyFourRowsArePrinted()
     QVERIFY(!texts.contains(QStringLiteral("Voce 25:")));
     QVERIFY(!texts.contains(QStringLiteral("valore-25")));
     QVERIFY(texts.contains(QStringLiteral("Stampa eseguita in data 04/03/2026 alle ore 09:05:07")));
+}
+
+// Points of the A4 portrait sheet, in millimetres from its corner (the page's objects stand 10 mm
+// further in, inside the margin), and the colour the card paints there.
+void TestCardReport::cardIsPaintedAtItsPlaces_data()
+{
+    const QColor orange(0xFF, 0x8C, 0x00);
+    const QColor teal(0x00, 0x80, 0x80);
+    const QColor white(Qt::white);
+    QTest::addColumn<QPointF>("sheetMm");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("logo tile") << QPointF(14, 19.5) << teal;
+    QTest::newRow("title bar, left end") << QPointF(35, 14) << orange;
+    QTest::newRow("title bar, right end") << QPointF(196, 21) << orange;
+    QTest::newRow("right of the title bar") << QPointF(200, 14) << white;
+    QTest::newRow("row 1 title, right end") << QPointF(63, 37) << teal;
+    QTest::newRow("between rows 1 and 2") << QPointF(63, 42) << white;
+    QTest::newRow("row 2 title") << QPointF(63, 47) << teal;
+    QTest::newRow("row 24 title") << QPointF(63, 267) << teal;
+    QTest::newRow("between a title and its value") << QPointF(67, 267) << white;
+    QTest::newRow("no row 25") << QPointF(63, 277) << white;
+    QTest::newRow("footer bar, left end") << QPointF(15, 282) << orange;
+    QTest::newRow("footer bar, right end") << QPointF(196, 282) << orange;
+    QTest::newRow("below the footer") << QPointF(100, 287) << white;
+}
+
+void TestCardReport::cardIsPaintedAtItsPlaces()
+{
+    QFETCH(QPointF, sheetMm);
+    QFETCH(QColor, colour);
+    const Report::Document document = cardReportDocument(sampleCard(24), QDateTime(QDate(2026, 3, 4), QTime(9, 5, 7)));
+    const double pixelsPerMm = 4;
+    QImage sheet(int(210 * pixelsPerMm), int(297 * pixelsPerMm), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    Report::paintPage(painter, QRectF(sheet.rect()), document.setup, document.pages.first());
+    painter.end();
+    QCOMPARE(sheet.pixelColor((sheetMm * pixelsPerMm).toPoint()), colour);
 }
 
 void TestCardReport::pdfHoldsTheCardAndAsks_data()
@@ -240,6 +233,29 @@ void TestCardReport::pdfThatCannotBeWrittenShowsAnError()
     QVERIFY(!QFileInfo(platform.dataPath(fileName)).isFile());
 }
 
+void TestCardReport::pdfNamesTitleSubjectAndAuthor()
+{
+    const QString pdfInfo = QStringLiteral("/usr/bin/pdfinfo");
+    if (!QFile::exists(pdfInfo)) {
+        QSKIP("pdfinfo is not installed");
+    }
+    TestPlatform platform;
+    platform.answers = {false};
+    CardReport(nullptr, sampleCard(1), ReportOutput::Pdf, QStringLiteral("Cliente.pdf"));
+    const QString path = platform.dataPath(QStringLiteral("Cliente.pdf"));
+
+    const QString info = poppler(pdfInfo, {path});
+    QVERIFY2(info.contains(QStringLiteral("Title:           Scheda informativa\n")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Creator:         Brennivo\n")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Page size:       595 x 842 pts (A4)")), qPrintable(info));
+    const QString meta = poppler(pdfInfo, {QStringLiteral("-meta"), path});
+    QVERIFY2(meta.contains(QStringLiteral("<dc:creator><rdf:Seq><rdf:li>Brennivo</rdf:li></rdf:Seq></dc:creator>")),
+             qPrintable(meta));
+    QVERIFY2(meta.contains(QStringLiteral("<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>Scheda informativa"
+                                          "</rdf:li></rdf:Alt></dc:description>")),
+             qPrintable(meta));
+}
+
 void TestCardReport::printAndPreviewPaintTheCard_data()
 {
     QTest::addColumn<ReportOutput>("output");
@@ -248,6 +264,7 @@ void TestCardReport::printAndPreviewPaintTheCard_data()
     QTest::newRow("preview") << ReportOutput::Preview << 1;
 }
 
+// The test platform's printer and preview write what they would show into printed-1.pdf.
 void TestCardReport::printAndPreviewPaintTheCard()
 {
     if (!QFile::exists(pdfToText)) {
@@ -255,25 +272,46 @@ void TestCardReport::printAndPreviewPaintTheCard()
     }
     QFETCH(ReportOutput, output);
     QFETCH(int, previews);
-    CapturedPaper capture;
+    TestPlatform platform;
     CardReport(nullptr, sampleCard(24), output);
 
-    QCOMPARE(capture.desktop->previewsShown, previews);
-    QVERIFY(capture.desktop->boxes.isEmpty());
-    const QString text = pdfText(capture.paper);
+    QCOMPARE(platform.previewsShown, previews);
+    QVERIFY(platform.boxes.isEmpty());
+    const QString text = pdfText(platform.dataPath(QStringLiteral("printed-1.pdf")));
     QVERIFY2(text.contains(QStringLiteral("SCHEDA DI PROVA")) && text.contains(QStringLiteral("Voce 1:"))
                  && text.contains(QStringLiteral("valore-24")),
              qPrintable(text));
 }
 
+void TestCardReport::printerThatCannotBeWrittenShowsAnError_data()
+{
+    printAndPreviewPaintTheCard_data();
+}
+
+// A folder named like the printer's file makes the printer fail to start: one error box, and
+// the program goes on.
+void TestCardReport::printerThatCannotBeWrittenShowsAnError()
+{
+    QFETCH(ReportOutput, output);
+    QFETCH(int, previews);
+    TestPlatform platform;
+    QVERIFY(QDir(platform.dataFolder()).mkdir(QStringLiteral("printed-1.pdf")));
+    CardReport(nullptr, sampleCard(24), output);
+
+    QCOMPARE(platform.previewsShown, previews);
+    QCOMPARE(platform.boxes.size(), 1);
+    QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Error);
+    QVERIFY(platform.lastBox().text.startsWith(QStringLiteral("Attenzione: non \u00e8 stato possibile stampare")));
+}
+
 void TestCardReport::cancelledPrintPrintsNothing()
 {
-    CapturedPaper capture;
-    capture.desktop->printerAccepted = false;
+    TestPlatform platform;
+    platform.printerAccepted = false;
     CardReport(nullptr, sampleCard(24), ReportOutput::Print);
 
-    QVERIFY(capture.desktop->boxes.isEmpty());
-    QVERIFY(!QFile::exists(capture.paper));
+    QVERIFY(platform.boxes.isEmpty());
+    QCOMPARE(QDir(platform.dataFolder()).entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestCardReport)

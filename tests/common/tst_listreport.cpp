@@ -2,6 +2,7 @@
 
 #include "support/testplatform.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -59,8 +60,10 @@ private slots:
     void pageBreaking();
     void linesStayOnTheSheet();
     void titleBarIsPaintedOnTheFirstPageOnly();
-    void pdfOfALongListHoldsEveryLine();
+    void linesKeepTheirDescenders();
+    void printOfALongListHoldsEveryLine();
     void cancelledPrintSaysNothing();
+    void printerThatCannotBeWrittenShowsAnError();
 };
 
 void TestListReport::bandHeights_data()
@@ -174,16 +177,59 @@ void TestListReport::titleBarIsPaintedOnTheFirstPageOnly()
     QVERIFY(footerBar);
 }
 
-void TestListReport::pdfOfALongListHoldsEveryLine()
+// The line pitch leaves less room inside a line's box than a tall font needs: a line is cut at
+// its sides only, so its letters below the baseline show whole, as the same text does in a box
+// tall enough for it.
+void TestListReport::linesKeepTheirDescenders()
+{
+    const QString descenders = QStringLiteral("gjpqy gjpqy");
+    const Report::Document document = listReportDocument(QStringLiteral("Riepilogo"), {descenders, QString()},
+                                                         QDate(2026, 2, 3));
+    const Report::Item* line = nullptr;
+    for (const Report::Item& item : document.pages.first()) {
+        if (item.text == descenders) {
+            line = &item;
+        }
+    }
+    QVERIFY(line);
+    Report::Item tall = *line;
+    tall.blockLine = false;
+    tall.mm.setHeight(40);
+
+    const double pixelsPerMm = 20;
+    const auto lowestInk = [&](const Report::Item& item) {
+        QImage sheet(int(297 * pixelsPerMm), int(210 * pixelsPerMm), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        Report::paintPage(painter, QRectF(sheet.rect()), document.setup, {item});
+        painter.end();
+        int lowest = -1;
+        for (int y = 0; y < sheet.height(); ++y) {
+            for (int x = 0; x < sheet.width() && lowest != y; x += 2) {
+                if (qGray(sheet.pixel(x, y)) < 128) {
+                    lowest = y;
+                }
+            }
+        }
+        return lowest;
+    };
+    const int whole = lowestInk(tall);
+    QVERIFY(whole > 0);
+    QVERIFY2(qAbs(lowestInk(*line) - whole) <= 1, qPrintable(QStringLiteral("%1 / %2").arg(lowestInk(*line)).arg(whole)));
+}
+
+void TestListReport::printOfALongListHoldsEveryLine()
 {
     if (!QFile::exists(QStringLiteral("/usr/bin/pdftotext")) || !QFile::exists(QStringLiteral("/usr/bin/pdfinfo"))) {
         QSKIP("poppler-utils is not installed");
     }
-    TestPlatform platform;
-    const QString path = platform.dataPath(QStringLiteral("lista.pdf"));
+    TestPlatform platform(QDateTime(QDate(2026, 2, 3), QTime(9, 0)));
     const QStringList lines = numberedLines(200);
-    QVERIFY(Report::writePdf(listReportDocument(QStringLiteral("Riepilogo clienti"), lines, QDate(2026, 2, 3)), path));
+    ListReport(nullptr, QStringLiteral("Riepilogo clienti"), lines);
+    QVERIFY(platform.boxes.isEmpty());
+    QCOMPARE(platform.previewsShown, 0);
 
+    const QString path = platform.dataPath(QStringLiteral("printed-1.pdf"));
     const QString info = runPoppler(QStringLiteral("/usr/bin/pdfinfo"), {path});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n"))), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts"))), qPrintable(info));
@@ -203,6 +249,17 @@ void TestListReport::cancelledPrintSaysNothing()
     platform.printerAccepted = false;
     ListReport(nullptr, QStringLiteral("Riepilogo clienti"), numberedLines(3));
     QVERIFY(platform.boxes.isEmpty());
+}
+
+// The printer of the test platform writes printed-1.pdf; a folder of that name makes it fail.
+void TestListReport::printerThatCannotBeWrittenShowsAnError()
+{
+    TestPlatform platform;
+    QVERIFY(QDir(platform.dataFolder()).mkdir(QStringLiteral("printed-1.pdf")));
+    ListReport(nullptr, QStringLiteral("Riepilogo clienti"), numberedLines(3));
+    QCOMPARE(platform.boxes.size(), 1);
+    QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Error);
+    QVERIFY(platform.lastBox().text.startsWith(QStringLiteral("Attenzione: non \u00e8 stato possibile stampare")));
 }
 
 QTEST_MAIN(TestListReport)

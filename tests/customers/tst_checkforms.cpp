@@ -1,4 +1,5 @@
 #include "customers/carta.h"
+#include "customers/checkdialog.h"
 #include "customers/codfisc.h"
 #include "customers/iban.h"
 #include "customers/partitaiva.h"

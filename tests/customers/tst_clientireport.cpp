@@ -1,5 +1,6 @@
 #include "customers/clientireport.h"
 
+#include "common/ui/commandbutton.h"
 #include "customers/clienti.h"
 #include "support/testplatform.h"
 
@@ -72,6 +73,14 @@ const QList<QPair<QString, QString>> expectedRows = {
     {QStringLiteral("Note:"), QStringLiteral("CLIENTE STORICO")},
 };
 
+QString poppler(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 void type(TfrmClienti& card, const char* control, const QString& text)
 {
     QWidget* widget = card.findChild<QWidget*>(QString::fromLatin1(control));
@@ -96,6 +105,8 @@ private slots:
     void filledCardGivesTheTwentyFourRows();
     void newCardPrintsOnlyTheLiterals();
     void pdfHoldsTheCard();
+    void printAndPreviewFromTheCard_data();
+    void printAndPreviewFromTheCard();
 
 private:
     std::unique_ptr<TestPlatform> m_platform;
@@ -159,10 +170,7 @@ void TestClientiReport::pdfHoldsTheCard()
     QCOMPARE(m_platform->lastBox().kind, Platform::BoxKind::Question);
     QCOMPARE(m_platform->opened, QStringList{path});
 
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("/usr/bin/pdftotext"), {path, QStringLiteral("-")});
-    QVERIFY(pdftotext.waitForFinished(30000));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = poppler(QStringLiteral("/usr/bin/pdftotext"), {path, QStringLiteral("-")});
     QVERIFY2(text.contains(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE")), qPrintable(text));
     for (const auto& [title, value] : expectedRows) {
         QVERIFY2(text.contains(title), qPrintable(title));
@@ -172,6 +180,42 @@ void TestClientiReport::pdfHoldsTheCard()
     QVERIFY(text.contains(QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:45")));
     QVERIFY(!text.contains(QStringLiteral("20121")));
     QVERIFY(!text.contains(QStringLiteral("CONIUGATO")));
+}
+
+void TestClientiReport::printAndPreviewFromTheCard_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("previews");
+    QTest::newRow("Stampa") << "cmdStampa" << 0;
+    QTest::newRow("Anteprima") << "cmdAnteprima" << 1;
+}
+
+// The test platform's printer and preview write their pages into printed-1.pdf: one portrait A4
+// page with the card as it stands on screen.
+void TestClientiReport::printAndPreviewFromTheCard()
+{
+    if (!QFile::exists(QStringLiteral("/usr/bin/pdftotext")) || !QFile::exists(QStringLiteral("/usr/bin/pdfinfo"))) {
+        QSKIP("poppler-utils is not installed");
+    }
+    QFETCH(QString, button);
+    QFETCH(int, previews);
+    for (const auto& [control, text] : typed) {
+        type(*m_card, control, text);
+    }
+    auto* command = m_card->findChild<CommandButton*>(button);
+    QVERIFY(command);
+    command->click();
+
+    QCOMPARE(m_platform->previewsShown, previews);
+    QVERIFY(m_platform->boxes.isEmpty());
+    const QString path = m_platform->dataPath(QStringLiteral("printed-1.pdf"));
+    const QString info = poppler(QStringLiteral("/usr/bin/pdfinfo"), {path});
+    QVERIFY2(info.contains(QStringLiteral("Pages:           1\n")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Page size:       595 x 842 pts (A4)")), qPrintable(info));
+    const QString text = poppler(QStringLiteral("/usr/bin/pdftotext"), {path, QStringLiteral("-")});
+    QVERIFY2(text.contains(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("N. 4539578763621486 - Scadenza: 12/30")));
+    QVERIFY(text.contains(QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:45")));
 }
 
 QTEST_MAIN(TestClientiReport)

@@ -21,27 +21,18 @@ TfrmAvvio* frmAvvio = nullptr;
 
 namespace {
 
-const QString NotAvailable = QStringLiteral(
-    "Attenzione: l'archivio richiesto non \u00e8 disponibile nella presente versione del programma.");
-
 // One tile: a large picture and a caption picture under it, both opening the same form. A tile
 // whose archive is not part of this version has no target.
 struct LauncherTile {
-    const char* picture;
-    const char* caption;
+    ClickablePicture* TfrmAvvio::*picture;
+    ClickablePicture* TfrmAvvio::*caption;
+    const char* pictureName;
+    const char* captionName;
     const char* captionText;
     Artwork::Tile art;
     QWidget* (*target)();
 };
 
-constexpr LauncherTile Tiles[] = {
-    {"imgClienti", "btnClienti", "ANAGRAFICA CLIENTI", Artwork::Tile::Clienti, [] { return static_cast<QWidget*>(frmClienti); }},
-    {"imgAgenti", "btnAgenti", "OPERATORI E AGENTI", Artwork::Tile::Agenti, nullptr},
-    {"imgMagazzino", "btnMagazzino", "PRODOTTI E SERVIZI", Artwork::Tile::Magazzino, nullptr},
-    {"imgScadenzario", "btnScadenzario", "SCADENZE E APPUNTAMENTI", Artwork::Tile::Scadenzario, nullptr},
-    {"imgRegistro", "btnRegistro", "REGISTRO VENDITE", Artwork::Tile::Registro, nullptr},
-    {"imgStatistiche", "btnStatistiche", "STATISTICHE PROFITTI", Artwork::Tile::Statistiche, nullptr},
-};
 constexpr int TilesPerRow = 3;
 
 const QColor GradientTop(0x48, 0x8A, 0xA9);
@@ -94,11 +85,28 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
     tiles->setContentsMargins(24, 24, 24, 24);
     tiles->setHorizontalSpacing(24);
     tiles->setVerticalSpacing(20);
+    // In reading order, three to a row.
+    static const LauncherTile Tiles[] = {
+        {&TfrmAvvio::imgClienti, &TfrmAvvio::btnClienti, "imgClienti", "btnClienti", "ANAGRAFICA CLIENTI",
+         Artwork::Tile::Clienti, [] { return static_cast<QWidget*>(frmClienti); }},
+        {&TfrmAvvio::imgAgenti, &TfrmAvvio::btnAgenti, "imgAgenti", "btnAgenti", "OPERATORI E AGENTI",
+         Artwork::Tile::Agenti, nullptr},
+        {&TfrmAvvio::imgMagazzino, &TfrmAvvio::btnMagazzino, "imgMagazzino", "btnMagazzino", "PRODOTTI E SERVIZI",
+         Artwork::Tile::Magazzino, nullptr},
+        {&TfrmAvvio::imgScadenzario, &TfrmAvvio::btnScadenzario, "imgScadenzario", "btnScadenzario",
+         "SCADENZE E APPUNTAMENTI", Artwork::Tile::Scadenzario, nullptr},
+        {&TfrmAvvio::imgRegistro, &TfrmAvvio::btnRegistro, "imgRegistro", "btnRegistro", "REGISTRO VENDITE",
+         Artwork::Tile::Registro, nullptr},
+        {&TfrmAvvio::imgStatistiche, &TfrmAvvio::btnStatistiche, "imgStatistiche", "btnStatistiche",
+         "STATISTICHE PROFITTI", Artwork::Tile::Statistiche, nullptr},
+    };
     for (int i = 0; i < int(std::size(Tiles)); ++i) {
         const LauncherTile& tile = Tiles[i];
-        auto* image = new ClickablePicture(QLatin1String(tile.picture), Artwork::tile(tile.art), panTiles);
-        auto* caption = new ClickablePicture(QLatin1String(tile.caption),
+        auto* image = new ClickablePicture(QLatin1String(tile.pictureName), Artwork::tile(tile.art), panTiles);
+        auto* caption = new ClickablePicture(QLatin1String(tile.captionName),
                                              Artwork::caption(QString::fromUtf8(tile.captionText)), panTiles);
+        this->*tile.picture = image;
+        this->*tile.caption = caption;
         auto* column = new QVBoxLayout;
         column->setSpacing(2);
         column->addWidget(image, 0, Qt::AlignHCenter);
@@ -109,7 +117,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
             if (target) {
                 swapForms(this, target);
             } else {
-                Platform::information(this, NotAvailable);
+                showArchiveNotAvailable(this);
             }
         };
         connect(image, &ClickablePicture::clicked, this, open);

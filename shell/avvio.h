@@ -23,6 +23,19 @@ private:
     void imgCopyrightClick();
     void imgEsciClick();
 
+    // The six tiles: a large picture and its caption picture each.
+    ClickablePicture* imgClienti;
+    ClickablePicture* btnClienti;
+    ClickablePicture* imgAgenti;
+    ClickablePicture* btnAgenti;
+    ClickablePicture* imgMagazzino;
+    ClickablePicture* btnMagazzino;
+    ClickablePicture* imgScadenzario;
+    ClickablePicture* btnScadenzario;
+    ClickablePicture* imgRegistro;
+    ClickablePicture* btnRegistro;
+    ClickablePicture* imgStatistiche;
+    ClickablePicture* btnStatistiche;
     ClickablePicture* imgInfo;
     ClickablePicture* imgGuida;
     ClickablePicture* imgCopyright;

@@ -1,5 +1,6 @@
 #include "shell/cambiapassword.h"
 
+#include "common/core/record.h"
 #include "common/ui/editconventions.h"
 #include "common/ui/launcher.h"
 #include "common/ui/platform.h"
@@ -118,7 +119,7 @@ void TfrmCambiaPassword::txtChange()
 {
     bool allFilled = true;
     for (const QLineEdit* edit : {txtPasswordOld, txtPasswordNew, txtConferma}) {
-        allFilled = allFilled && !edit->text().trimmed().isEmpty();
+        allFilled = allFilled && !trimField(edit->text()).isEmpty();
     }
     cmdOK->setEnabled(allFilled);
 }
@@ -141,7 +142,7 @@ void TfrmCambiaPassword::change()
         return;
     }
     // Case-sensitive on purpose: a confirmation differing only in case is a typing slip.
-    if (txtPasswordNew->text().trimmed() != txtConferma->text().trimmed()) {
+    if (trimField(txtPasswordNew->text()) != trimField(txtConferma->text())) {
         refuse(NotConfirmed, {txtPasswordNew, txtConferma});
         return;
     }

@@ -4,10 +4,10 @@
 #include "common/ui/platform.h"
 #include "shell/artwork.h"
 #include "shell/openurl.h"
+#include "shell/windowstyle.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -21,17 +21,13 @@ QFont makeFont(const QString& family, int pointSize, bool bold)
 
 } // namespace
 
-TfrmGuida::TfrmGuida(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TfrmGuida::TfrmGuida(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmGuida"));
-    setWindowTitle(QStringLiteral(" Guida all'utilizzo del software"));
-    setFixedSize(670, 572);
+    makeFixedWindow(this, QStringLiteral(" Guida all'utilizzo del software"), QSize(670, 572));
 
-    imgLogo = new QLabel(this);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setGeometry(0, 0, 670, 70);
-    imgLogo->setPixmap(Artwork::banner(imgLogo->size(), QStringLiteral("Morvane")));
+    const QRect banner(0, 0, 670, 70);
+    imgLogo = placePicture(this, "imgLogo", banner, Artwork::banner(banner.size(), QStringLiteral("Morvane")));
 
     lblTitolo = new QLabel(QStringLiteral("Argomento della guida."), this);
     lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
@@ -53,12 +49,9 @@ TfrmGuida::TfrmGuida(QWidget* owner)
     lnkWeb->setGeometry(70, 500, 330, 32);
     lnkWeb->tie(imgPDF);
 
-    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
-    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    btnChiudi->setGeometry(537, 498, 110, 34);
+    btnChiudi = closeButton(this, QRect(537, 498, 110, 34));
 
     connect(lnkWeb, &ClickablePicture::clicked, this, &TfrmGuida::lnkWebClick);
-    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TfrmGuida::setHelp(const QString& title, const QString& text)

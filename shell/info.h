@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class ClickablePicture;
+class LinkText;
 class QLabel;
 class QPushButton;
 
@@ -16,7 +17,7 @@ public:
     explicit TfrmInfo(QWidget* owner);
 
     QLabel* imgLogo;
-    ClickablePicture* lnkWeb;
+    LinkText* lnkWeb;
     ClickablePicture* imgEmail;
     QPushButton* btnChiudi;
 

@@ -1,5 +1,6 @@
 #include "shell/password.h"
 
+#include "common/core/record.h"
 #include "common/ui/editconventions.h"
 #include "common/ui/launcher.h"
 #include "common/ui/platform.h"
@@ -125,12 +126,12 @@ void TfrmPassword::closeEvent(QCloseEvent* event)
 
 void TfrmPassword::txtPasswordChange()
 {
-    cmdOK->setEnabled(!txtPassword->text().trimmed().isEmpty());
+    cmdOK->setEnabled(!trimField(txtPassword->text()).isEmpty());
 }
 
 void TfrmPassword::txtPasswordReturn()
 {
-    if (!txtPassword->text().trimmed().isEmpty()) {
+    if (!trimField(txtPassword->text()).isEmpty()) {
         cmdOKClick();
     }
 }

@@ -1,5 +1,6 @@
 #include "shell/passwordstore.h"
 
+#include "common/core/record.h"
 #include "common/core/recordfile.h"
 #include "common/core/textroutines.h"
 #include "shell/crypt.h"
@@ -168,12 +169,12 @@ void PasswordStore::setValue(const QString& value)
 
 QString passwordKey(const QString& entry)
 {
-    return asciiUpper(entry.trimmed());
+    return asciiUpper(trimField(entry));
 }
 
 QString storedPassword(const PasswordStore& store)
 {
-    return TCrypt::Desencripta(store.value()).trimmed();
+    return trimField(TCrypt::Desencripta(store.value()));
 }
 
 NewPasswordProblem checkNewPassword(const QString& entry)

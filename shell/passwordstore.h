@@ -37,10 +37,11 @@ private:
 // The default password that the installation stores and the login form names.
 inline constexpr char DefaultPassword[] = "verdolinapesca";
 
-// The text the store holds for a typed password: trimmed, letters a to z upper-cased.
+// The text the store holds for a typed password: trimmed of blanks and control characters (as
+// every field is), letters a to z upper-cased.
 QString passwordKey(const QString& entry);
-// The stored password, deciphered and trimmed. Raises PasswordStoreError or CipherFormatError
-// when the store cannot be read or deciphered.
+// The stored password, deciphered and trimmed the same way. Raises PasswordStoreError or
+// CipherFormatError when the store cannot be read or deciphered.
 QString storedPassword(const PasswordStore& store);
 
 // Why a new password cannot be stored: the cipher serves 1 to 255 characters and keeps only

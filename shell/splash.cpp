@@ -1,10 +1,9 @@
 #include "shell/splash.h"
 
 #include "shell/artwork.h"
+#include "shell/windowstyle.h"
 
-#include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 
 QPixmap aboutPicture(const QSize& size)
 {
@@ -30,27 +29,20 @@ QPixmap aboutPicture(const QSize& size)
     const QRect text(20, bannerHeight + markSize * 6 / 5 + markSize / 5, size.width() - 40,
                      size.height() - bannerHeight - markSize * 7 / 5);
     p.drawText(text, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-               QStringLiteral("Archivio di clienti, magazzino, vendite, personale e scadenze\n"
+               QStringLiteral("Archivio di clienti, magazzino, vendite, personale e scadenze "
                               "con riepiloghi delle vendite e statistiche.\n\nVersione 1.0"));
     return pixmap;
 }
 
-TfrmSplash::TfrmSplash(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TfrmSplash::TfrmSplash(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmSplash"));
-    setWindowTitle(QStringLiteral(" Morvane"));
-    setFixedSize(661, 467);
+    makeFixedWindow(this, QStringLiteral(" Morvane"), QSize(661, 467), Centre::Owner);
 
-    imgLogo = new QLabel(this);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setGeometry(18, 18, 625, 380);
-    imgLogo->setPixmap(aboutPicture(imgLogo->size()));
+    const QRect logo(18, 18, 625, 380);
+    imgLogo = placePicture(this, "imgLogo", logo, aboutPicture(logo.size()));
 
-    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
-    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    btnChiudi->setGeometry(275, 416, 110, 34);
-    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+    btnChiudi = closeButton(this, QRect(275, 416, 110, 34));
 }
 
 void TfrmSplash::paintEvent(QPaintEvent*)

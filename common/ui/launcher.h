@@ -11,5 +11,7 @@ void ReturnToLauncher(QWidget* form);
 // Swap between global forms: shows `target`, then hides `source`.
 void swapForms(QWidget* source, QWidget* target);
 
-// The notice shown by a command or tile whose archive is not part of this version.
+// The notices of what this version does not hold yet (information boxes): a command whose
+// function is missing, and a start-screen tile whose archive is missing.
 void showNotAvailable(QWidget* parent);
+void showArchiveNotAvailable(QWidget* parent);

@@ -47,6 +47,8 @@ LinkText::LinkText(const QString& name, const QString& text, QWidget* parent) : 
     setFont(linkFont);
     setColour(Colour);
     tie(this);
+    // A click leaves the link dark blue, however it came about.
+    connect(this, &ClickablePicture::clicked, this, [this] { setColour(Colour); });
 }
 
 void LinkText::tie(ClickablePicture* picture)

@@ -56,10 +56,7 @@ public:
     void openOnDesktop(const QString& target) override
     {
         // QDesktopServices starts the desktop opener with an argument list, never through a shell.
-        const bool isAddress = target.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)
-            || target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-            || target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-        QDesktopServices::openUrl(isAddress ? QUrl(target, QUrl::StrictMode) : QUrl::fromLocalFile(target));
+        QDesktopServices::openUrl(desktopUrl(target));
     }
 
     QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder) override
@@ -106,6 +103,15 @@ std::unique_ptr<Backend>& installed()
 }
 
 } // namespace
+
+QUrl desktopUrl(const QString& target)
+{
+    const bool isAddress = target.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)
+        || target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    // Tolerant: a web search for "Bosch GSR 12" must open, and a strict parse refuses the blanks.
+    return isAddress ? QUrl(target, QUrl::TolerantMode) : QUrl::fromLocalFile(target);
+}
 
 std::unique_ptr<Backend> makeDesktopBackend()
 {

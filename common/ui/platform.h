@@ -8,6 +8,7 @@
 
 class QDialog;
 class QPrinter;
+class QUrl;
 class QWidget;
 
 // The one seam between the forms and the desktop: every modal box, fresh dialog, file and print
@@ -38,6 +39,11 @@ public:
                                   const std::function<void(QPrinter*)>& paint) = 0;
     virtual void playSound(const QString& path) = 0;
 };
+
+// What the desktop opener receives for a target: a mailto:, http: or https: address as the URL it
+// reads as (blanks and other characters a URL cannot hold are percent-encoded, escapes already
+// there are kept), anything else as the local file or folder of exactly that path.
+QUrl desktopUrl(const QString& target);
 
 // The desktop implementation used by the program.
 std::unique_ptr<Backend> makeDesktopBackend();

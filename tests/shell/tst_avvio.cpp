@@ -1,3 +1,4 @@
+#include "common/core/textroutines.h"
 #include "common/ui/launcher.h"
 #include "customers/clienti.h"
 #include "shell/avvio.h"
@@ -69,6 +70,8 @@ private:
 
 void TestAvvio::initTestCase()
 {
+    // A machine with other regional settings: point for decimals, month first in dates.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     startProgram();
 }
 
@@ -114,9 +117,12 @@ void TestAvvio::startScreenWindow()
     QCOMPARE(frmAvvio->windowTitle(), QStringLiteral(" Morvane"));
     QVERIFY(frmAvvio->windowState() & Qt::WindowMaximized);
     QCOMPARE(launcher(), frmAvvio);
-    // Made by the start screen's creation, before any form is shown.
+    // Made by the start screen's creation, before any form is shown, over the machine's settings.
     QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
     QCOMPARE(QLocale().toString(1234.5), QStringLiteral("1234,5"));
+    QCOMPARE(QLocale().toDouble(QStringLiteral("1,5")), 1.5);
+    QCOMPARE(parseDate(u"01/02/2024", QDate(2026, 12, 12)), QDate(2024, 2, 1));
+    QCOMPARE(dateText(QDate(2024, 2, 1)), QStringLiteral("01/02/2024"));
 }
 
 void TestAvvio::tilePictureAndCaptionAgree_data()

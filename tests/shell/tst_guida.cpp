@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 // The help viewer as a fresh dialog: what it shows, the manual link and closing.
@@ -15,6 +16,7 @@ class TestGuida : public QObject
 private slots:
     void showHelpFillsFreshViewer();
     void window();
+    void centredOnScreen();
     void manualLinkOpensManual_data();
     void manualLinkOpensManual();
     void linkColourFollowsMouseButton();
@@ -72,6 +74,19 @@ void TestGuida::window()
     QCOMPARE(child<QLabel>(&viewer, "lnkWeb")->text(), QStringLiteral("Visualizza guida in formato PDF"));
     QCOMPARE(child<QPushButton>(&viewer, "btnChiudi")->text(), QStringLiteral("Chiudi"));
     QCOMPARE(child<QPlainTextEdit>(&viewer, "txtGuida")->size(), QSize(625, 350));
+}
+
+void TestGuida::centredOnScreen()
+{
+    // Not on the form that opens it, which here sits in a corner of the screen.
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 150);
+    owner.show();
+    TfrmGuida viewer(&owner);
+    viewer.show();
+    // Within a window frame's width.
+    const QPoint offset = viewer.geometry().center() - viewer.screen()->availableGeometry().center();
+    QVERIFY2(qAbs(offset.x()) <= 4 && qAbs(offset.y()) <= 4, qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
 }
 
 void TestGuida::manualLinkOpensManual_data()

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -30,6 +31,8 @@ class TestInfoSplash : public QObject
 
 private slots:
     void infoDesign();
+    void placement_data();
+    void placement();
     void requestFromLinkOrPicture_data();
     void requestFromLinkOrPicture();
     void requestIsTheSameEachTime();
@@ -53,6 +56,40 @@ void TestInfoSplash::infoDesign()
     QCOMPARE(info.imgEmail->objectName(), QStringLiteral("imgEmail"));
     QVERIFY(!info.imgLogo->pixmap().isNull());
     QCOMPARE(info.btnChiudi->text(), QStringLiteral("Chiudi"));
+}
+
+void TestInfoSplash::placement_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<bool>("onOwner");
+    QTest::newRow("information box: centre of the screen") << false << false;
+    QTest::newRow("about box: centre of the start screen") << true << true;
+}
+
+void TestInfoSplash::placement()
+{
+    QFETCH(bool, about);
+    QFETCH(bool, onOwner);
+    TestPlatform platform;
+    // Large enough to hold the about box, and off the middle of the screen.
+    QWidget owner;
+    owner.setGeometry(0, 0, 700, 520);
+    owner.show();
+    QPoint centre;
+    platform.dialogDriver = [&](QDialog* dialog) {
+        dialog->show();
+        centre = dialog->geometry().center();
+        dialog->close();
+    };
+    if (about) {
+        FreshDialog<TfrmSplash>(&owner);
+    } else {
+        FreshDialog<TfrmInfo>(&owner);
+    }
+    const QPoint expected = onOwner ? owner.geometry().center() : owner.screen()->availableGeometry().center();
+    // Within a window frame's width.
+    const QPoint offset = centre - expected;
+    QVERIFY2(qAbs(offset.x()) <= 4 && qAbs(offset.y()) <= 4, qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
 }
 
 void TestInfoSplash::requestFromLinkOrPicture_data()

@@ -17,6 +17,10 @@ private slots:
     void mailtoTarget_data();
     void mailtoTarget();
     void mailtoTargetDecodesBack();
+    void desktopUrlKeepsPathsWhole_data();
+    void desktopUrlKeepsPathsWhole();
+    void desktopUrlOpensAddresses_data();
+    void desktopUrlOpensAddresses();
 };
 
 void TestOpenUrl::openPassesTargetAsItIs_data()
@@ -86,6 +90,52 @@ void TestOpenUrl::mailtoTargetDecodesBack()
     const QUrlQuery query(url);
     QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), subject);
     QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), body);
+}
+
+void TestOpenUrl::desktopUrlKeepsPathsWhole_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("blanks") << "/dati/Morvane/Cliente_7/contratto firmato.pdf";
+    QTest::newRow("dollar sign, backquote, quote, backslash") << "/dati/$HOME/`rm -rf x`\"a\\b.pdf";
+    QTest::newRow("hash and question mark") << "/dati/fattura #12?.pdf";
+    QTest::newRow("percent sign and accented letter") << "/dati/sconto 10%20 perch\u00e9.pdf";
+    QTest::newRow("a name that looks like an address") << "/dati/mailto:x.pdf";
+}
+
+void TestOpenUrl::desktopUrlKeepsPathsWhole()
+{
+    // The opener receives a file URL of exactly this path: nothing in it is read as URL syntax.
+    QFETCH(QString, path);
+    const QUrl url = Platform::desktopUrl(path);
+    QVERIFY(url.isValid());
+    QVERIFY(url.isLocalFile());
+    QCOMPARE(url.toLocalFile(), path);
+    QCOMPARE(QUrl::fromEncoded(url.toEncoded()).toLocalFile(), path);
+}
+
+void TestOpenUrl::desktopUrlOpensAddresses_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("encoded");
+    QTest::newRow("web search with blanks") << "https://www.example.com/search?q=Bosch GSR 12"
+                                            << QByteArray("https://www.example.com/search?q=Bosch%20GSR%2012");
+    QTest::newRow("plain web address, upper-case scheme") << "HTTP://www.example.com/"
+                                                          << QByteArray("http://www.example.com/");
+    QTest::newRow("empty e-mail address") << "mailto:" << QByteArray("mailto:");
+    QTest::newRow("request as built, escapes kept")
+        << ::mailtoTarget(QStringLiteral("rossi@esempio.it"), QStringLiteral("Conferma & grazie"),
+                          QStringLiteral("10% perch\u00e9"))
+        << QByteArray("mailto:rossi@esempio.it?subject=Conferma%20%26%20grazie&body=10%25%20perch%C3%A9");
+}
+
+void TestOpenUrl::desktopUrlOpensAddresses()
+{
+    QFETCH(QString, target);
+    QFETCH(QByteArray, encoded);
+    const QUrl url = Platform::desktopUrl(target);
+    QVERIFY(url.isValid());
+    QVERIFY(!url.isLocalFile());
+    QCOMPARE(url.toEncoded(), encoded);
 }
 
 QTEST_MAIN(TestOpenUrl)

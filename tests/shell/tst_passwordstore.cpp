@@ -157,6 +157,8 @@ void TestPasswordStore::passwordKeyUpperCasesAsciiOnly_data()
     QTest::newRow("blanks around") << "  VerdolinaPesca \t" << "VERDOLINAPESCA";
     QTest::newRow("inner blank kept") << " due parole " << "DUE PAROLE";
     QTest::newRow("accented letter unchanged") << "caff\u00e8" << "CAFF\u00e8";
+    QTest::newRow("control characters trimmed like blanks") << "\x01verdolina\x1f" << "VERDOLINA";
+    QTest::newRow("no-break space is not a blank") << "\u00a0x\u00a0" << "\u00a0X\u00a0";
 }
 
 void TestPasswordStore::passwordKeyUpperCasesAsciiOnly()

@@ -1,64 +1,37 @@
 // The customer export at 25,000, 50,000 and 100,000 customers: the grid fill from Clienti.pro and
 // the writing of Clienti.xls, next to a plain read of the same customer file. The ratio should stay
 // about the same as the archive grows; a quadratic step would make it climb with the size.
-#include "common/core/layouts.h"
-#include "common/core/record.h"
-#include "common/core/recordfile.h"
+#include "bench/benchsupport.h"
 #include "customers/expclienti.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
 
-// A customer file of `count` records with most fields filled, written in one go.
-bool writeCustomers(const QString& path, int count)
+// Most fields filled.
+void fillCustomer(Record& record, int i)
 {
-    const RecordLayout& layout = Layouts::cliente();
-    Record record(layout);
-    QByteArray bytes;
-    bytes.reserve(qsizetype(count) * layout.size());
-    for (int i = 1; i <= count; ++i) {
-        const QString n = QString::number(i);
-        record.setText("Cliente", QStringLiteral("Cliente numero ") + n);
-        record.setText("DataNasc", QStringLiteral("01/02/1970"));
-        record.setText("ComuneNasc", QStringLiteral("Citt\u00e0 di Castello"));
-        record.setText("ProvNasc", QStringLiteral("PG"));
-        record.setText("Recapito", QStringLiteral("Ufficio"));
-        record.setText("IndirizzoRes", QStringLiteral("Via Roma ") + n);
-        record.setText("ComuneRes", QStringLiteral("Milano"));
-        record.setText("ProvRes", QStringLiteral("MI"));
-        record.setText("Estremi", QStringLiteral("Bonifico bancario a 30 giorni"));
-        record.setText("TelCasa", QStringLiteral("02 ") + n);
-        record.setText("TelCel", QStringLiteral("333 ") + n);
-        record.setText("Email", QStringLiteral("cliente") + n + QStringLiteral("@esempio.it"));
-        record.setText("CodFisc", QStringLiteral("RSSMRA70B01F205X"));
-        record.setText("Occupazione", QStringLiteral("Impiegato"));
-        record.setText("Zona", QStringLiteral("Zona ") + QString::number(i % 17));
-        record.setText("Questioni", QStringLiteral("Richiamare per il rinnovo & l'offerta <estate>"));
-        record.setText("Note", QStringLiteral("Nessuna nota particolare"));
-        bytes.append(record.bytes());
-    }
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-double rawRead(const QString& path)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    while (file.read(block.data(), block.size()) > 0) {
-    }
-    return double(timer.nsecsElapsed()) / 1e6;
+    const QString n = QString::number(i);
+    record.setText("Cliente", QStringLiteral("Cliente numero ") + n);
+    record.setText("DataNasc", QStringLiteral("01/02/1970"));
+    record.setText("ComuneNasc", QStringLiteral("Citt\u00e0 di Castello"));
+    record.setText("ProvNasc", QStringLiteral("PG"));
+    record.setText("Recapito", QStringLiteral("Ufficio"));
+    record.setText("IndirizzoRes", QStringLiteral("Via Roma ") + n);
+    record.setText("ComuneRes", QStringLiteral("Milano"));
+    record.setText("ProvRes", QStringLiteral("MI"));
+    record.setText("Estremi", QStringLiteral("Bonifico bancario a 30 giorni"));
+    record.setText("TelCasa", QStringLiteral("02 ") + n);
+    record.setText("TelCel", QStringLiteral("333 ") + n);
+    record.setText("Email", QStringLiteral("cliente") + n + QStringLiteral("@esempio.it"));
+    record.setText("CodFisc", QStringLiteral("RSSMRA70B01F205X"));
+    record.setText("Occupazione", QStringLiteral("Impiegato"));
+    record.setText("Zona", QStringLiteral("Zona ") + QString::number(i % 17));
+    record.setText("Questioni", QStringLiteral("Richiamare per il rinnovo & l'offerta <estate>"));
+    record.setText("Note", QStringLiteral("Nessuna nota particolare"));
 }
 
 } // namespace
@@ -67,24 +40,21 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "no temporary folder\n");
+    Bench::DataFolder folder;
+    if (!folder.ready()) {
         return 1;
     }
-    setDataFolder(dir.path());
     const QString customers = archivePath(QString::fromLatin1(ArchiveFiles::clienti));
     const QString sheet = archivePath(QStringLiteral("Clienti.xls"));
 
     std::printf("%10s %12s %10s %10s %12s %8s %10s\n", "customers", "raw read ms", "fill ms", "write ms", "export ms",
                 "ratio", "xls MB");
     for (const int count : {25000, 50000, 100000}) {
-        if (!writeCustomers(customers, count)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(customers));
+        if (!Bench::writeCustomers(customers, count, fillCustomer)) {
             return 1;
         }
-        rawRead(customers); // the same warm cache for both sides
-        const double raw = rawRead(customers);
+        Bench::readWhole(customers); // the same warm cache for both sides
+        const double raw = Bench::rawReadMs(customers);
 
         QElapsedTimer timer;
         timer.start();

@@ -1,12 +1,8 @@
 // Sequential read speed of the record layer: a scan of 100,000 customer records that decodes
 // three fields per record, next to a plain read of the same bytes.
-#include "common/core/layouts.h"
-#include "common/core/recordfile.h"
+#include "bench/benchsupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,10 +18,7 @@ double bestMilliseconds(Run run)
 {
     double best = std::numeric_limits<double>::max();
     for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+        best = std::min(best, Bench::elapsedMs(run));
     }
     return best;
 }
@@ -35,12 +28,10 @@ double bestMilliseconds(Run run)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "no temporary folder\n");
+    Bench::DataFolder folder;
+    if (!folder.ready()) {
         return 1;
     }
-    setDataFolder(dir.path());
     const QString path = archivePath(QString::fromLatin1(ArchiveFiles::clienti));
     const RecordLayout& layout = Layouts::cliente();
     const int cliente = layout.require("Cliente");
@@ -75,14 +66,11 @@ int main(int argc, char* argv[])
 
         qint64 rawBytes = 0;
         const double rawMs = bestMilliseconds([&] {
-            QFile raw(path);
-            if (!raw.open(QIODevice::ReadOnly)) {
+            const qint64 read = Bench::readWhole(path);
+            if (read < 0) {
                 throw RecordFileError("raw open failed");
             }
-            QByteArray block(1 << 20, Qt::Uninitialized);
-            for (qint64 got = 0; (got = raw.read(block.data(), block.size())) > 0;) {
-                rawBytes += got;
-            }
+            rawBytes += read;
         });
 
         std::printf("scan:     %.1f ms (3 fields decoded per record, %lld characters)\n", scanMs, decoded / rounds);

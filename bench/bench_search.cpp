@@ -2,71 +2,36 @@
 // listed, sorted and shown) and two criteria filled, then the pick of one line (a whole scan that
 // rebuilds every line), each next to a plain read of the same customer file. The ratios should stay
 // about the same as the archive grows; a quadratic step would make them climb with the size.
-#include "common/core/layouts.h"
-#include "common/core/record.h"
-#include "common/core/recordfile.h"
+#include "bench/benchsupport.h"
 #include "customers/clienti.h"
 #include "customers/trovaclienti.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-// A customer file of `count` records, written in one go; names are not in file order, so the sort
-// has work to do.
-bool writeCustomers(const QString& path, int count)
-{
-    const RecordLayout& layout = Layouts::cliente();
-    Record record(layout);
-    QByteArray bytes;
-    bytes.reserve(qsizetype(count) * layout.size());
-    for (int i = 1; i <= count; ++i) {
-        const QString n = QString::number((i * 7919) % count);
-        record.setText("Cliente", QStringLiteral("Cliente numero ") + n);
-        record.setText("Recapito", QStringLiteral("Ufficio"));
-        record.setText("ComuneRes", QStringLiteral("Milano"));
-        record.setText("CodFisc", QStringLiteral("RSSMRA70B01F205X"));
-        record.setText("Occupazione", QStringLiteral("Impiegato"));
-        record.setText("Prodotti", QStringLiteral("Polizza vita e assicurazione casa"));
-        record.setText("Zona", QStringLiteral("Zona ") + QString::number(i % 17));
-        record.setText("Questioni", QStringLiteral("Richiamare per il rinnovo"));
-        record.setText("Note", QStringLiteral("Nessuna nota particolare"));
-        bytes.append(record.bytes());
-    }
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
+using Bench::elapsedMs;
 
-double elapsedMs(const std::function<void()>& step)
+// Names are not in file order, so the sort has work to do.
+void fillCustomer(Record& record, int i, int count)
 {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double rawRead(const QString& path)
-{
-    return elapsedMs([&] {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return;
-        }
-        QByteArray block(1 << 20, Qt::Uninitialized);
-        while (file.read(block.data(), block.size()) > 0) {
-        }
-    });
+    const QString n = QString::number((i * 7919) % count);
+    record.setText("Cliente", QStringLiteral("Cliente numero ") + n);
+    record.setText("Recapito", QStringLiteral("Ufficio"));
+    record.setText("ComuneRes", QStringLiteral("Milano"));
+    record.setText("CodFisc", QStringLiteral("RSSMRA70B01F205X"));
+    record.setText("Occupazione", QStringLiteral("Impiegato"));
+    record.setText("Prodotti", QStringLiteral("Polizza vita e assicurazione casa"));
+    record.setText("Zona", QStringLiteral("Zona ") + QString::number(i % 17));
+    record.setText("Questioni", QStringLiteral("Richiamare per il rinnovo"));
+    record.setText("Note", QStringLiteral("Nessuna nota particolare"));
 }
 
 // Runs one search with the given criteria; returns its time, the number of lines in `found`.
@@ -107,12 +72,10 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "no temporary folder\n");
+    Bench::DataFolder folder;
+    if (!folder.ready()) {
         return 1;
     }
-    setDataFolder(dir.path());
     TfrmClienti card;
     frmClienti = &card;
     const QString customers = archivePath(QString::fromLatin1(ArchiveFiles::clienti));
@@ -120,12 +83,11 @@ int main(int argc, char* argv[])
     std::printf("%10s %12s %10s %8s %12s %8s %8s %10s %8s\n", "customers", "raw read ms", "blank ms", "ratio",
                 "two crit ms", "ratio", "found", "pick ms", "ratio");
     for (const int count : {25000, 50000, 100000}) {
-        if (!writeCustomers(customers, count)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(customers));
+        if (!Bench::writeCustomers(customers, count, [count](Record& record, int i) { fillCustomer(record, i, count); })) {
             return 1;
         }
-        rawRead(customers); // the same warm cache for every step
-        const double raw = rawRead(customers);
+        Bench::readWhole(customers); // the same warm cache for every step
+        const double raw = Bench::rawReadMs(customers);
 
         qsizetype listed = 0;
         const double blank = search({}, listed);

@@ -294,6 +294,9 @@ void TfrmClienti::buildLayout()
                 const int capacity = Layouts::cliente().capacity(Layouts::cliente().require(field->field));
                 if (capacity <= 5) {
                     control->setFixedWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * (capacity + 4));
+                } else if (capacity < 30) {
+                    // The codes (fiscal code, VAT number, IBAN) are read whole, never scrolled.
+                    control->setMinimumWidth(fontMetrics().horizontalAdvance(QString(capacity, u'W')));
                 }
                 line->addLayout(cell, capacity <= 5 ? 0 : qMin(capacity, 120) / 10 + 1);
             }
@@ -309,7 +312,9 @@ void TfrmClienti::buildLayout()
         lastSection = sectionRow;
     }
     sectionColumn->addStretch();
+    // Kept at the top without a stretch of their own, so the last section does not grow taller.
     auto* pushButtons = new QVBoxLayout;
+    pushButtons->setAlignment(Qt::AlignTop);
     lastSection->addLayout(pushButtons);
     body->addLayout(sectionColumn, 1);
 
@@ -328,7 +333,6 @@ void TfrmClienti::buildLayout()
             }
         }
     }
-    pushButtons->addStretch();
     commandColumn->addStretch();
     body->addLayout(commandColumn);
 

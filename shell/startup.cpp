@@ -6,7 +6,9 @@
 #include "shell/password.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include <array>
 
@@ -43,6 +45,13 @@ void createStartupForms()
 void startProgram()
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    // The standard boxes and dialogs (buttons of the message boxes, print, preview and file
+    // dialogs) speak Italian like the rest of the program.
+    static QTranslator standardTexts;
+    if (standardTexts.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&standardTexts);
+    }
     createStartupForms();
     frmPassword->show();
 }

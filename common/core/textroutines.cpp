@@ -156,11 +156,6 @@ int asciiCompareNoCase(QStringView a, QStringView b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool asciiContainsNoCase(QStringView haystack, QStringView needle)
-{
-    return asciiLower(haystack).contains(asciiLower(needle));
-}
-
 QString dateText(QDate date)
 {
     if (!date.isValid()) {

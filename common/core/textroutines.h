@@ -22,8 +22,6 @@ QString asciiUpper(QStringView s);
 QString asciiLower(QStringView s);
 // Compares ignoring the case of ASCII letters only; other characters by their code.
 int asciiCompareNoCase(QStringView a, QStringView b);
-// Substring test ignoring the case of ASCII letters only.
-bool asciiContainsNoCase(QStringView haystack, QStringView needle);
 
 // Dates and times as the archives write them: dd/mm/yyyy and hh:nn.
 QString dateText(QDate date);

@@ -27,12 +27,27 @@ int byteOf(char16_t unit)
     return -1;
 }
 
+// Text pasted in decomposed form (a letter followed by a combining accent, as some systems write
+// file names) is composed first, so that "e" + U+0300 is stored as the one byte of "è".
+QStringView composed(QStringView text, QString& storage)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x0300 && c.unicode() <= 0x036F) {
+            storage = text.toString().normalized(QString::NormalizationForm_C);
+            return storage;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 namespace Win1252 {
 
-QByteArray encode(QStringView text)
+QByteArray encode(QStringView typed)
 {
+    QString storage;
+    const QStringView text = composed(typed, storage);
     QByteArray bytes;
     bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -58,9 +73,10 @@ QString decode(QByteArrayView bytes)
     return text;
 }
 
-bool representable(QStringView text)
+bool representable(QStringView typed)
 {
-    for (const QChar c : text) {
+    QString storage;
+    for (const QChar c : composed(typed, storage)) {
         if (byteOf(c.unicode()) < 0) {
             return false;
         }

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringView>
 
-// Windows-1252, one byte per character. A character the code page cannot hold becomes '?'.
+// Windows-1252, one byte per character. A character the code page cannot hold becomes '?';
+// a letter typed or pasted with a separate combining accent counts as the accented letter.
 namespace Win1252 {
 QByteArray encode(QStringView text);
 QString decode(QByteArrayView bytes);

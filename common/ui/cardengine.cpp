@@ -52,15 +52,15 @@ void CardPosition::clear()
     m_label->clear();
 }
 
-CardEngine::CardEngine(QWidget* card, const CardSpec& spec)
+CardEngine::CardEngine(QWidget* card, const CardSpec& design)
     : m_card(card),
-      m_spec(spec),
+      m_design(design),
       m_position(card->findChild<QLabel*>(QStringLiteral("lblPosizione"))),
-      m_buffer(spec.layout())
+      m_buffer(design.layout())
 {
-    const RecordLayout& layout = spec.layout();
+    const RecordLayout& layout = design.layout();
     std::vector<EditRule> rules;
-    for (const CardField& field : spec.fields) {
+    for (const CardField& field : design.fields) {
         auto* widget = card->findChild<QWidget*>(QString::fromLatin1(field.control));
         Q_ASSERT_X(widget, "CardEngine: missing control", field.control);
         m_controls.insert(QString::fromLatin1(field.control), widget);
@@ -93,7 +93,7 @@ CardEngine::CardEngine(QWidget* card, const CardSpec& spec)
             break;
         }
     }
-    EditConventions::apply(card, rules, spec.ring);
+    EditConventions::apply(card, rules, design.ring);
 }
 
 QWidget* CardEngine::control(const QString& name) const
@@ -115,7 +115,7 @@ QWidget* CardEngine::control(const char* name) const
 
 QString CardEngine::filePath() const
 {
-    return m_spec.fileName ? archivePath(QString::fromLatin1(m_spec.fileName)) : m_spec.filePath(m_card);
+    return m_design.fileName ? archivePath(QString::fromLatin1(m_design.fileName)) : m_design.filePath(m_card);
 }
 
 void CardEngine::show(const CardMessage& message)
@@ -125,12 +125,12 @@ void CardEngine::show(const CardMessage& message)
 
 void CardEngine::showAccessError()
 {
-    show(m_spec.accessError);
+    show(m_design.accessError);
 }
 
 void CardEngine::newCard()
 {
-    for (const CardField& field : m_spec.fields) {
+    for (const CardField& field : m_design.fields) {
         if (!field.newCardText) {
             continue;
         }
@@ -155,8 +155,8 @@ void CardEngine::newCard()
         }
     }
     m_position.clear();
-    if (m_spec.firstEdit) {
-        control(m_spec.firstEdit)->setFocus(Qt::OtherFocusReason);
+    if (m_design.firstEdit) {
+        control(m_design.firstEdit)->setFocus(Qt::OtherFocusReason);
     }
     if (afterNewCard) {
         afterNewCard();
@@ -170,7 +170,7 @@ void CardEngine::navigate(Step step)
     std::optional<Record> record;
     int number = 0;
     try {
-        RecordFile file(filePath(), m_spec.layout());
+        RecordFile file(filePath(), m_design.layout());
         const int shown = m_position.number();
         if (step == Step::Previous && shown == 1) {
             file.close();
@@ -182,7 +182,7 @@ void CardEngine::navigate(Step step)
             if (step == Step::Next) {
                 m_position.clear();
             }
-            show(m_spec.emptyArchive);
+            show(m_design.emptyArchive);
             return;
         }
         switch (step) {
@@ -217,14 +217,14 @@ void CardEngine::save()
     if (beforeChecks) {
         beforeChecks();
     }
-    if (!passes(m_spec.checks) || (afterChecks && !afterChecks())) {
+    if (!passes(m_design.checks) || (afterChecks && !afterChecks())) {
         return;
     }
     const bool isNew = m_position.isNew();
     int number = m_position.number();
     const Record record = buildRecord();
     try {
-        RecordFile file(filePath(), m_spec.layout());
+        RecordFile file(filePath(), m_design.layout());
         if (isNew) {
             number = file.append(record);
         } else {
@@ -237,32 +237,32 @@ void CardEngine::save()
     }
     m_buffer = record;
     m_position.set(number);
-    show(isNew ? m_spec.inserted : m_spec.changed);
+    show(isNew ? m_design.inserted : m_design.changed);
 }
 
 void CardEngine::duplicate(const std::function<void()>& clearCopy)
 {
-    Q_ASSERT(m_spec.duplicate);
-    const DuplicateSpec& spec = *m_spec.duplicate;
+    Q_ASSERT(m_design.duplicate);
+    const DuplicateSpec& design = *m_design.duplicate;
     if (m_position.isNew()) {
-        Platform::warning(m_card, utf8(spec.refusal));
+        Platform::warning(m_card, utf8(design.refusal));
         return;
     }
     m_position.clear();
-    if (spec.proof == ArchiveProof::BeforeClearing && !archiveReachable()) {
+    if (design.proof == ArchiveProof::BeforeClearing && !archiveReachable()) {
         return;
     }
     clearCopy();
-    if (spec.proof == ArchiveProof::AfterClearing && !archiveReachable()) {
+    if (design.proof == ArchiveProof::AfterClearing && !archiveReachable()) {
         return;
     }
-    Platform::information(m_card, utf8(spec.notice));
+    Platform::information(m_card, utf8(design.notice));
 }
 
 bool CardEngine::archiveReachable()
 {
     try {
-        RecordFile file(filePath(), m_spec.layout());
+        RecordFile file(filePath(), m_design.layout());
         file.close();
         return true;
     } catch (const std::exception&) {
@@ -274,8 +274,8 @@ bool CardEngine::archiveReachable()
 void CardEngine::load(const Record& record, int number)
 {
     m_buffer = record;
-    const RecordLayout& layout = m_spec.layout();
-    for (const CardField& field : m_spec.fields) {
+    const RecordLayout& layout = m_design.layout();
+    for (const CardField& field : m_design.fields) {
         const int index = layout.require(field.field);
         QWidget* widget = control(field.control);
         switch (field.kind) {
@@ -305,8 +305,8 @@ void CardEngine::load(const Record& record, int number)
 Record CardEngine::buildRecord() const
 {
     Record record = m_buffer;
-    const RecordLayout& layout = m_spec.layout();
-    for (const CardField& field : m_spec.fields) {
+    const RecordLayout& layout = m_design.layout();
+    for (const CardField& field : m_design.fields) {
         const int index = layout.require(field.field);
         QWidget* widget = control(field.control);
         if (field.kind == Bind::Check) {

@@ -127,9 +127,9 @@ class CardEngine
 public:
     enum class Step { First, Previous, Next, Last };
 
-    CardEngine(QWidget* card, const CardSpec& spec);
+    CardEngine(QWidget* card, const CardSpec& design);
 
-    const CardSpec& spec() const { return m_spec; }
+    const CardSpec& design() const { return m_design; }
     CardPosition& position() { return m_position; }
     const CardPosition& position() const { return m_position; }
     QString filePath() const;
@@ -149,7 +149,7 @@ public:
     void newCard();
     void navigate(Step step);
     void save();
-    // The duplicate of the card spec: refused for a new card; otherwise the position is emptied,
+    // The duplicate as the card describes it: refused for a new card; otherwise the position is emptied,
     // `clearCopy` clears what the copy must not keep, and the notice tells the user to save.
     void duplicate(const std::function<void()>& clearCopy);
 
@@ -176,7 +176,7 @@ private:
     void showAccessError();
 
     QWidget* m_card;
-    const CardSpec& m_spec;
+    const CardSpec& m_design;
     CardPosition m_position;
     Record m_buffer;
     QHash<QString, QWidget*> m_controls;

@@ -73,9 +73,9 @@ void writeNamedForm(const char* form, std::span<const ControlWrite> writes, cons
     }
 }
 
-CriteriaSearch::CriteriaSearch(QWidget* owner, const SearchSpec& spec)
-    : ResultDialog(owner, spec.objectName, spec.caption)
-    , m_spec(spec)
+CriteriaSearch::CriteriaSearch(QWidget* owner, const SearchSpec& design)
+    : ResultDialog(owner, design.objectName, design.caption)
+    , m_design(design)
 {
     panAvvio = new QWidget(this);
     panAvvio->setObjectName(QStringLiteral("panAvvio"));
@@ -90,8 +90,8 @@ CriteriaSearch::CriteriaSearch(QWidget* owner, const SearchSpec& spec)
     grid->setHorizontalSpacing(24);
     std::vector<EditRule> rules;
     std::vector<const char*> ring;
-    for (std::size_t i = 0; i < spec.criteria.size(); ++i) {
-        const SearchCriterion& criterion = spec.criteria[i];
+    for (std::size_t i = 0; i < design.criteria.size(); ++i) {
+        const SearchCriterion& criterion = design.criteria[i];
         const QString name = QString::fromLatin1(criterion.edit);
         auto* edit = new QLineEdit(panAvvio);
         edit->setObjectName(name);
@@ -124,7 +124,7 @@ CriteriaSearch::CriteriaSearch(QWidget* owner, const SearchSpec& spec)
     criteriaLayout->addStretch();
     criteriaLayout->addLayout(buttons);
 
-    panContainer = new ResultList(this, spec.printTitle, true);
+    panContainer = new ResultList(this, design.printTitle, true);
     panContainer->setObjectName(QStringLiteral("panContainer"));
     panContainer->hide();
 
@@ -135,10 +135,15 @@ CriteriaSearch::CriteriaSearch(QWidget* owner, const SearchSpec& spec)
     lblMemory->setObjectName(QStringLiteral("lblMemory"));
     lblMemory->hide();
 
-    // Both panels take the same place; one of them is visible at a time.
+    // Both panels take the same place and the same size, one of them visible at a time: the
+    // window keeps its size and position when the results replace the criteria.
     auto* layout = new QGridLayout(this);
-    layout->addWidget(panAvvio, 0, 0);
-    layout->addWidget(panContainer, 0, 0);
+    for (QWidget* panel : {panAvvio, static_cast<QWidget*>(panContainer)}) {
+        QSizePolicy policy = panel->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        panel->setSizePolicy(policy);
+        layout->addWidget(panel, 0, 0);
+    }
 
     EditConventions::apply(this, rules, ring);
     noDefaultButtons();
@@ -188,15 +193,15 @@ void CriteriaSearch::btnCercaClick()
     std::vector<const char*> fields;
     for (std::size_t i = 0; i < m_criteria.size(); ++i) {
         texts.append(m_criteria[i]->text());
-        fields.push_back(m_spec.criteria[i].field);
+        fields.push_back(m_design.criteria[i].field);
     }
-    const CriteriaQuery query(m_spec.layout(), fields, texts);
+    const CriteriaQuery query(m_design.layout(), fields, texts);
     lblConta->setText(QString::number(query.filled()));
 
     QStringList lines;
     try {
-        RecordFile file(m_spec.recordPath(), m_spec.layout());
-        collectListLines(file, m_spec.line(), [&query](const char* record) { return query.matches(record); }, lines);
+        RecordFile file(m_design.recordPath(), m_design.layout());
+        collectListLines(file, m_design.line(), [&query](const char* record) { return query.matches(record); }, lines);
         file.close();
     } catch (const std::exception&) {
         // The criteria stay on screen; what was found before the failure waits in the hidden list.
@@ -206,7 +211,7 @@ void CriteriaSearch::btnCercaClick()
         return;
     }
     panContainer->setLines(std::move(lines));
-    panContainer->showCount(QString::fromUtf8(m_spec.countPrefix));
+    panContainer->showCount(QString::fromUtf8(m_design.countPrefix));
     panContainer->show();
     panAvvio->hide();
     panContainer->txtTrova->clear();
@@ -215,7 +220,7 @@ void CriteriaSearch::btnCercaClick()
 
 void CriteriaSearch::lstRecordsDblClick()
 {
-    pickSelected(m_spec.recordPath(), m_spec.line(), [this](const Record& record, int number) {
-        writeForTag(m_spec.targets, lblMemory->text(), record, number);
+    pickSelected(m_design.recordPath(), m_design.line(), [this](const Record& record, int number) {
+        writeForTag(m_design.targets, lblMemory->text(), record, number);
     });
 }

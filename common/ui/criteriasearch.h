@@ -61,7 +61,7 @@ class CriteriaSearch : public ResultDialog
     Q_OBJECT
 
 public:
-    CriteriaSearch(QWidget* owner, const SearchSpec& spec);
+    CriteriaSearch(QWidget* owner, const SearchSpec& design);
 
     ResultList* results() const { return panContainer; }
     // The criterion edit named `edit`, e.g. "txtCliente".
@@ -83,6 +83,6 @@ private:
     void btnCercaClick();
     void lstRecordsDblClick();
 
-    const SearchSpec& m_spec;
+    const SearchSpec& m_design;
     std::vector<QLineEdit*> m_criteria;
 };

@@ -262,11 +262,11 @@ void ResultDialog::noDefaultButtons()
     }
 }
 
-ListForm::ListForm(QWidget* owner, const ListFormSpec& spec)
-    : ResultDialog(owner, spec.objectName, spec.caption)
-    , m_spec(spec)
+ListForm::ListForm(QWidget* owner, const ListFormSpec& design)
+    : ResultDialog(owner, design.objectName, design.caption)
+    , m_design(design)
 {
-    panContainer = new ResultList(this, spec.printTitle, false);
+    panContainer = new ResultList(this, design.printTitle, false);
     panContainer->setObjectName(QStringLiteral("panContainer"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panContainer);
@@ -274,7 +274,7 @@ ListForm::ListForm(QWidget* owner, const ListFormSpec& spec)
 
     connect(panContainer->btnChiudi, &QPushButton::clicked, this, &QDialog::close);
     connect(panContainer, &ResultList::picked, this,
-            [this] { pickSelected(m_spec.recordPath(), m_spec.line(), m_spec.write); });
+            [this] { pickSelected(m_design.recordPath(), m_design.line(), m_design.write); });
 }
 
 void ListForm::showEvent(QShowEvent* event)
@@ -292,8 +292,8 @@ void ListForm::fillList()
 {
     QStringList lines;
     try {
-        RecordFile file(m_spec.recordPath(), m_spec.layout());
-        collectListLines(file, m_spec.line(), m_spec.accept ? RecordFilter(m_spec.accept) : RecordFilter(), lines);
+        RecordFile file(m_design.recordPath(), m_design.layout());
+        collectListLines(file, m_design.line(), m_design.accept ? RecordFilter(m_design.accept) : RecordFilter(), lines);
         file.close();
     } catch (const std::exception&) {
         // Silent: the list shows what was read before the failure.

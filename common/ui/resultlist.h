@@ -124,7 +124,7 @@ class ListForm : public ResultDialog
     Q_OBJECT
 
 public:
-    ListForm(QWidget* owner, const ListFormSpec& spec);
+    ListForm(QWidget* owner, const ListFormSpec& design);
 
     ResultList* results() const { return panContainer; }
 
@@ -135,5 +135,5 @@ private:
     // Fills the list; a failure ends the filling silently with the lines read so far.
     void fillList();
 
-    const ListFormSpec& m_spec;
+    const ListFormSpec& m_design;
 };

@@ -79,7 +79,7 @@ const CardSpec yearFileCard = {
 class TestCard : public QWidget
 {
 public:
-    explicit TestCard(const CardSpec& spec = fixedFileCard)
+    explicit TestCard(const CardSpec& design = fixedFileCard)
     {
         auto* column = new QVBoxLayout(this);
         txtNome = add<QLineEdit>(column, "txtNome");
@@ -88,7 +88,7 @@ public:
         lblNota = add<QLabel>(column, "lblNota");
         lblFile = add<QLabel>(column, "lblFile");
         lblPosizione = add<QLabel>(column, "lblPosizione");
-        engine = std::make_unique<CardEngine>(this, spec);
+        engine = std::make_unique<CardEngine>(this, design);
     }
 
     template <typename Control>

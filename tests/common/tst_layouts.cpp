@@ -1,4 +1,5 @@
 #include "common/core/layouts.h"
+#include "support/customerrecords.h"
 
 #include <QSet>
 #include <QtTest>
@@ -14,6 +15,7 @@ private slots:
     void sizes();
     void offsets_data();
     void offsets();
+    void customerLayoutAgreesWithTheTestFixture();
     void namesAreUnique_data() { sizes_data(); }
     void namesAreUnique();
     void unknownName();
@@ -103,6 +105,21 @@ void TestLayouts::offsets()
     QVERIFY(index >= 0);
     QCOMPARE(layout->offset(index), offset);
     QCOMPARE(layout->capacity(index), capacity);
+}
+
+// The customer fixture of the tests carries its own table of offsets, written by hand; the two
+// tables must describe the same record, field by field.
+void TestLayouts::customerLayoutAgreesWithTheTestFixture()
+{
+    const RecordLayout& layout = Layouts::cliente();
+    QCOMPARE(int(std::size(CustomerRecords::Slots)), layout.fieldCount());
+    QCOMPARE(CustomerRecords::Size, layout.size());
+    for (int i = 0; i < layout.fieldCount(); ++i) {
+        const CustomerRecords::Slot& slot = CustomerRecords::Slots[i];
+        QCOMPARE(QByteArray(slot.field), QByteArray(layout.field(i).name.data(), qsizetype(layout.field(i).name.size())));
+        QCOMPARE(slot.offset, layout.offset(i));
+        QCOMPARE(slot.capacity, layout.capacity(i));
+    }
 }
 
 void TestLayouts::namesAreUnique()

@@ -21,8 +21,6 @@ private slots:
     void asciiCase();
     void asciiCompareNoCase_data();
     void asciiCompareNoCase();
-    void asciiContainsNoCase_data();
-    void asciiContainsNoCase();
     void dateAndTimeText();
 };
 
@@ -194,28 +192,6 @@ void TestTextRoutines::asciiCompareNoCase()
     const auto signOf = [](int value) { return (value > 0) - (value < 0); };
     QCOMPARE(signOf(::asciiCompareNoCase(a, b)), sign);
     QCOMPARE(signOf(::asciiCompareNoCase(b, a)), -sign);
-}
-
-void TestTextRoutines::asciiContainsNoCase_data()
-{
-    QTest::addColumn<QString>("haystack");
-    QTest::addColumn<QString>("needle");
-    QTest::addColumn<bool>("expected");
-
-    QTest::newRow("capitals find mixed case") << "Rossi Mario" << "ROSSI" << true;
-    QTest::newRow("inside the text") << "Via Roma 12" << "roma" << true;
-    QTest::newRow("blank matters") << "Rossi" << " rossi" << false;
-    QTest::newRow("accented capital does not fold") << QStringLiteral("Nicol\u00d2") << QStringLiteral("\u00f2") << false;
-    QTest::newRow("not there") << "Bianchi" << "rossi" << false;
-}
-
-void TestTextRoutines::asciiContainsNoCase()
-{
-    QFETCH(QString, haystack);
-    QFETCH(QString, needle);
-    QFETCH(bool, expected);
-
-    QCOMPARE(::asciiContainsNoCase(haystack, needle), expected);
 }
 
 void TestTextRoutines::dateAndTimeText()

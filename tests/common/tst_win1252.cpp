@@ -30,6 +30,9 @@ void TestWin1252::encode_data()
     QTest::newRow("chinese") << QStringLiteral("a\u4e2d\u6587b") << QByteArray("a??b");
     QTest::newRow("outside the basic plane") << QStringLiteral("x\U0001F600y") << QByteArray("x?y");
     QTest::newRow("C1 control without a byte") << QStringLiteral("\u0080") << QByteArray("?");
+    QTest::newRow("decomposed accents are composed")
+        << QStringLiteral("citta\u0300 e\u0301") << QByteArray("citt\xe0 \xe9");
+    QTest::newRow("an accent with no composed letter") << QStringLiteral("q\u0300") << QByteArray("q?");
 }
 
 void TestWin1252::encode()
@@ -39,7 +42,7 @@ void TestWin1252::encode()
 
     QCOMPARE(Win1252::encode(text), bytes);
     if (!bytes.contains('?')) {
-        QCOMPARE(Win1252::decode(bytes), text);
+        QCOMPARE(Win1252::decode(bytes), text.normalized(QString::NormalizationForm_C));
     }
 }
 
@@ -63,6 +66,7 @@ void TestWin1252::representable_data()
     QTest::newRow("empty") << QString() << true;
     QTest::newRow("greek") << QStringLiteral("\u03b1") << false;
     QTest::newRow("chinese") << QStringLiteral("\u4e2d") << false;
+    QTest::newRow("decomposed a grave") << QStringLiteral("a\u0300") << true;
 }
 
 void TestWin1252::representable()

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -157,6 +158,7 @@ private slots:
     void everyControlRoundTrips_data();
     void everyControlRoundTrips();
     void windowAndLayout();
+    void codesShowWholeAndSectionsKeepTheirHeight();
     void storedBytesOfOneCard();
     void navigation_data();
     void navigation();
@@ -168,6 +170,8 @@ private slots:
     void codeTextLongerThanTheField();
     void focusRing();
     void hints();
+    void everyCommandHasItsHint_data();
+    void everyCommandHasItsHint();
     void showMakesANewCard();
     void closeReturnsToTheStartScreen();
     void folderAndEmail();
@@ -305,6 +309,30 @@ void TestClienti::windowAndLayout()
         QVERIFY2(card.find<CommandButton>(name), name);
     }
     QCOMPARE(card.find<QLabel>("panInfo")->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
+}
+
+// From the smallest window to a maximised one: a full fiscal code, VAT number and IBAN fit their
+// edits, and the spare height stays below the sections instead of stretching the last one.
+void TestClienti::codesShowWholeAndSectionsKeepTheirHeight()
+{
+    Card card;
+    card.form.setWindowState(Qt::WindowNoState);
+    const std::pair<const char*, QString> codes[] = {
+        {"txtCodFisc", QStringLiteral("MRTMWW91D08F205J")},
+        {"txtPartitaIva", QStringLiteral("01234567890")},
+        {"txtIban", QStringLiteral("IT60X0542811101000000123456")},
+    };
+    for (const QSize size : {card.form.minimumSizeHint(), QSize(1600, 1000)}) {
+        card.form.resize(size);
+        card.form.layout()->activate();
+        for (const auto& [name, code] : codes) {
+            QLineEdit* edit = card.edit(name);
+            // The frame and the edit's own margins take a few pixels on each side.
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(code) <= edit->width() - 12, name);
+        }
+        auto* questions = card.find<QGroupBox>("grpQuestioni");
+        QVERIFY2(questions->height() <= questions->sizeHint().height(), qPrintable(QString::number(size.height())));
+    }
 }
 
 // One saved card checked byte by byte against offsets written by hand: trimmed and cut texts,
@@ -571,6 +599,58 @@ void TestClienti::hints()
     auto* section = card.find("grpAnagrafica");
     QTest::mouseMove(&card.form, section->mapTo(&card.form, QPoint(section->width() - 3, section->height() - 3)));
     QCOMPARE(strip->text(), QString());
+}
+
+void TestClienti::everyCommandHasItsHint_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("hint");
+
+    const std::pair<const char*, const char*> hints[] = {
+        {"cmdPrimo", "Visualizza la prima scheda in archivio."},
+        {"cmdIndietro", "Visualizza la scheda precedente in archivio."},
+        {"cmdAvanti", "Visualizza la scheda successiva in archivio."},
+        {"cmdUltimo", "Visualizza l'ultima scheda in archivio."},
+        {"cmdNuovo", "Prepara la schermata per la registrazione di una nuova scheda."},
+        {"cmdSalva", "Salva in archivio la scheda corrente."},
+        {"cmdTrova", "Trova una scheda in archivio."},
+        {"cmdRicontatta", "Visualizza il riepilogo dei clienti da ricontattare."},
+        {"cmdEsporta", "Esporta le schede in archivio in un file di Microsoft Excel."},
+        {"cmdStampa", "Stampa la scheda corrente."},
+        {"cmdAnteprima", "Visualizza l'anteprima di stampa della scheda corrente."},
+        {"cmdPDF", "Esporta la scheda corrente in formato PDF."},
+        {"cmdFile", "Allega file alla scheda corrente."},
+        {"cmdCartella", "Apri la cartella abbinata alla scheda corrente."},
+        {"cmdGuida", "Visualizza la pagina della guida riferita all'ambiente di lavoro corrente."},
+        {"cmdEsci", "Esci dalla schermata di lavoro corrente."},
+        {"btnVendita", "Registra una nuova vendita conclusa con il cliente corrente."},
+        {"btnAppuntamento", "Fissa un nuovo appuntamento con il cliente corrente."},
+        {"btnRiepVendite", "Visualizza il riepilogo delle vendite concluse con il cliente corrente in un anno solare."},
+        {"btnCodFisc", "Controlla il codice fiscale."},
+        {"btnPartitaIva", "Controlla il numero di partita IVA."},
+        {"btnCarta", "Controlla il numero di carta di credito."},
+        {"btnIban", "Controlla l'IBAN."},
+        {"btnEmail", "Invia una e-mail all'indirizzo indicato."},
+        {"chkRicontatta", "Annota che il cliente è da ricontattare per questioni in sospeso."},
+    };
+    for (const auto& [control, hint] : hints) {
+        QTest::newRow(control) << QString::fromLatin1(control) << u8(hint);
+    }
+}
+
+// Word for word, each command's hint reaches the strip when the mouse moves over it.
+void TestClienti::everyCommandHasItsHint()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, hint);
+
+    Card card;
+    QVERIFY(QTest::qWaitForWindowExposed(&card.form));
+    auto* strip = card.find<QLabel>("panInfo");
+    QWidget* target = card.form.findChild<QWidget*>(control);
+    QVERIFY(target);
+    QTest::mouseMove(&card.form, target->mapTo(&card.form, target->rect().center()));
+    QCOMPARE(strip->text(), hint);
 }
 
 void TestClienti::showMakesANewCard()

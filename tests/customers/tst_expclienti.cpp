@@ -5,6 +5,7 @@
 #include "common/core/record.h"
 #include "common/core/recordfile.h"
 #include "common/ui/commandbutton.h"
+#include "support/customerrecords.h"
 #include "support/testplatform.h"
 
 #include <QDir>
@@ -15,18 +16,7 @@
 
 namespace {
 
-using Fields = std::vector<std::pair<const char*, QString>>;
-
-void appendCustomer(const Fields& fields)
-{
-    Record record(Layouts::cliente());
-    for (const auto& [name, text] : fields) {
-        record.setText(name, text);
-    }
-    RecordFile file(archivePath(QStringLiteral("Clienti.pro")), Layouts::cliente());
-    file.append(record);
-    file.close();
-}
+using Fields = CustomerFields;
 
 QByteArray td(const QByteArray& text)
 {

@@ -1,9 +1,8 @@
 #include "customers/ricontatta.h"
 
-#include "common/core/layouts.h"
-#include "common/core/record.h"
 #include "common/core/recordfile.h"
 #include "customers/clienti.h"
+#include "support/customerrecords.h"
 #include "support/testplatform.h"
 
 #include <QApplication>
@@ -18,24 +17,6 @@
 #include <memory>
 
 namespace {
-
-using Fields = std::vector<std::pair<const char*, QString>>;
-
-Record customer(const Fields& fields)
-{
-    Record record(Layouts::cliente());
-    for (const auto& [name, text] : fields) {
-        record.setText(name, text);
-    }
-    return record;
-}
-
-void appendCustomer(const Fields& fields)
-{
-    RecordFile file(archivePath(QStringLiteral("Clienti.pro")), Layouts::cliente());
-    file.append(customer(fields));
-    file.close();
-}
 
 const QString Yes = QStringLiteral("S\u00ec");
 
@@ -157,10 +138,10 @@ void TestRicontatta::pickLoadsTheLaterEqualLineEvenWhenUnflagged()
 
     // The flag of the later customer is cleared after the list was filled; its line is the same.
     {
-        RecordFile file(archivePath(QStringLiteral("Clienti.pro")), Layouts::cliente());
-        file.update(3, customer({{"Cliente", "Neri Carlo"}, {"CodFisc", "NRECRL80A01H501Z"}, {"Ricontatta", "No"},
-                                 {"Questioni", "rate"}}));
-        file.close();
+        QFile file(archivePath(QStringLiteral("Clienti.pro")));
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(2 * CustomerRecords::Size));
+        file.write(CustomerRecords::bytes({{"Cliente", "Neri Carlo"}, {"CodFisc", "NRECRL80A01H501Z"},
+                                           {"Ricontatta", "No"}, {"Questioni", "rate"}}));
     }
     l.doubleClick(1);
     QVERIFY(!l.form->isVisible());

@@ -1,9 +1,8 @@
 #include "customers/trovaclienti.h"
 
-#include "common/core/layouts.h"
-#include "common/core/record.h"
 #include "common/core/recordfile.h"
 #include "customers/clienti.h"
+#include "support/customerrecords.h"
 #include "support/testplatform.h"
 
 #include <QApplication>
@@ -19,19 +18,6 @@
 #include <memory>
 
 namespace {
-
-using Fields = std::vector<std::pair<const char*, QString>>;
-
-void appendCustomer(const Fields& fields)
-{
-    Record record(Layouts::cliente());
-    for (const auto& [name, text] : fields) {
-        record.setText(name, text);
-    }
-    RecordFile file(archivePath(QStringLiteral("Clienti.pro")), Layouts::cliente());
-    file.append(record);
-    file.close();
-}
 
 QString blanks(int count)
 {
@@ -149,6 +135,7 @@ private slots:
 
     void formFollowsTheTables();
     void returnWalksTheCriteriaRing();
+    void resultsTakeThePlaceOfTheCriteria();
     void allBlankListsEveryCustomerSorted();
     void criteria_data();
     void criteria();
@@ -235,6 +222,20 @@ void TestTrovaClienti::returnWalksTheCriteriaRing()
     // Return never starts the search.
     QVERIFY(s.form.panAvvio->isVisible());
     QVERIFY(!s.form.results()->isVisible());
+}
+
+// The two panels share one place and one size, so the window does not jump when the results come.
+void TestTrovaClienti::resultsTakeThePlaceOfTheCriteria()
+{
+    Search s;
+    appendThreeCustomers();
+    QVERIFY(QTest::qWaitForWindowExposed(&s.form));
+    const QSize before = s.form.size();
+    const QRect criteria = s.form.panAvvio->geometry();
+    s.search();
+    QApplication::processEvents();
+    QCOMPARE(s.form.size(), before);
+    QCOMPARE(s.form.results()->geometry(), criteria);
 }
 
 void TestTrovaClienti::allBlankListsEveryCustomerSorted()

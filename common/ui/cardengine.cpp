@@ -230,13 +230,15 @@ void CardEngine::save()
         } else {
             file.update(number, record);
         }
+        // The record is in the file from here on: the card takes its number before the close, so
+        // that saving again after a failed close overwrites it instead of appending a second copy.
+        m_buffer = record;
+        m_position.set(number);
         file.close();
     } catch (const std::exception&) {
         showAccessError();
         return;
     }
-    m_buffer = record;
-    m_position.set(number);
     show(isNew ? m_design.inserted : m_design.changed);
 }
 

@@ -527,17 +527,22 @@ void TestCardEngine::faultLoop()
             QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
             QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Error);
             QVERIFY2(TestFiles::openDescriptors() == descriptors, runName);
-            QVERIFY2(card.lblPosizione->text() == positionBefore, runName);
             QVERIFY2(card.txtNome->text() == nameBefore, runName);
 
             const QByteArray after = TestFiles::read(path);
             if (scenario == Scenario::Append) {
+                // A record that reached the file before the failure is the card's from then on, so
+                // a second save cannot append it twice.
                 QVERIFY2(after == fixture || after == fixture + built, runName);
+                const QString expected = after == fixture ? positionBefore : QStringLiteral("13");
+                QVERIFY2(card.lblPosizione->text() == expected, runName);
             } else if (scenario == Scenario::Update) {
                 QVERIFY2(after == fixture || after == QByteArray(fixture).replace(4 * recordSize, recordSize, built),
                          runName);
+                QVERIFY2(card.lblPosizione->text() == positionBefore, runName);
             } else {
                 QVERIFY2(after == fixture, runName);
+                QVERIFY2(card.lblPosizione->text() == positionBefore, runName);
             }
         }
     }

@@ -1,6 +1,6 @@
-#include "support/files.h"
 #include "common/core/recordfile.h"
 #include "common/ui/cardengine.h"
+#include "support/files.h"
 #include "support/testplatform.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "support/files.h"
 #include "common/core/layouts.h"
 #include "common/core/recordfile.h"
+#include "support/files.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,9 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifdef __linux__
-#include <sys/fsuid.h>
-#endif
 
 namespace {
 
@@ -65,33 +62,8 @@ void saveCorrectShow(const QString& path)
     file.close();
 }
 
-// Runs the calling thread's file accesses as an unprivileged user: dropping the file-system user
-// id also drops root's right to write where the permissions forbid it. Only Linux has it; elsewhere
-// only a run by an ordinary user is meaningful.
-#ifdef __linux__
-class UnprivilegedFiles
-{
-public:
-    UnprivilegedFiles()
-        : m_previous(uid_t(::setfsuid(65534)))
-    {
-    }
-    ~UnprivilegedFiles() { ::setfsuid(m_previous); }
-    UnprivilegedFiles(const UnprivilegedFiles&) = delete;
-    UnprivilegedFiles& operator=(const UnprivilegedFiles&) = delete;
 
-    static bool active() { return ::setfsuid(uid_t(-1)) == 65534; }
-
-private:
-    uid_t m_previous;
-};
-#else
-class UnprivilegedFiles
-{
-public:
-    static bool active() { return false; }
-};
-#endif
+using TestFiles::UnprivilegedFiles;
 
 } // namespace
 

@@ -1,10 +1,10 @@
-#include "support/files.h"
 #include "common/core/layouts.h"
 #include "common/core/recordfile.h"
 #include "common/ui/cardengine.h"
 #include "common/ui/commandbutton.h"
 #include "common/ui/launcher.h"
 #include "customers/clienti.h"
+#include "support/files.h"
 #include "support/testplatform.h"
 
 #include <QApplication>
@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -166,6 +169,7 @@ private slots:
     void mandatoryFieldsInOrder();
     void duplicateFiscalCodesBothStored();
     void failedSaveKeepsThePosition();
+    void readOnlyFolderLosesNothing();
     void keysOfTheCard();
     void codeTextLongerThanTheField();
     void focusRing();
@@ -499,6 +503,37 @@ void TestClienti::failedSaveKeepsThePosition()
     QCOMPARE(card.platform.lastBox().text, u8(changedText));
     QCOMPARE(TestFiles::read(card.path).size(), 3 * recordSize);
     QCOMPARE(TestFiles::read(card.path).mid(2 * recordSize, 9), QByteArray("\x08" "Cambiato"));
+}
+
+// A data folder the user may not write into: every command that opens the archive shows the
+// access message, and the archive keeps every byte it had.
+void TestClienti::readOnlyFolderLosesNothing()
+{
+    Card card;
+    const QByteArray fixture = numbered(3);
+    TestFiles::write(card.path, fixture);
+    const QByteArray folder = QFile::encodeName(card.platform.dataFolder());
+    QCOMPARE(::chmod(QFile::encodeName(card.path).constData(), 0444), 0);
+    QCOMPARE(::chmod(folder.constData(), 0555), 0);
+    bool unprivileged = false;
+    {
+        const TestFiles::UnprivilegedFiles guard;
+        unprivileged = ::geteuid() != 0 || TestFiles::UnprivilegedFiles::active();
+        card.setText("txtCliente", QStringLiteral("Nuovo cliente"));
+        card.setText("txtCodFisc", QStringLiteral("NVCCLN80A01H501Z"));
+        card.click("cmdSalva");
+        card.click("cmdUltimo");
+    }
+    QCOMPARE(::chmod(folder.constData(), 0700), 0);
+    if (!unprivileged) {
+        QSKIP("cannot drop the file-system user id");
+    }
+    const QString accessError = QString::fromUtf8(CardTexts::accessError);
+    QCOMPARE(card.platform.boxTexts(), (QStringList{accessError, accessError}));
+    QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Error);
+    QCOMPARE(card.position(), QString());
+    QCOMPARE(card.edit("txtCliente")->text(), QStringLiteral("Nuovo cliente"));
+    QCOMPARE(TestFiles::read(card.path), fixture);
 }
 
 void TestClienti::keysOfTheCard()

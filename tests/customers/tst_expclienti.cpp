@@ -1,4 +1,3 @@
-#include "support/files.h"
 #include "customers/expclienti.h"
 
 #include "common/core/layouts.h"
@@ -6,6 +5,7 @@
 #include "common/core/recordfile.h"
 #include "common/ui/commandbutton.h"
 #include "support/customerrecords.h"
+#include "support/files.h"
 #include "support/testplatform.h"
 
 #include <QDir>

@@ -101,14 +101,6 @@ constexpr const char* Istruttori[] = {
     "carta.",
 };
 
-constexpr const char* ExpIstruttori[] = {
-    "Il pulsante Esporta archivio consente di esportare i dati di tutti gli operatori e gli agenti in un foglio "
-    "di lavoro di Microsoft Excel, che potr\u00e0 essere aperto con qualsiasi software in grado di gestire i file in "
-    "formato .XLS (ad esempio, Open Office, Libre Office o Microsoft Office).",
-    ExportStep,
-    ExportSave,
-};
-
 constexpr const char* Magazzino[] = {
     "L'archivio Magazzino raccoglie le schede dei prodotti in vendita e dei servizi offerti, come gli interventi "
     "di manutenzione, che si descrivono esattamente come i prodotti.",
@@ -138,14 +130,6 @@ constexpr const char* Magazzino[] = {
     "foglio di lavoro.",
 };
 
-constexpr const char* ExpMagazzino[] = {
-    "Il pulsante Esporta archivio consente di esportare tutte le schede dei prodotti e servizi in magazzino in "
-    "un foglio di lavoro di Microsoft Excel, che potr\u00e0 essere aperto con qualsiasi software in grado di gestire "
-    "i file in formato .XLS (ad esempio, Open Office, Libre Office o Microsoft Office).",
-    ExportStep,
-    ExportSave,
-};
-
 constexpr const char* Scadenzario[] = {
     "Lo Scadenzario raccoglie le scadenze e gli appuntamenti dei clienti contattati dal call center "
     "dell'azienda e avvisa l'utente quando la data si avvicina.",
@@ -168,32 +152,6 @@ constexpr const char* Scadenzario[] = {
     "pulsante Effettuati mostra lo storico dei pagamenti saldati, utile per stampare gli incassi dell'anno.",
     "La ricerca avanzata combina pi\u00f9 criteri contemporaneamente, ad esempio un mese e un cliente.",
     "Il pulsante Esporta archivio trasferisce tutte le scadenze dell'anno in un foglio di lavoro.",
-};
-
-constexpr const char* ExpScadenzario[] = {
-    "Il pulsante Esporta archivio consente di esportare tutte le schede dello Scadenzario registrate in un anno "
-    "solare in un foglio di lavoro di Microsoft Excel, che potr\u00e0 essere aperto con qualsiasi software in grado "
-    "di gestire i file in formato .XLS (ad esempio, Open Office, Libre Office o Microsoft Office).",
-    ExportStep,
-    ExportSave,
-};
-
-constexpr const char* ElencoScadenze[] = {
-    "Per visualizzare l'elenco delle scadenze imminenti \u00e8 sufficiente fare clic sul pulsante OK nell'ambiente "
-    "Scadenzario e Appuntamenti. Tale pulsante diventa attivo solo se sono presenti scadenze imminenti in "
-    "archivio.",
-    "Si osservi che la lista delle scadenze imminenti tiene conto del numero di giorni di preavviso indicato "
-    "dall'utente per ciascuna scadenza. Questo"
-    " significa che tale lista potrebbe visualizzare anche scadenze non proprio prossime se l'utente ha deciso "
-    "di essere avvisato con notevole anticipo.",
-    "In calce al calendario sono presenti due pulsanti che consentono di richiamare le scadenze relative al "
-    "giorno o al mese selezionato.",
-    "Le scadenze in elenco sono ordinate in base alla data e all'ora e la loro disposizione cronologica avviene "
-    "indipendentemente dall'ordine con"
-    " cui l'utente le ha archiviate.",
-    "E' possibile esportare la lista delle scadenze in un foglio di Microsoft Excel. A tal fine, basta fare "
-    "clic sulla relativa icona e salvare il"
-    " file che viene generato in tempo reale.",
 };
 
 // The sales register's paragraphs that the year menu and the sale card share.
@@ -219,11 +177,6 @@ constexpr const char* MenuRegistroRiepiloghi[] = {
     "essere esportate per intero in un foglio di lavoro.",
 };
 
-constexpr const char* RegistroRiepiloghi[] = {
-    "I pulsanti G, M e A mostrano i riepiloghi giornaliero, mensile e annuale delle vendite.",
-    "Le vendite dell'anno possono essere esportate in un foglio di lavoro.",
-};
-
 // The receipts statement's paragraphs, repeated by the year menu that opens it.
 constexpr const char* RiepCosti[] = {
     "Il Riepilogo profitti fornisce il prospetto degli incassi delle vendite dell'azienda in un periodo "
@@ -235,28 +188,6 @@ constexpr const char* RiepCosti[] = {
     "del cliente, il codice fiscale e il recapito telefonico preferenziale.",
     "Lasciando vuoti i campi di ricerca si ottengono le vendite a tutti i clienti nel periodo indicato; il "
     "prospetto pu\u00f2 essere stampato con l'apposito pulsante.",
-};
-
-constexpr const char* ExpRegistro[] = {
-    "Il pulsante Esporta archivio consente di esportare il Registro annuale delle vendite in un foglio di lavoro "
-    "di Microsoft Excel, che potr\u00e0 essere aperto con qualsiasi software in grado di gestire i file in formato "
-    ".XLS (ad esempio, Open Office, Libre Office o Microsoft Office).",
-    ExportStep,
-    ExportSave,
-};
-
-constexpr const char* RiepilogoVendite[] = {
-    "E' possibile visualizzare il riepilogo delle vendite registrate in un giorno, mese o anno nonch\u00e9 esportare "
-    "lo stesso riepilogo in un foglio di lavoro di Microsoft Excel, che potr\u00e0 essere aperto con qualsiasi "
-    "software in grado di gestire i file in formato .XLS (ad esempio, Open Office, Libre Office o Microsoft "
-    "Office).",
-    "Dopo aver fatto clic sul pulsante relativo al tipo di riepilogo prescelto (G=Giornaliero, M=Mensile, "
-    "A=Annuale), verr\u00e0 visualizzata la griglia con l'elenco"
-    " delle vendite registrate nell'arco di tempo selzionato. Per esportare il riepilogo, basta fare clic "
-    "sull'icona di Excel. Questa operazione crea in tempo reale un file in formato .XLS contenente"
-    " le schede in archivio, che potr\u00e0 essere aperto immediatamente rispondendo affermativamente al messaggio "
-    "di domanda che appare.",
-    ExportSave,
 };
 
 constexpr const char* Statistiche[] = {
@@ -309,28 +240,29 @@ HelpText avvio()
 HelpText clienti() { return make("Applicazione Anagrafica Clienti.", {Clienti}); }
 HelpText expClienti() { return make("Esportazione archivio clienti in Microsoft Excel.", {ExpClienti}); }
 HelpText magazzino() { return make("Applicazione Magazzino Prodotti e Servizi.", {Magazzino}); }
-HelpText expMagazzino() { return make("Esportazione archivio prodotti e servizi in Microsoft Excel.", {ExpMagazzino}); }
 HelpText menuRegistro()
 {
     return make("Applicazioni Registro vendite e Riepilogo profitti.",
                 {RegistroComune, MenuRegistroRiepiloghi, RiepCosti});
 }
-HelpText registro() { return make("Applicazione Registro vendite.", {RegistroComune, RegistroRiepiloghi}); }
-HelpText expRegistro() { return make("Esportazione Registro vendite in Microsoft Excel.", {ExpRegistro}); }
 HelpText istruttori() { return make("Applicazione Operatori e Agenti.", {Istruttori}); }
-HelpText expIstruttori() { return make("Esportazione archivio operatori e agenti in Microsoft Excel.", {ExpIstruttori}); }
 HelpText scadenzario() { return make("Applicazione Scadenzario e Appuntamenti.", {Scadenzario}); }
-HelpText expScadenzario() { return make("Esportazione Scadenzario e appuntamenti in Microsoft Excel.", {ExpScadenzario}); }
-HelpText scadenzeImminenti() { return make("Visualizzazione scadenze o appuntamenti.", {ElencoScadenze}); }
-HelpText scadenzePeriodo() { return make("Visualizzazione scadenze e appuntamenti.", {ElencoScadenze}); }
-HelpText riepilogoVendite() { return make("Riepilogo vendite.", {RiepilogoVendite}); }
-HelpText riepCosti() { return make("Applicazione Riepilogo profitti.", {RiepCosti}); }
 HelpText statistiche() { return make("Grafici statistici entrate mensili.", {Statistiche}); }
 
 QList<HelpText> manual()
 {
-    return {avvio(), scadenzePeriodo(), riepilogoVendite(), expClienti(), expMagazzino(), expRegistro(),
-            expIstruttori(), expScadenzario()};
+    const HelpText thisVersion{
+        QStringLiteral("Contenuto della presente versione."),
+        {QStringLiteral("La presente versione del programma comprende l'accesso protetto da password, la schermata "
+                        "di avvio, l'Anagrafica Clienti completa (ricerca, elenco dei clienti da ricontattare, "
+                        "stampa, anteprima e PDF della scheda, esportazione in Microsoft Excel, file allegati e "
+                        "cartella del cliente) e i controlli del codice fiscale, della partita IVA, della carta di "
+                        "credito e dell'IBAN."),
+         QStringLiteral("Gli archivi Operatori e Agenti, Prodotti e Servizi, Scadenze e Appuntamenti, Registro "
+                        "Vendite e Statistiche Profitti, descritti nella panoramica che segue, non sono ancora "
+                        "disponibili: i relativi pulsanti avvisano che la funzione non \u00e8 disponibile nella "
+                        "presente versione del programma.")}};
+    return {thisVersion, avvio(), expClienti()};
 }
 
 }

@@ -19,18 +19,9 @@ HelpText avvio();             // start screen: the overview, 67 paragraphs
 HelpText clienti();           // customer card
 HelpText expClienti();        // customer export
 HelpText magazzino();         // product card
-HelpText expMagazzino();      // warehouse export
 HelpText menuRegistro();      // sales-register year menu
-HelpText registro();          // sale card
-HelpText expRegistro();       // sales export
 HelpText istruttori();        // staff card
-HelpText expIstruttori();     // staff export
 HelpText scadenzario();       // scheduler card and start panel
-HelpText expScadenzario();    // yearly schedule export
-HelpText scadenzeImminenti(); // imminent-deadline grid
-HelpText scadenzePeriodo();   // daily and monthly deadline grids
-HelpText riepilogoVendite();  // daily, monthly and yearly sales summaries
-HelpText riepCosti();         // receipts statement
 HelpText statistiche();       // statistics year menu and income chart
 // The chapters of the user manual: the overview, which already repeats the archives' texts, then
 // the help of the lists, summaries and exports it does not cover.

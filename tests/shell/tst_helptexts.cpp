@@ -31,23 +31,10 @@ void TestHelpTexts::screens_data()
     QTest::newRow("customer card") << &HelpTexts::clienti << "Applicazione Anagrafica Clienti." << 14;
     QTest::newRow("customer export") << &HelpTexts::expClienti << "Esportazione archivio clienti in Microsoft Excel." << 3;
     QTest::newRow("product card") << &HelpTexts::magazzino << "Applicazione Magazzino Prodotti e Servizi." << 12;
-    QTest::newRow("warehouse export") << &HelpTexts::expMagazzino
-                                      << "Esportazione archivio prodotti e servizi in Microsoft Excel." << 3;
     QTest::newRow("sales-register menu") << &HelpTexts::menuRegistro
                                          << "Applicazioni Registro vendite e Riepilogo profitti." << 12;
-    QTest::newRow("sale card") << &HelpTexts::registro << "Applicazione Registro vendite." << 9;
-    QTest::newRow("sales export") << &HelpTexts::expRegistro << "Esportazione Registro vendite in Microsoft Excel." << 3;
     QTest::newRow("staff card") << &HelpTexts::istruttori << "Applicazione Operatori e Agenti." << 8;
-    QTest::newRow("staff export") << &HelpTexts::expIstruttori
-                                  << "Esportazione archivio operatori e agenti in Microsoft Excel." << 3;
     QTest::newRow("scheduler") << &HelpTexts::scadenzario << "Applicazione Scadenzario e Appuntamenti." << 11;
-    QTest::newRow("schedule export") << &HelpTexts::expScadenzario
-                                     << "Esportazione Scadenzario e appuntamenti in Microsoft Excel." << 3;
-    QTest::newRow("imminent deadlines") << &HelpTexts::scadenzeImminenti << "Visualizzazione scadenze o appuntamenti." << 5;
-    QTest::newRow("daily and monthly deadlines") << &HelpTexts::scadenzePeriodo
-                                                 << "Visualizzazione scadenze e appuntamenti." << 5;
-    QTest::newRow("sales summaries") << &HelpTexts::riepilogoVendite << "Riepilogo vendite." << 3;
-    QTest::newRow("receipts statement") << &HelpTexts::riepCosti << "Applicazione Riepilogo profitti." << 4;
     QTest::newRow("statistics") << &HelpTexts::statistiche << "Grafici statistici entrate mensili." << 4;
 }
 
@@ -99,10 +86,6 @@ void TestHelpTexts::exportsShareTheirSteps()
                             "Excel. Questa operazione crea in tempo reale un file in formato .XLS contenente le schede in "
                             "archivio, che potr\u00e0 essere aperto immediatamente rispondendo affermativamente al "
                             "messaggio di domanda che appare."));
-    for (HelpFunction help : {&HelpTexts::expMagazzino, &HelpTexts::expRegistro, &HelpTexts::expIstruttori,
-                              &HelpTexts::expScadenzario}) {
-        QCOMPARE(help().paragraphs.mid(1), steps);
-    }
 }
 
 void TestHelpTexts::joinHelp_data()

@@ -98,17 +98,7 @@ private:
             return;
         }
         m_highlight->hide();
-        QString text = applyCase(m_rule.onExit, m_line->text());
-        if (m_rule.listItemsOnly) {
-            auto* combo = qobject_cast<QComboBox*>(m_edit);
-            if (combo && combo->findText(trimField(text), Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
-                text.clear();
-            }
-        }
-        if (m_rule.normalise) {
-            text = m_rule.normalise(text);
-        }
-        replaceText(text);
+        replaceText(applyCase(m_rule.onExit, m_line->text()));
     }
 
     // True swallows the key.
@@ -139,13 +129,6 @@ private:
             const bool comma = m_rule.filter == KeyFilter::Money && typed == QLatin1String(",");
             return !(digit || comma);
         }
-        case KeyFilter::ListLocked:
-            return true;
-        case KeyFilter::ListClearable:
-            if (erase) {
-                m_line->clear();
-            }
-            return !(sideways || erase);
         }
         return false;
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <span>
 
 class QLabel;
@@ -13,10 +11,8 @@ class QWidget;
 // typing and on leaving, maximum lengths, and the hint strip.
 //
 // Key filters: Digits lets through Backspace, Delete, Left, Right and the digits; Money also the
-// comma. The list-field filters serve combo edits whose value comes from their drop-down list:
-// ListLocked swallows every key but Return; ListClearable lets Left and Right through and makes
-// Backspace and Delete empty the whole field. Tab and Backtab always pass, so the focus can leave.
-enum class KeyFilter { None, Digits, Money, ListLocked, ListClearable };
+// comma. Tab and Backtab always pass, so the focus can leave.
+enum class KeyFilter { None, Digits, Money };
 // Upper changes only the letters a to z; trimming removes blanks and control characters at both
 // ends. The text is replaced only when the result differs from it.
 enum class CaseRule { None, Upper, UpperTrimmed, Trimmed };
@@ -27,11 +23,6 @@ struct EditRule {
     KeyFilter filter = KeyFilter::None;
     CaseRule onKeyUp = CaseRule::None;
     CaseRule onExit = CaseRule::None;
-    // On leaving, a combo edit whose trimmed text is not exactly one of its items is emptied
-    // (an exact item is left as it stands).
-    bool listItemsOnly = false;
-    // On leaving, after the case rule: the text becomes normalise(text) (money and quantity fields).
-    QString (*normalise)(const QString& text) = nullptr;
 };
 
 struct HintEntry {

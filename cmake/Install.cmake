@@ -1,7 +1,7 @@
 # The installation folder holds the executable and, beside it, everything the program reads:
-# the password store (written only when absent, so a changed password survives a reinstall),
-# the user manual and the alert sound. Data files are created there by the program and are
-# never touched by a rebuild, a clean or a reinstall.
+# the password store (written only when absent, so a changed password survives a reinstall)
+# and the user manual. Data files are created there by the program and are never touched by a
+# rebuild, a clean or a reinstall.
 # project() has already cached /usr/local by then, so the folder replaces it only while it is that
 # untouched default; a prefix given by the user stays.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)

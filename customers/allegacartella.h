@@ -9,9 +9,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The attached-files dialog of the customer, product and staff cards: three slots, each a file
-// path chosen through the file dialog and a description. It works on copies and writes them into
-// the card its caller tag names only on "Applica e chiudi".
+// The attached-files dialog of the cards: three slots, each a file path chosen through the file
+// dialog and a description. It works on copies and writes them into the card its caller tag
+// names only on "Applica e chiudi".
 class TfrmAllegaCartella : public QDialog
 {
     Q_OBJECT

@@ -277,7 +277,7 @@ void TfrmClienti::buildLayout()
             for (const QString& name : QString::fromLatin1(row).split(u' ')) {
                 auto* control = findChild<QWidget*>(name);
                 const CardField* field = fieldOf(name);
-                if (auto* check = qobject_cast<QCheckBox*>(control)) {
+                if (auto* check = qobject_cast<QCheckBox*>(control); check && field) {
                     check->setText(QString::fromUtf8(field->caption));
                 }
                 if (!field || field->kind == Bind::Check) {

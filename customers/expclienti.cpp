@@ -38,17 +38,12 @@ constexpr ExportColumn Columns[] = {
     {"colNote", "Note", 350, Editable, {"Note"}, "Note", 300},
 };
 
-QString customerFile()
-{
-    return archivePath(QString::fromLatin1(ArchiveFiles::clienti));
-}
-
 const ExportScreen Screen{
     "frmExpClienti",
     " Esporta archivio clienti in Microsoft Excel",
     Columns,
     &Layouts::cliente,
-    &customerFile,
+    &ArchiveFiles::clientiPath,
     nullptr,
     "Clienti.xls",
     "Riepilogo Clienti",

@@ -8,11 +8,6 @@
 
 namespace {
 
-QString customerFile()
-{
-    return archivePath(QString::fromLatin1(ArchiveFiles::clienti));
-}
-
 bool flaggedForCallBack(const char* record)
 {
     static const int flag = Layouts::cliente().require("Ricontatta");
@@ -23,7 +18,7 @@ const ListFormSpec Spec{
     "frmRicontatta",
     " Riepilogo clienti da ricontattare",
     &Layouts::cliente,
-    &customerFile,
+    &ArchiveFiles::clientiPath,
     &flaggedForCallBack,
     &CustomerListLine::withQuestions,
     "Riepilogo clienti da ricontattare",

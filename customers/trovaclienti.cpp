@@ -43,16 +43,11 @@ const CallerTarget Targets[] = {
     {"riepilogo", [](const Record& record, int) { writeNamedForm("frmMenuRiepCosti", StatementWrites, record); }},
 };
 
-QString customerFile()
-{
-    return archivePath(QString::fromLatin1(ArchiveFiles::clienti));
-}
-
 const SearchSpec Spec{
     "frmTrovaClienti",
     " Trova clienti in archivio",
     &Layouts::cliente,
-    &customerFile,
+    &ArchiveFiles::clientiPath,
     Criteria,
     &CustomerListLine::withNotes,
     "Il presente riepilogo contiene ",

@@ -154,7 +154,7 @@ constexpr const char* Scadenzario[] = {
     "Il pulsante Esporta archivio trasferisce tutte le scadenze dell'anno in un foglio di lavoro.",
 };
 
-// The sales register's paragraphs that the year menu and the sale card share.
+// The sales register's own paragraphs.
 constexpr const char* RegistroComune[] = {
     "Il Registro vendite tiene traccia delle vendite concluse dall'azienda, per ottenere riepiloghi dei profitti "
     "complessivi e per singolo cliente.",
@@ -177,7 +177,7 @@ constexpr const char* MenuRegistroRiepiloghi[] = {
     "essere esportate per intero in un foglio di lavoro.",
 };
 
-// The receipts statement's paragraphs, repeated by the year menu that opens it.
+// The receipts statement's paragraphs.
 constexpr const char* RiepCosti[] = {
     "Il Riepilogo profitti fornisce il prospetto degli incassi delle vendite dell'azienda in un periodo "
     "qualsiasi, filtrato per codice fiscale del cliente e/o per codice dell'articolo.",

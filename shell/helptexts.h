@@ -12,19 +12,19 @@ struct HelpText {
     QStringList paragraphs;
 };
 
-// Every help text of the program, one function per screen. The start screen's overview repeats
-// the archives' texts word for word between its own opening and closing paragraphs.
+// Every help text of the program: one function per screen, and one per archive whose text the
+// start screen's overview repeats word for word between its own opening and closing paragraphs.
 namespace HelpTexts {
 HelpText avvio();             // start screen: the overview, 67 paragraphs
 HelpText clienti();           // customer card
 HelpText expClienti();        // customer export
-HelpText magazzino();         // product card
-HelpText menuRegistro();      // sales-register year menu
-HelpText istruttori();        // staff card
-HelpText scadenzario();       // scheduler card and start panel
-HelpText statistiche();       // statistics year menu and income chart
-// The chapters of the user manual: the overview, which already repeats the archives' texts, then
-// the help of the lists, summaries and exports it does not cover.
+HelpText magazzino();         // products and services
+HelpText menuRegistro();      // sales register and receipts statement
+HelpText istruttori();        // staff and agents
+HelpText scadenzario();       // deadlines and appointments
+HelpText statistiche();       // income charts
+// The chapters of the user manual: what this version holds, the overview (which already repeats
+// the archives' texts), then the help of the customer export, which the overview does not cover.
 QList<HelpText> manual();
 }
 

@@ -5,7 +5,6 @@
 #include "common/core/textroutines.h"
 #include "shell/crypt.h"
 
-#include <QByteArrayList>
 #include <QFile>
 #include <QSaveFile>
 

@@ -1,5 +1,7 @@
 #include "common/core/layouts.h"
 
+#include "common/core/recordfile.h"
+
 #include <array>
 
 namespace {
@@ -120,3 +122,8 @@ const RecordLayout& scadenza()
 }
 
 } // namespace Layouts
+
+QString ArchiveFiles::clientiPath()
+{
+    return archivePath(QString::fromLatin1(clienti));
+}

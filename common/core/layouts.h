@@ -12,8 +12,10 @@ const RecordLayout& dipendente(); // TSchedaDipendente, Dipendenti.pro, 4,043 by
 const RecordLayout& scadenza();   // TSchedaScadenza, <yyyy>.sca, 1,368 bytes
 }
 
+#include <QString>
+
 namespace ArchiveFiles {
 inline constexpr auto clienti = "Clienti.pro";
-inline constexpr auto magazzino = "Magazzino.pro";
-inline constexpr auto dipendenti = "Dipendenti.pro";
+// Full path of the customer archive in the data folder.
+QString clientiPath();
 }

@@ -16,7 +16,7 @@ bool isTrimmed(char16_t c)
 
 } // namespace
 
-QString trimField(QStringView text)
+QStringView trimmedField(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -26,7 +26,12 @@ QString trimField(QStringView text)
     while (end > begin && isTrimmed(text[end - 1].unicode())) {
         --end;
     }
-    return text.sliced(begin, end - begin).toString();
+    return text.sliced(begin, end - begin);
+}
+
+QString trimField(QStringView text)
+{
+    return trimmedField(text).toString();
 }
 
 namespace FieldCodec {

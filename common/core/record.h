@@ -11,6 +11,8 @@
 // Removes blanks and control characters (codes up to 32) at both ends, as every field reader and
 // writer does.
 QString trimField(QStringView text);
+// The same trim, as a view into `text`.
+QStringView trimmedField(QStringView text);
 
 // A record buffer of one layout: zero bytes when new; given bytes of another length are cut or
 // padded with zero bytes to the record size. Text fields are stored as a length byte and

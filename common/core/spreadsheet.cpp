@@ -1,5 +1,6 @@
 #include "common/core/spreadsheet.h"
 
+#include "common/core/record.h"
 #include "common/core/win1252.h"
 
 #include <QByteArray>
@@ -152,19 +153,6 @@ private:
     QByteArray m_block;
 };
 
-QStringView trimmed(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20) {
-        ++begin;
-    }
-    while (end > begin && text[end - 1].unicode() <= 0x20) {
-        --end;
-    }
-    return text.sliced(begin, end - begin);
-}
-
 } // namespace
 
 void writeSpreadsheet(QIODevice& out, QStringView sheetName, std::span<const SpreadsheetColumn> columns,
@@ -187,7 +175,7 @@ void writeSpreadsheet(QIODevice& out, QStringView sheetName, std::span<const Spr
         writer.literal(rowStart);
         for (int column = 0; column < columnCount; ++column) {
             writer.literal(dataCellStart);
-            writer.text(trimmed(cell(row, column)), Markup::Escaped);
+            writer.text(trimmedField(cell(row, column)), Markup::Escaped);
             writer.literal(cellEnd);
         }
         writer.literal(rowEnd);

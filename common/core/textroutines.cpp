@@ -2,8 +2,6 @@
 
 #include "common/core/clock.h"
 
-#include <QTime>
-
 #include <algorithm>
 #include <optional>
 
@@ -26,12 +24,12 @@ QString MidStr(QStringView s, int start, int count)
     return s.sliced(from, std::min<qsizetype>(count, s.size() - from)).toString();
 }
 
-namespace {
-
 bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
+
+namespace {
 
 // Reads 1 to maxDigits ASCII digits at pos; empty when there is no digit or too many.
 std::optional<int> readNumber(QStringView s, qsizetype& pos, int maxDigits, int& digits)

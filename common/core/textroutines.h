@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QDate>
-#include <QTime>
 #include <QString>
 #include <QStringView>
+#include <QTime>
 
 // Small text routines shared by every form. Counts and positions are 1-based.
 QString LeftStr(QStringView s, int count);
@@ -15,6 +15,8 @@ bool IsDate(QStringView s);
 QDate parseDate(QStringView s, QDate today);
 // True when every character of s, up to a NUL, is an ASCII digit (true for the empty text).
 bool IsStrANumber(QStringView s);
+// 0 to 9 only; other scripts' digits are not digits here.
+bool isAsciiDigit(QChar c);
 
 // Upper case of the ASCII letters a to z only; every other character is kept.
 QString asciiUpper(QStringView s);

@@ -4,8 +4,8 @@
 
 #include <array>
 
-// The three attached files of a customer, staff or product card: path and description each,
-// kept in the card's hidden labels lblFile01..03 and lblDesc01..03 and stored with the card.
+// The three attached files of a card: path and description each, kept in the card's hidden
+// labels lblFile01..03 and lblDesc01..03 and stored with the card.
 struct AttachmentSlots {
     std::array<QString, 3> files;
     std::array<QString, 3> descriptions;

@@ -15,10 +15,9 @@
 class QLabel;
 class QWidget;
 
-// The record cards (customers, warehouse, staff, sales, scheduler) share one engine, driven by
-// each card's tables: the card's position label, the first/previous/next/last buttons, the save
-// with its mandatory fields, the new card, and the loading and building of records between the
-// controls and the card's own record buffer.
+// The record cards share one engine, driven by each card's tables: the card's position label, the
+// first/previous/next/last buttons, the save with its mandatory fields, the new card, and the
+// loading and building of records between the controls and the card's own record buffer.
 
 // The messages that the cards share, word for word (UTF-8).
 namespace CardTexts {
@@ -35,7 +34,7 @@ enum class Bind {
     Edit,   // QLineEdit
     Combo,  // editable QComboBox, its items from the table
     Check,  // QCheckBox stored as the flag "Sì" / "No"
-    Label,  // QLabel (hidden value holders, the year label of a year file)
+    Label,  // QLabel (hidden value holders)
 };
 
 // A maximum length equal to the capacity of the field the edit fills.
@@ -70,8 +69,8 @@ struct CardMessage {
 
 struct CardSpec {
     const RecordLayout& (*layout)();
-    // The archive: a file of the data folder, or (fileName nullptr) the full path that the card
-    // itself holds, as the year files do.
+    // The archive: a file of the data folder, or (fileName nullptr) the full path that filePath
+    // reads from the card itself.
     const char* fileName;
     QString (*filePath)(const QWidget* card) = nullptr;
     std::span<const CardField> fields = {};
@@ -116,8 +115,8 @@ public:
     const CardPosition& position() const { return m_position; }
     QString filePath() const;
 
-    // The save checks of a card that go beyond the table (sale and scheduler dates, product
-    // prices) run here, after the table's checks; false stops the save (the hook told the user).
+    // The save checks of a card that go beyond the table run here, after the table's checks;
+    // false stops the save (the hook told the user).
     std::function<bool()> afterChecks;
     // Runs before the table's checks (defaults that must hold before checking).
     std::function<void()> beforeChecks;

@@ -43,7 +43,7 @@ struct SearchSpec {
     const char* objectName;            // "frmTrovaClienti"
     const char* caption;               // UTF-8
     const RecordLayout& (*layout)();
-    QString (*recordPath)();           // the data-folder file or the year file a card holds open
+    QString (*recordPath)();           // the record file searched
     std::span<const SearchCriterion> criteria;
     const ListLineFormat& (*line)();
     const char* countPrefix;           // "Il presente riepilogo contiene "
@@ -63,7 +63,6 @@ class CriteriaSearch : public ResultDialog
 public:
     CriteriaSearch(QWidget* owner, const SearchSpec& design);
 
-    ResultList* results() const { return panContainer; }
     // The criterion edit named `edit`, e.g. "txtCliente".
     QLineEdit* criterion(const char* edit) const;
 

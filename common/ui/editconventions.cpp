@@ -125,7 +125,7 @@ private:
                 return false;
             }
             const QString typed = key->text();
-            const bool digit = typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9';
+            const bool digit = typed.size() == 1 && isAsciiDigit(typed[0]);
             const bool comma = m_rule.filter == KeyFilter::Money && typed == QLatin1String(",");
             return !(digit || comma);
         }

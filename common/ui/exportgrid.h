@@ -45,7 +45,7 @@ struct ExportColumn {
     int exportWidth;
 };
 
-// The string grid of the exports and summaries: column 0 plus the data columns of the table.
+// The string grid of the exports: column 0 plus the data columns of the table.
 // Each row keeps its cells in one string (a compact grid of 100,000 rows); the user may edit the
 // cells of editable columns, and the export writes what the grid holds.
 class ExportGridModel : public QAbstractTableModel
@@ -57,7 +57,7 @@ public:
     // headerData(column, Horizontal, ColumnNameRole) is the column's name, "colNum" for column 0.
     static constexpr int ColumnNameRole = Qt::UserRole;
 
-    ExportGridModel(std::span<const ExportColumn> columns, QObject* parent = nullptr);
+    explicit ExportGridModel(std::span<const ExportColumn> columns, QObject* parent = nullptr);
 
     std::span<const ExportColumn> columns() const { return m_columns; }
     QStringView cell(int row, int column) const;

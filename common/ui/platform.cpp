@@ -3,13 +3,11 @@
 #include "common/core/clock.h"
 #include "common/core/recordfile.h"
 
-#include <QCoreApplication>
+#include <QAudioOutput>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDir>
 #include <QFileDialog>
 #include <QMediaPlayer>
-#include <QAudioOutput>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -173,7 +171,7 @@ QString dataFolder()
 
 QString dataPath(const QString& fileName)
 {
-    return ::dataFolder() + fileName;
+    return archivePath(fileName);
 }
 
 } // namespace Platform

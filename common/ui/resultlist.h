@@ -84,6 +84,9 @@ class ResultDialog : public QDialog
 {
     Q_OBJECT
 
+public:
+    ResultList* results() const { return panContainer; }
+
 protected:
     // `objectName` and `caption` (UTF-8) of the window.
     ResultDialog(QWidget* owner, const char* objectName, const char* caption);
@@ -104,9 +107,9 @@ protected:
     ResultList* panContainer = nullptr;
 };
 
-// A list form without criteria (customers to call back, products below minimum, contracts to
-// renew, the scheduler's lists): one panel, the list filled when shown from the records that pass
-// the form's test, and a pick that always writes into the same form.
+// A list form without criteria (the customers to call back): one panel, the list filled when
+// shown from the records that pass the form's test, and a pick that always writes into the same
+// form.
 struct ListFormSpec {
     const char* objectName;          // "frmRicontatta"
     const char* caption;             // UTF-8
@@ -125,8 +128,6 @@ class ListForm : public ResultDialog
 
 public:
     ListForm(QWidget* owner, const ListFormSpec& design);
-
-    ResultList* results() const { return panContainer; }
 
 protected:
     void showEvent(QShowEvent* event) override;

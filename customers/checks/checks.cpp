@@ -5,11 +5,6 @@
 
 namespace {
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 bool isAsciiCapital(QChar c)
 {
     return c >= u'A' && c <= u'Z';

@@ -87,6 +87,7 @@ TestPlatform::~TestPlatform()
 {
     Platform::install(nullptr);
     Clock::freeze(QDateTime());
+    setDataFolder(QString());
 }
 
 QString TestPlatform::dataFolder() const

@@ -13,7 +13,7 @@
 // a queue, Yes when it is empty), fresh dialogs are handed to a driver instead of blocking,
 // desktop opens and sounds are recorded, the clock is frozen and the data folder is a
 // temporary folder. Installing it happens in the constructor; the destructor puts the desktop
-// backend back.
+// backend, the running clock and the executable's folder back.
 class TestPlatform
 {
 public:
@@ -38,7 +38,7 @@ public:
     // Called with every fresh dialog instead of a modal loop; it may fill controls, click
     // buttons and close the dialog. Dialogs opened inside it nest the same way.
     std::function<void(QDialog*)> dialogDriver;
-    QList<QString> dialogClasses; // class names of the fresh dialogs shown, in order
+    QStringList dialogClasses;    // class names of the fresh dialogs shown, in order
 
     Box lastBox() const { return boxes.isEmpty() ? Box{Platform::BoxKind::Plain, QString()} : boxes.last(); }
     QStringList boxTexts() const;

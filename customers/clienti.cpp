@@ -399,22 +399,22 @@ void TfrmClienti::closeEvent(QCloseEvent* event)
 
 void TfrmClienti::cmdPrimoClick()
 {
-    m_card->navigate(CardEngine::Step::First);
+    m_card->RecordNavigator(CardEngine::Step::First);
 }
 
 void TfrmClienti::cmdIndietroClick()
 {
-    m_card->navigate(CardEngine::Step::Previous);
+    m_card->RecordNavigator(CardEngine::Step::Previous);
 }
 
 void TfrmClienti::cmdAvantiClick()
 {
-    m_card->navigate(CardEngine::Step::Next);
+    m_card->RecordNavigator(CardEngine::Step::Next);
 }
 
 void TfrmClienti::cmdUltimoClick()
 {
-    m_card->navigate(CardEngine::Step::Last);
+    m_card->RecordNavigator(CardEngine::Step::Last);
 }
 
 void TfrmClienti::cmdNuovoClick()
@@ -424,7 +424,7 @@ void TfrmClienti::cmdNuovoClick()
 
 void TfrmClienti::cmdSalvaClick()
 {
-    m_card->save();
+    m_card->SaveCard();
 }
 
 void TfrmClienti::cmdCartellaClick()

@@ -162,7 +162,7 @@ void CardEngine::newCard()
     }
 }
 
-void CardEngine::navigate(Step step)
+void CardEngine::RecordNavigator(Step step)
 {
     // The record is read and the file closed before any control changes, so a failure anywhere
     // leaves the card exactly as it was.
@@ -211,7 +211,7 @@ void CardEngine::navigate(Step step)
     load(*record, number);
 }
 
-void CardEngine::save()
+void CardEngine::SaveCard()
 {
     if (beforeChecks) {
         beforeChecks();

@@ -128,8 +128,11 @@ public:
     // Every bound control takes its new-card text (check boxes cleared, combos without a selected
     // item), the position is emptied and the focus goes to the first edit. The file is not opened.
     void newCard();
-    void navigate(Step step);
-    void save();
+    // The first, previous, next and last buttons: loads the record the step leads to, or stops
+    // (previous on the first record, next on the last, an empty archive) as the card's table says.
+    void RecordNavigator(Step step);
+    // Mandatory fields in order, then the record overwrites the card's position or is appended.
+    void SaveCard();
 
     // Fills every bound control from the record (trimmed texts; a flag that is neither "Sì" nor
     // "No" leaves its check box alone) and sets the position. The record becomes the buffer.

@@ -136,19 +136,19 @@ void run(TestCard& card, Scenario scenario)
     switch (scenario) {
     case Scenario::Append:
     case Scenario::Update:
-        card.engine->save();
+        card.engine->SaveCard();
         break;
     case Scenario::First:
-        card.engine->navigate(CardEngine::Step::First);
+        card.engine->RecordNavigator(CardEngine::Step::First);
         break;
     case Scenario::Previous:
-        card.engine->navigate(CardEngine::Step::Previous);
+        card.engine->RecordNavigator(CardEngine::Step::Previous);
         break;
     case Scenario::Next:
-        card.engine->navigate(CardEngine::Step::Next);
+        card.engine->RecordNavigator(CardEngine::Step::Next);
         break;
     case Scenario::Last:
-        card.engine->navigate(CardEngine::Step::Last);
+        card.engine->RecordNavigator(CardEngine::Step::Last);
         break;
     }
 }
@@ -280,7 +280,7 @@ void TestCardEngine::saveAppendsThenOverwrites()
     card.engine->newCard();
     card.txtNome->setText(QStringLiteral("  Verdi  "));
     card.chkFlag->setChecked(true);
-    card.engine->save();
+    card.engine->SaveCard();
     QCOMPARE(card.lblPosizione->text(), QStringLiteral("13"));
     QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("inserita")});
     QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Information);
@@ -289,7 +289,7 @@ void TestCardEngine::saveAppendsThenOverwrites()
 
     card.txtNome->setText(QStringLiteral("Bianchi"));
     card.chkFlag->setChecked(false);
-    card.engine->save();
+    card.engine->SaveCard();
     QCOMPARE(card.lblPosizione->text(), QStringLiteral("13"));
     QCOMPARE(platform.lastBox().text, QStringLiteral("modificata"));
     QCOMPARE(TestFiles::read(path).size(), 13 * recordSize);
@@ -304,10 +304,10 @@ void TestCardEngine::savedBytesKeepRemnantsOfTheBuffer()
     const QByteArray first = field(10, "ABCDEFGHIJ") + field(5, "BB", 'x') + field(2, "No") + field(20, "lunga nota qui", 'z');
     TestFiles::write(path, first);
     TestCard card;
-    card.engine->navigate(CardEngine::Step::First);
+    card.engine->RecordNavigator(CardEngine::Step::First);
     card.txtNome->setText(QStringLiteral("Xy"));
     card.lblNota->setText(QStringLiteral("corta"));
-    card.engine->save();
+    card.engine->SaveCard();
     const QByteArray rewritten = QByteArray("\x02XyCDEFGHIJ") + field(5, "BB", 'x') + field(2, "No")
         + QByteArray("\x05" "corta nota qui") + QByteArray(6, 'z');
     QCOMPARE(TestFiles::read(path), rewritten);
@@ -315,7 +315,7 @@ void TestCardEngine::savedBytesKeepRemnantsOfTheBuffer()
     // A new card is built in the same buffer: the last record written shows through.
     card.engine->newCard();
     card.txtNome->setText(QStringLiteral("Q"));
-    card.engine->save();
+    card.engine->SaveCard();
     QCOMPARE(TestFiles::read(path).mid(recordSize),
              QByteArray("\x01QyCDEFGHIJ") + QByteArray("\x02" "AAxxx", 6) + field(2, "No")
                  + QByteArray("\x05" "corta nota qui") + QByteArray(6, 'z'));
@@ -330,14 +330,14 @@ void TestCardEngine::checksStopTheSaveInOrder()
     card.txtNome->setText(QStringLiteral("   "));
     card.txtCodice->setEditText(QString());
     card.txtCodice->setFocus();
-    card.engine->save();
+    card.engine->SaveCard();
     QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("Manca il nome.")});
     QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Warning);
     QCOMPARE(card.focusWidget(), card.txtNome);
 
     card.txtNome->setText(QStringLiteral("Rossi"));
     card.txtCodice->setEditText(QStringLiteral(" A "));
-    card.engine->save();
+    card.engine->SaveCard();
     QCOMPARE(platform.lastBox().text, QStringLiteral("Il codice vuole due caratteri."));
     QCOMPARE(card.focusWidget(), card.txtCodice);
     QVERIFY(!QFile::exists(platform.dataPath(QStringLiteral("Prova.dat"))));
@@ -365,13 +365,13 @@ void TestCardEngine::hooksRunAroundTheSave()
         order << QStringLiteral("complete");
         built.setText("Nota", QStringLiteral("Rossi/BB"));
     };
-    card.engine->save();
+    card.engine->SaveCard();
     QCOMPARE(order, (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
     QVERIFY(!QFile::exists(path));
     QVERIFY(platform.boxes.isEmpty());
 
     allow = true;
-    card.engine->save();
+    card.engine->SaveCard();
     QCOMPARE(TestFiles::read(path), record("Rossi", "BB", "No", "Rossi/BB"));
     QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("inserita")});
 }
@@ -385,21 +385,21 @@ void TestCardEngine::partialRecordAndDamagedLength()
     damaged.replace(1, 10, "ABCDEFGHIJ");
     TestFiles::write(path, damaged + QByteArray(20, 'p'));
     TestCard card;
-    card.engine->navigate(CardEngine::Step::Last);
+    card.engine->RecordNavigator(CardEngine::Step::Last);
     QCOMPARE(card.lblPosizione->text(), QStringLiteral("2"));
     QCOMPARE(card.txtNome->text(), QStringLiteral("Secondo"));
-    card.engine->navigate(CardEngine::Step::First);
+    card.engine->RecordNavigator(CardEngine::Step::First);
     QCOMPARE(card.txtNome->text(), QStringLiteral("ABCDEFGHIJ"));
-    card.engine->navigate(CardEngine::Step::Previous);
-    card.engine->navigate(CardEngine::Step::Next);
-    card.engine->navigate(CardEngine::Step::Next);
+    card.engine->RecordNavigator(CardEngine::Step::Previous);
+    card.engine->RecordNavigator(CardEngine::Step::Next);
+    card.engine->RecordNavigator(CardEngine::Step::Next);
     QCOMPARE(card.lblPosizione->text(), QStringLiteral("2")); // the partial record is never shown
     QVERIFY(platform.boxes.isEmpty());
 
     // An append writes over the partial record.
     card.engine->newCard();
     card.txtNome->setText(QStringLiteral("Terzo"));
-    card.engine->save();
+    card.engine->SaveCard();
     QCOMPARE(card.lblPosizione->text(), QStringLiteral("3"));
     QCOMPARE(TestFiles::read(path).size(), 3 * recordSize);
 }
@@ -411,19 +411,19 @@ void TestCardEngine::yearFileFromTheCard()
     TestCard card(yearFileCard);
     card.lblFile->setText(QLatin1Char(' ') + path + QLatin1Char(' '));
     QCOMPARE(card.engine->filePath(), path);
-    card.engine->navigate(CardEngine::Step::Next);
+    card.engine->RecordNavigator(CardEngine::Step::Next);
     QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("vuoto")});
     QCOMPARE(TestFiles::read(path).size(), 0);
     QVERIFY(QFile::exists(path));
     card.txtNome->setText(QStringLiteral("Vendita"));
     card.txtCodice->setEditText(QStringLiteral("BB"));
-    card.engine->save();
+    card.engine->SaveCard();
     QCOMPARE(platform.lastBox().text, QStringLiteral("salvata"));
     QCOMPARE(TestFiles::read(path), record("Vendita", "BB"));
 
     // This card shows its access message as a warning.
     FileOpSeam::setHook([](FileOp op) { return op != FileOp::Write; });
-    card.engine->save();
+    card.engine->SaveCard();
     FileOpSeam::clearHook();
     QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
     QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Warning);

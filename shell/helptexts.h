@@ -15,7 +15,7 @@ struct HelpText {
 // Every help text of the program: one function per screen, and one per archive whose text the
 // start screen's overview repeats word for word between its own opening and closing paragraphs.
 namespace HelpTexts {
-HelpText avvio();             // start screen: the overview, 67 paragraphs
+HelpText avvio();             // start screen: the OverviewHelpText, 67 paragraphs
 HelpText clienti();           // customer card
 HelpText expClienti();        // customer export
 HelpText magazzino();         // products and services

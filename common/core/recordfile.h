@@ -28,9 +28,10 @@ void clearHook();
 bool allow(FileOp op);
 }
 
-// A file of fixed-size records without header. Records are 1-based. The constructor opens the
-// file for reading and writing, creating it empty only when it does not exist (an existing file
-// that cannot be opened is never recreated). The destructor closes it if close() was not called.
+// A file of fixed-size records without header. Records are 1-based. The constructor is the
+// OpenRecordFile of every reader and writer: it opens the file for reading and writing, creating
+// it empty only when it does not exist (an existing file that cannot be opened is never
+// recreated). The destructor closes it if close() was not called.
 // Every failure, a read past the last record included, throws RecordFileError; an operation on a
 // closed file throws too, except close() itself, which then does nothing.
 class RecordFile

@@ -35,7 +35,24 @@ QString highlightName(const QString& editName)
     return QStringLiteral("eff") + (editName.startsWith(QLatin1String("txt")) ? editName.mid(3) : editName);
 }
 
-// One per edit: the highlight, the ring step, the key filter, the case rules on key release and
+// DigitKeyFilter: numeric edits take digits (money edits also the comma), Backspace, Delete and
+// the left and right arrows; true swallows the key. Tab always passes, so the focus can leave.
+bool DigitKeyFilter(KeyFilter filter, const QKeyEvent& key)
+{
+    const int code = key.key();
+    if (filter == KeyFilter::None || code == Qt::Key_Tab || code == Qt::Key_Backtab) {
+        return false;
+    }
+    if (code == Qt::Key_Left || code == Qt::Key_Right || code == Qt::Key_Backspace || code == Qt::Key_Delete) {
+        return false;
+    }
+    const QString typed = key.text();
+    const bool digit = typed.size() == 1 && isAsciiDigit(typed[0]);
+    const bool comma = filter == KeyFilter::Money && typed == QLatin1String(",");
+    return !(digit || comma);
+}
+
+// One per edit: the FieldHighlight, the FocusRing step, the DigitKeyFilter, the case rules on key release and
 // on leaving, and the typing limit. A combo edit is watched on the combo (it holds the focus and
 // receives the keys) while its text lives in its line edit.
 class EditBehaviour : public QObject
@@ -101,7 +118,8 @@ private:
         replaceText(applyCase(m_rule.onExit, m_line->text()));
     }
 
-    // True swallows the key.
+    // True swallows the key. Return is the FocusRing's step and is not swallowed; every other key
+    // goes on to the DigitKeyFilter.
     bool keyDown(QKeyEvent* key)
     {
         const int code = key->key();
@@ -111,26 +129,7 @@ private:
             }
             return false;
         }
-        if (code == Qt::Key_Tab || code == Qt::Key_Backtab) {
-            return false;
-        }
-        const bool sideways = code == Qt::Key_Left || code == Qt::Key_Right;
-        const bool erase = code == Qt::Key_Backspace || code == Qt::Key_Delete;
-        switch (m_rule.filter) {
-        case KeyFilter::None:
-            return false;
-        case KeyFilter::Digits:
-        case KeyFilter::Money: {
-            if (sideways || erase) {
-                return false;
-            }
-            const QString typed = key->text();
-            const bool digit = typed.size() == 1 && isAsciiDigit(typed[0]);
-            const bool comma = m_rule.filter == KeyFilter::Money && typed == QLatin1String(",");
-            return !(digit || comma);
-        }
-        }
-        return false;
+        return DigitKeyFilter(m_rule.filter, *key);
     }
 
     void replaceText(const QString& text)
@@ -203,11 +202,11 @@ QWidget* findEdit(QWidget* form, const char* name)
     return edit;
 }
 
-// Hints of the commands, and the empty strip over the background.
-class HintWatcher : public QObject
+// HintStrip: the hints of the commands, and the empty strip over the background.
+class HintStrip : public QObject
 {
 public:
-    HintWatcher(QLabel* strip, QObject* parent) : QObject(parent), m_strip(strip) {}
+    HintStrip(QLabel* strip, QObject* parent) : QObject(parent), m_strip(strip) {}
 
     void watchCommand(QWidget* control, const QString& hint)
     {
@@ -255,7 +254,7 @@ bool isBackground(const QWidget* widget)
         || kind == &QGroupBox::staticMetaObject;
 }
 
-void watchBackgrounds(HintWatcher* watcher, QWidget* parent)
+void watchBackgrounds(HintStrip* watcher, QWidget* parent)
 {
     for (QObject* child : parent->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
@@ -296,7 +295,7 @@ void apply(QWidget* form, std::span<const EditRule> rules, std::span<const char*
 
 void installHints(QWidget* form, QLabel* strip, std::span<const HintEntry> hints)
 {
-    auto* watcher = new HintWatcher(strip, form);
+    auto* watcher = new HintStrip(strip, form);
     watcher->watchBackground(form);
     watchBackgrounds(watcher, form);
     for (const HintEntry& entry : hints) {

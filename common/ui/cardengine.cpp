@@ -81,7 +81,8 @@ CardEngine::CardEngine(QWidget* card, const CardSpec& design)
                        field.control);
             const int maxLength = field.maxLength == FieldCapacity ? layout.capacity(layout.require(field.field))
                                                                    : field.maxLength;
-            rules.push_back({field.control, maxLength, field.filter, field.onKeyUp, field.onExit});
+            rules.push_back({field.control, maxLength, field.filter, field.onKeyUp, field.onExit,
+                             field.listItems, field.normalise});
             break;
         }
         case Bind::Check:
@@ -239,6 +240,37 @@ void CardEngine::SaveCard()
         return;
     }
     show(isNew ? m_design.inserted : m_design.changed);
+}
+
+void CardEngine::duplicate(const std::function<void()>& clearCopy)
+{
+    Q_ASSERT(m_design.duplicate);
+    const DuplicateSpec& design = *m_design.duplicate;
+    if (m_position.isNew()) {
+        Platform::warning(m_card, utf8(design.refusal));
+        return;
+    }
+    m_position.clear();
+    if (design.proof == ArchiveProof::BeforeClearing && !archiveReachable()) {
+        return;
+    }
+    clearCopy();
+    if (design.proof == ArchiveProof::AfterClearing && !archiveReachable()) {
+        return;
+    }
+    Platform::information(m_card, utf8(design.notice));
+}
+
+bool CardEngine::archiveReachable()
+{
+    try {
+        RecordFile file(filePath(), m_design.layout());
+        file.close();
+        return true;
+    } catch (const std::exception&) {
+        showAccessError();
+        return false;
+    }
 }
 
 void CardEngine::load(const Record& record, int number)

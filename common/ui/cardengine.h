@@ -15,18 +15,24 @@
 class QLabel;
 class QWidget;
 
-// The record cards share one engine, driven by each card's tables: the card's position label, the
-// first/previous/next/last buttons, the save with its mandatory fields, the new card, and the
-// loading and building of records between the controls and the card's own record buffer.
+// The record cards (customers, warehouse, staff, sales, scheduler) share one engine, driven by
+// each card's tables: the card's position label, the first/previous/next/last buttons, the save
+// with its mandatory fields, the new card, the duplicate, and the loading and building of records
+// between the controls and the card's own record buffer.
 
 // The messages that the cards share, word for word (UTF-8).
 namespace CardTexts {
 inline constexpr char inserted[] = "La scheda corrente è stata inserita in archivio.";
+inline constexpr char saved[] = "La scheda corrente è stata salvata in archivio.";
 inline constexpr char changed[] = "Le modifiche apportate alla scheda corrente sono state salvate in archivio.";
 inline constexpr char emptyArchive[] = "L'archivio non contiene nessuna scheda.";
 inline constexpr char accessError[] = "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
                                       "Accertarsi di possedere i privilegi di scrittura nella cartella di "
                                       "installazione del programma.";
+inline constexpr char duplicateRefused[] = "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo "
+                                           "che questa è stata inserita in archivio.";
+inline constexpr char duplicateReady[] = "E' ora possibile apportare le proprie modifiche alla scheda corrente."
+                                         "\n\r\n\rAl termine premere Salva per inserire la scheda in archivio.";
 }
 
 // How a control shows its field.
@@ -52,6 +58,8 @@ struct CardField {
     CaseRule onExit = CaseRule::None;
     const char* newCardText = "";        // UTF-8 text of a new card; nullptr: a new card keeps it
     std::span<const char* const> items = {}; // drop-down items of a combo
+    ListItems listItems = ListItems::Any; // ValidateListField on leaving the combo
+    QString (*normalise)(const QString& text) = nullptr; // applied on leaving the edit
 };
 
 // A mandatory field: the save stops with the warning when its trimmed text is shorter than
@@ -65,6 +73,16 @@ struct SaveCheck {
 struct CardMessage {
     const char* text;                    // UTF-8
     Platform::BoxKind box;
+};
+
+// Where the duplicate proves that the archive can be reached (by opening and closing it), relative
+// to the card's own clearing of the copy.
+enum class ArchiveProof { None, BeforeClearing, AfterClearing };
+
+struct DuplicateSpec {
+    const char* refusal;                 // warning when the card is not stored yet
+    const char* notice;                  // information when the copy is ready
+    ArchiveProof proof = ArchiveProof::None;
 };
 
 struct CardSpec {
@@ -81,6 +99,7 @@ struct CardSpec {
     CardMessage changed = {};              // a stored card overwritten
     CardMessage emptyArchive = {};
     CardMessage accessError = {};
+    const DuplicateSpec* duplicate = nullptr;
 };
 
 // The card's position label: empty for a new card, otherwise the 1-based record number.
@@ -133,6 +152,9 @@ public:
     void RecordNavigator(Step step);
     // Mandatory fields in order, then the record overwrites the card's position or is appended.
     void SaveCard();
+    // The duplicate as the card describes it: refused for a new card; otherwise the position is emptied,
+    // `clearCopy` clears what the copy must not keep, and the notice tells the user to save.
+    void duplicate(const std::function<void()>& clearCopy);
 
     // Fills every bound control from the record (trimmed texts; a flag that is neither "Sì" nor
     // "No" leaves its check box alone) and sets the position. The record becomes the buffer.
@@ -141,6 +163,8 @@ public:
     Record buildRecord() const;
     // The table checks, usable by hooks for checks that come later in a card's order.
     bool passes(std::span<const SaveCheck> checks);
+    // Opens and closes the archive; false (after the access message) when that fails.
+    bool archiveReachable();
 
     // Trimmed text of a named edit, combo or label; "Sì"/"No" for a check box.
     QString controlText(const QString& controlName) const;

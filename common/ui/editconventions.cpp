@@ -52,6 +52,26 @@ bool DigitKeyFilter(KeyFilter filter, const QKeyEvent& key)
     return !(digit || comma);
 }
 
+// ListFieldKeyFilter: a list field takes its value from its drop-down list only. ListLocked
+// swallows every key (Return is handled before, as the FocusRing's step); ListClearable lets the
+// left and right arrows pass and makes Backspace and Delete empty the whole field. Tab always
+// passes, so the focus can leave.
+bool ListFieldKeyFilter(KeyFilter filter, const QKeyEvent& key, QLineEdit& field)
+{
+    const int code = key.key();
+    if (code == Qt::Key_Tab || code == Qt::Key_Backtab) {
+        return false;
+    }
+    if (filter == KeyFilter::ListLocked) {
+        return true;
+    }
+    const bool erase = code == Qt::Key_Backspace || code == Qt::Key_Delete;
+    if (erase) {
+        field.clear();
+    }
+    return !(erase || code == Qt::Key_Left || code == Qt::Key_Right);
+}
+
 // One per edit: the FieldHighlight, the FocusRing step, the DigitKeyFilter, the case rules on key release and
 // on leaving, and the typing limit. A combo edit is watched on the combo (it holds the focus and
 // receives the keys) while its text lives in its line edit.
@@ -115,7 +135,21 @@ private:
             return;
         }
         m_highlight->hide();
-        replaceText(applyCase(m_rule.onExit, m_line->text()));
+        QString text = applyCase(m_rule.onExit, m_line->text());
+        if (m_rule.listItems != ListItems::Any) {
+            // ValidateListField: an exact item stays as it stands; anything else is emptied.
+            auto* combo = qobject_cast<QComboBox*>(m_edit);
+            const Qt::MatchFlags match = m_rule.listItems == ListItems::Exact
+                                             ? Qt::MatchExactly | Qt::MatchCaseSensitive
+                                             : Qt::MatchFixedString;
+            if (combo && combo->findText(trimField(text), match) < 0) {
+                text.clear();
+            }
+        }
+        if (m_rule.normalise) {
+            text = m_rule.normalise(text);
+        }
+        replaceText(text);
     }
 
     // True swallows the key. Return is the FocusRing's step and is not swallowed; every other key
@@ -128,6 +162,9 @@ private:
                 m_next->setFocus(Qt::OtherFocusReason);
             }
             return false;
+        }
+        if (m_rule.filter == KeyFilter::ListLocked || m_rule.filter == KeyFilter::ListClearable) {
+            return ListFieldKeyFilter(m_rule.filter, *key, *m_line);
         }
         return DigitKeyFilter(m_rule.filter, *key);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <span>
 
 class QLabel;
@@ -11,11 +13,17 @@ class QWidget;
 // typing and on leaving, maximum lengths, and the hint strip.
 //
 // Key filters: Digits lets through Backspace, Delete, Left, Right and the digits; Money also the
-// comma. Tab and Backtab always pass, so the focus can leave.
-enum class KeyFilter { None, Digits, Money };
+// comma. The list-field filters serve combo edits whose value comes from their drop-down list:
+// ListLocked swallows every key but Return; ListClearable lets Left and Right through and makes
+// Backspace and Delete empty the whole field. Tab and Backtab always pass, so the focus can leave.
+enum class KeyFilter { None, Digits, Money, ListLocked, ListClearable };
 // Upper changes only the letters a to z; trimming removes blanks and control characters at both
 // ends. The text is replaced only when the result differs from it.
 enum class CaseRule { None, Upper, UpperTrimmed, Trimmed };
+// ValidateListField on leaving a combo edit: Exact empties a trimmed text that is not exactly one
+// of its items (an item is left as it stands, untrimmed); IgnoringCase compares without regard to
+// letter case (the statement filter's month).
+enum class ListItems { Any, Exact, IgnoringCase };
 
 struct EditRule {
     const char* edit;      // objectName of a QLineEdit or editable QComboBox
@@ -23,6 +31,9 @@ struct EditRule {
     KeyFilter filter = KeyFilter::None;
     CaseRule onKeyUp = CaseRule::None;
     CaseRule onExit = CaseRule::None;
+    ListItems listItems = ListItems::Any;
+    // On leaving, after the case rule: the text becomes normalise(text) (money and quantity fields).
+    QString (*normalise)(const QString& text) = nullptr;
 };
 
 struct HintEntry {

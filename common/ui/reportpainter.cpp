@@ -3,8 +3,10 @@
 #include "common/ui/platform.h"
 
 #include <QBuffer>
+#include <QLineF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPolygonF>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -21,6 +23,7 @@ constexpr double grid = 100.0;
 constexpr double thinLineMm = 1.0 / unitsPerMm;
 constexpr double gapXMm = 2.0 / unitsPerMm;
 constexpr double gapYMm = 1.0 / unitsPerMm;
+constexpr double arrowMm = 2.0;
 // Page breaking compares sums of millimetres; this keeps a band that fits exactly on its page.
 constexpr double slackMm = 1e-6;
 
@@ -46,10 +49,27 @@ QPen thinPen()
     return QPen(Qt::black, thinLineMm * grid);
 }
 
+void paintArrowHead(QPainter& painter, const QPointF& tip, const QPointF& from)
+{
+    QLineF back(tip, from);
+    back.setLength(arrowMm * grid);
+    QLineF left = back;
+    left.setAngle(back.angle() + 25);
+    QLineF right = back;
+    right.setAngle(back.angle() - 25);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(QPolygonF({tip, left.p2(), right.p2()}));
+}
+
 void paintText(QPainter& painter, const Item& item, const QRectF& box)
 {
     if (item.fill.isValid()) {
         painter.fillRect(box, item.fill);
+    }
+    if (item.frame) {
+        painter.setPen(thinPen());
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box);
     }
     const QRectF inner = box.adjusted(gapXMm * grid, gapYMm * grid, -gapXMm * grid, -gapYMm * grid);
     // A block line's box is only its pitch; a line's height above and below is room enough for
@@ -72,13 +92,30 @@ void paintItem(QPainter& painter, const Item& item)
     case Item::Kind::Text:
         paintText(painter, item, box);
         break;
+    case Item::Kind::Shape:
+        painter.setPen(thinPen());
+        painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+        painter.drawRect(box);
+        break;
     case Item::Kind::Line:
         painter.setPen(thinPen());
         painter.drawLine(box.topLeft(), box.bottomRight());
+        if (item.arrows) {
+            paintArrowHead(painter, box.topLeft(), box.bottomRight());
+            paintArrowHead(painter, box.bottomRight(), box.topLeft());
+        }
         break;
     case Item::Kind::Picture:
         painter.drawImage(box, item.picture);
         break;
+    case Item::Kind::Drawing: {
+        const QRectF device = painter.transform().mapRect(box);
+        painter.save();
+        painter.resetTransform();
+        item.draw(painter, device);
+        painter.restore();
+        break;
+    }
     }
 }
 
@@ -145,15 +182,32 @@ Item text(const QRectF& mm, const QString& text, const Font& font, const QColor&
     return item;
 }
 
-Item line(const QPointF& fromMm, const QPointF& toMm)
+Item shape(const QRectF& mm, const QColor& fill)
 {
-    return placed(Item::Kind::Line, QRectF(fromMm, toMm));
+    Item item = placed(Item::Kind::Shape, mm);
+    item.fill = fill;
+    item.frame = true;
+    return item;
+}
+
+Item line(const QPointF& fromMm, const QPointF& toMm, bool arrows)
+{
+    Item item = placed(Item::Kind::Line, QRectF(fromMm, toMm));
+    item.arrows = arrows;
+    return item;
 }
 
 Item picture(const QRectF& mm, const QImage& image)
 {
     Item item = placed(Item::Kind::Picture, mm);
     item.picture = image;
+    return item;
+}
+
+Item drawing(const QRectF& mm, std::function<void(QPainter&, const QRectF&)> draw)
+{
+    Item item = placed(Item::Kind::Drawing, mm);
+    item.draw = std::move(draw);
     return item;
 }
 

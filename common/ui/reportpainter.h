@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPagedPaintDevice;
 class QPainter;
 class QWidget;
@@ -34,7 +36,7 @@ struct Font {
 };
 
 struct Item {
-    enum class Kind { Text, Line, Picture };
+    enum class Kind { Text, Shape, Line, Picture, Drawing };
     Kind kind = Kind::Text;
     // Left, top, width, height. A line runs from the top left corner to the bottom right one.
     QRectF mm;
@@ -42,18 +44,25 @@ struct Item {
     Font font;
     QColor ink = Qt::black;
     QColor fill;                    // invalid: not filled
+    bool frame = false;             // thin black outline
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+    bool arrows = false;            // a line with an arrow head at each end
     // A line of a banded text block is cut at its sides only: its descenders may reach into the
     // space of the line below, as in one block of text.
     bool blockLine = false;
     QImage picture;
+    // A drawing paints itself into the device rectangle it is given (charts).
+    std::function<void(QPainter&, const QRectF&)> draw;
 };
 
 // One line of text, no word wrap, clipped by its box inside the design's small inner gap.
 Item text(const QRectF& mm, const QString& text, const Font& font, const QColor& ink = Qt::black,
           const QColor& fill = QColor(), Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
-Item line(const QPointF& fromMm, const QPointF& toMm);
+// A rectangle with a thin black outline, filled when `fill` is valid.
+Item shape(const QRectF& mm, const QColor& fill = QColor());
+Item line(const QPointF& fromMm, const QPointF& toMm, bool arrows = false);
 Item picture(const QRectF& mm, const QImage& image);
+Item drawing(const QRectF& mm, std::function<void(QPainter&, const QRectF&)> draw);
 
 struct PageSetup {
     QPageSize::PageSizeId paper = QPageSize::A4;

@@ -45,6 +45,9 @@ const SaveCheck checks[] = {
     {"txtCodice", "Il codice vuole due caratteri.", 2},
 };
 
+const DuplicateSpec duplication = {CardTexts::duplicateRefused, CardTexts::duplicateReady,
+                                   ArchiveProof::AfterClearing};
+
 const CardSpec fixedFileCard = {
     .layout = testLayout,
     .fileName = "Prova.dat",
@@ -56,6 +59,7 @@ const CardSpec fixedFileCard = {
     .changed = {"modificata", Platform::BoxKind::Information},
     .emptyArchive = {"vuoto", Platform::BoxKind::Information},
     .accessError = {"accesso", Platform::BoxKind::Error},
+    .duplicate = &duplication,
 };
 
 const CardSpec yearFileCard = {
@@ -184,6 +188,7 @@ private slots:
     void hooksRunAroundTheSave();
     void partialRecordAndDamagedLength();
     void yearFileFromTheCard();
+    void duplicate();
     void faultLoop_data();
     void faultLoop();
 };
@@ -427,6 +432,43 @@ void TestCardEngine::yearFileFromTheCard()
     FileOpSeam::clearHook();
     QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
     QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Warning);
+}
+
+void TestCardEngine::duplicate()
+{
+    TestPlatform platform;
+    const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
+    TestFiles::write(path, twelveRecords());
+    TestCard card;
+    int cleared = 0;
+    const auto clearCopy = [&] { ++cleared; card.lblNota->clear(); };
+
+    card.engine->duplicate(clearCopy);
+    QCOMPARE(platform.boxTexts(), QStringList{QString::fromUtf8(CardTexts::duplicateRefused)});
+    QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Warning);
+    QCOMPARE(cleared, 0);
+
+    card.engine->RecordNavigator(CardEngine::Step::Last);
+    FileOpSeam::setHook([](FileOp op) { return op != FileOp::Open; });
+    card.engine->duplicate(clearCopy);
+    FileOpSeam::clearHook();
+    QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
+    QCOMPARE(card.lblPosizione->text(), QString());
+
+    card.engine->RecordNavigator(CardEngine::Step::Last);
+    platform.boxes.clear();
+    card.engine->duplicate(clearCopy);
+    QCOMPARE(platform.boxTexts(), QStringList{QString::fromUtf8(CardTexts::duplicateReady)});
+    QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Information);
+    QCOMPARE(cleared, 2);
+    QCOMPARE(card.txtNome->text(), QStringLiteral("Nome12"));
+    QCOMPARE(card.lblPosizione->text(), QString());
+    card.engine->SaveCard();
+    QCOMPARE(card.lblPosizione->text(), QStringLiteral("13"));
+    // The copy is built in the buffer of record 12: the emptied note leaves its old bytes behind.
+    QByteArray emptiedNote = field(20, "nota 12");
+    emptiedNote[0] = '\0';
+    QCOMPARE(TestFiles::read(path).mid(12 * recordSize), field(10, "Nome12") + field(5, "BB") + field(2, "No") + emptiedNote);
 }
 
 void TestCardEngine::faultLoop_data()

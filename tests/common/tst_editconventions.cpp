@@ -15,6 +15,11 @@
 
 namespace {
 
+QString zeroWhenEmpty(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("0,00") : text;
+}
+
 const char* const months[] = {"Gennaio", "Febbraio", "Marzo"};
 
 const EditRule rules[] = {
@@ -24,7 +29,11 @@ const EditRule rules[] = {
     {"txtSex", 1, KeyFilter::None, CaseRule::Upper},
     {"txtMail", 50, KeyFilter::None, CaseRule::Trimmed, CaseRule::Trimmed},
     {"txtProv", 2, KeyFilter::None, CaseRule::UpperTrimmed, CaseRule::UpperTrimmed},
+    {"txtLocked", 10, KeyFilter::ListLocked, CaseRule::None, CaseRule::None, ListItems::Exact},
+    {"txtClearable", 10, KeyFilter::ListClearable, CaseRule::None, CaseRule::None, ListItems::Exact},
+    {"txtMonth", 10, KeyFilter::ListLocked, CaseRule::None, CaseRule::None, ListItems::IgnoringCase},
     {"txtShort", 5},
+    {"txtAmount", 15, KeyFilter::Money, CaseRule::None, CaseRule::None, ListItems::Any, zeroWhenEmpty},
 };
 
 const char* const ring[] = {"txtDigits", "txtMoney", "txtCode", "txtMail"};
@@ -50,7 +59,7 @@ public:
         int row = 1;
         for (const EditRule& rule : rules) {
             QWidget* edit = nullptr;
-            if (QByteArray(rule.edit) == "txtProv") {
+            if (rule.listItems != ListItems::Any || QByteArray(rule.edit) == "txtProv") {
                 auto* combo = new QComboBox(this);
                 combo->setEditable(true);
                 for (const char* month : months) {
@@ -126,6 +135,8 @@ class TestEditConventions : public QObject
 private slots:
     void keyFilter_data();
     void keyFilter();
+    void listFieldKeys_data();
+    void listFieldKeys();
     void typing_data();
     void typing();
     void caseOnLeaving_data();
@@ -192,6 +203,38 @@ void TestEditConventions::keyFilter()
     QCOMPARE(form.line(edit)->text(), expected);
 }
 
+void TestEditConventions::listFieldKeys_data()
+{
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("expected");
+
+    QTestEventList typing;
+    typing.addKeyClicks(QStringLiteral("x1 "));
+    QTestEventList erase;
+    erase.addKeyClick(Qt::Key_Backspace);
+    QTestEventList del;
+    del.addKeyClick(Qt::Key_Left);
+    del.addKeyClick(Qt::Key_Delete);
+    QTest::newRow("locked: typing swallowed") << QByteArray("txtLocked") << typing << "Marzo";
+    QTest::newRow("locked: backspace swallowed") << QByteArray("txtLocked") << erase << "Marzo";
+    QTest::newRow("clearable: typing swallowed") << QByteArray("txtClearable") << typing << "Marzo";
+    QTest::newRow("clearable: backspace empties") << QByteArray("txtClearable") << erase << "";
+    QTest::newRow("clearable: delete empties") << QByteArray("txtClearable") << del << "";
+}
+
+void TestEditConventions::listFieldKeys()
+{
+    QFETCH(QByteArray, edit);
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, expected);
+    TestPlatform platform;
+    Form form;
+    form.line(edit)->setText(QStringLiteral("Marzo"));
+    keys.simulate(form.edit(edit));
+    QCOMPARE(form.line(edit)->text(), expected);
+}
+
 void TestEditConventions::typing_data()
 {
     QTest::addColumn<QByteArray>("edit");
@@ -234,6 +277,13 @@ void TestEditConventions::caseOnLeaving_data()
     QTest::newRow("province: blank and two lower-case letters") << QByteArray("txtProv") << " mi" << "MI";
     QTest::newRow("mail trimmed") << QByteArray("txtMail") << " a@b.it  " << "a@b.it";
     QTest::newRow("code not touched on leaving") << QByteArray("txtCode") << " ab" << " ab";
+    QTest::newRow("list: exact item kept") << QByteArray("txtLocked") << "Marzo" << "Marzo";
+    QTest::newRow("list: item with a blank kept as it is") << QByteArray("txtLocked") << " Marzo" << " Marzo";
+    QTest::newRow("list: other case emptied") << QByteArray("txtLocked") << "marzo" << "";
+    QTest::newRow("list ignoring case: other case kept") << QByteArray("txtMonth") << "marzo" << "marzo";
+    QTest::newRow("list ignoring case: unknown text emptied") << QByteArray("txtMonth") << "mar" << "";
+    QTest::newRow("list: unknown text emptied") << QByteArray("txtClearable") << "7" << "";
+    QTest::newRow("normaliser") << QByteArray("txtAmount") << "" << "0,00";
 }
 
 void TestEditConventions::caseOnLeaving()

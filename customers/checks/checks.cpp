@@ -200,9 +200,10 @@ CardCheck checkCardNumber(QStringView text)
 int CalculateDigits(QStringView s)
 {
     QString text = asciiUpper(s);
-    const qsizetype iban = text.indexOf(u"IBAN");
-    if (iban >= 0) {
-        text.remove(iban, 4);
+    // Only a label in front goes: the letters IBAN may also stand inside the account part of a
+    // correct IBAN, and deleting them there would make it wrong.
+    if (text.startsWith(u"IBAN")) {
+        text.remove(0, 4);
     }
     text = text.mid(4) + text.left(4);
     const QString digits = ChangeAlpha(text);

@@ -45,7 +45,7 @@ CardCheck checkCardNumber(QStringView text);
 
 // IBAN.
 // The ISO 7064 MOD 97-10 remainder of `s` after moving its first four characters to the end
-// (an "IBAN" inside is dropped once, letters count A = 10 to Z = 35); 0 when `s` holds a
+// (an "IBAN" label in front is dropped, letters count A = 10 to Z = 35); 0 when `s` holds a
 // character that is neither a digit nor a letter A-Z, or nothing at all.
 int CalculateDigits(QStringView s);
 // True when the text with its blanks removed has the remainder 1. The length is not tested.

@@ -3,6 +3,60 @@
 #include <QSet>
 #include <QtTest>
 
+namespace {
+
+// Valid codes that between them put each of the 36 characters in an odd position (1st, 3rd, ...,
+// 15th), each where no other odd position holds a character of the same value: a wrong value in
+// the odd-position table changes the check letter of that code. The check letters were worked
+// out by hand from the published tables (digits count as the letters A to J there), not by the
+// code under test.
+struct OddPositionCode {
+    char character;
+    int position; // 1-based
+    const char* code;
+};
+
+constexpr OddPositionCode oddPositionCodes[] = {
+    {'A', 1, "ARDGPP70C15L219T"},
+    {'B', 1, "BSSMRA85T10A562K"},
+    {'C', 1, "CLLNNA77E47H501X"},
+    {'D', 1, "DSSMRA85T10A562R"},
+    {'E', 1, "ESSMRA85T10A562T"},
+    {'F', 1, "FRRLCU66M22D612O"},
+    {'G', 1, "GSSMRA85T10A562Z"},
+    {'H', 1, "HSSMRA85T10A562B"},
+    {'I', 1, "INCLRA90A41F205B"},
+    {'J', 1, "JSSMRA85T10A562F"},
+    {'K', 1, "KSSMRA85T10A562M"},
+    {'L', 1, "LSSMRA85T10A562O"},
+    {'M', 1, "MSSMRA85T10A562C"},
+    {'N', 1, "NSSMRA85T10A562E"},
+    {'O', 1, "OSSMRA85T10A562V"},
+    {'P', 1, "PSSMRA85T10A562N"},
+    {'Q', 1, "QSSMRA85T10A562Q"},
+    {'R', 5, "BNCLRA90A41F205I"},
+    {'S', 3, "RSSMRA85T10A562S"},
+    {'T', 1, "TNCLRA90A41F205W"},
+    {'U', 1, "USSMRA85T10A562A"},
+    {'V', 1, "VSSMRA85T10A562U"},
+    {'W', 1, "WSSMRA85T10A562G"},
+    {'X', 1, "XSSMRA85T10A562J"},
+    {'Y', 1, "YSSMRA85T10A562I"},
+    {'Z', 1, "ZSSMRA85T10A562H"},
+    {'0', 11, "RSSMRA85T10A562S"},
+    {'1', 7, "RSSMRA15T10A562Z"},
+    {'2', 15, "RSSMRA85T10A562S"},
+    {'3', 7, "RSSMRA35T10A562G"},
+    {'4', 7, "RSSMRA45T10A562I"},
+    {'5', 13, "RSSMRA85T10A562S"},
+    {'6', 7, "RSSMRA65T10A562O"},
+    {'7', 7, "RSSMRA75T10A562Q"},
+    {'8', 7, "RSSMRA85T10A562S"},
+    {'9', 7, "RSSMRA95T10A562U"},
+};
+
+} // namespace
+
 class TestChecks : public QObject
 {
     Q_OBJECT
@@ -10,6 +64,9 @@ class TestChecks : public QObject
 private slots:
     void fiscalCode_data();
     void fiscalCode();
+    void fiscalCodeOddPositions_data();
+    void fiscalCodeOddPositions();
+    void oddPositionCodesHoldEveryCharacter();
     void vatNumber_data();
     void vatNumber();
     void issuingOffice_data();
@@ -49,6 +106,39 @@ void TestChecks::fiscalCode()
     QFETCH(QString, code);
     QFETCH(bool, valid);
     QCOMPARE(CheckCF(code), valid);
+}
+
+void TestChecks::fiscalCodeOddPositions_data()
+{
+    QTest::addColumn<QString>("code");
+
+    for (const OddPositionCode& row : oddPositionCodes) {
+        QTest::addRow("%c in position %d", row.character, row.position) << QString::fromLatin1(row.code);
+    }
+}
+
+void TestChecks::fiscalCodeOddPositions()
+{
+    QFETCH(QString, code);
+    QCOMPARE(fiscalCodeCheckChar(QStringView(code).first(15)), code[15]);
+    QVERIFY(CheckCF(code));
+    // Any other letter is wrong: the next one in the alphabet, Z followed by A.
+    const QChar other(code[15] == u'Z' ? u'A' : QChar(code[15].unicode() + 1));
+    QVERIFY(!CheckCF(code.left(15) + other));
+}
+
+// The table above names each character once, and each stands where its row says.
+void TestChecks::oddPositionCodesHoldEveryCharacter()
+{
+    QSet<char> characters;
+    for (const OddPositionCode& row : oddPositionCodes) {
+        QVERIFY(row.position % 2 == 1 && row.position <= 15);
+        QCOMPARE(row.code[row.position - 1], row.character);
+        characters.insert(row.character);
+    }
+    const QByteArray all = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QCOMPARE(characters, QSet<char>(all.begin(), all.end()));
+    QCOMPARE(int(std::size(oddPositionCodes)), all.size());
 }
 
 void TestChecks::vatNumber_data()
@@ -191,6 +281,14 @@ void TestChecks::iban_data()
     QTest::newRow("Italy, lower case") << "it60x0542811101000000123456" << true;
     QTest::newRow("Italy, in groups of four") << "IT60 X054 2811 1010 0000 0123 456" << true;
     QTest::newRow("Italy, with IBAN in front") << "IBAN IT60 X054 2811 1010 0000 0123 456" << true;
+    QTest::newRow("Italy, with iban in front") << "iban IT60X0542811101000000123456" << true;
+    // Rearranged and in digits: 207025809032281903341718111023335182990, which leaves 1 by 97.
+    QTest::newRow("Italy, IBAN inside the account") << "IT90K7025809032SJ03YHIBAN3Z" << true;
+    QTest::newRow("Italy, IBAN inside the account, lower case") << "it90k7025809032sj03yhiban3z" << true;
+    QTest::newRow("Italy, IBAN in front and inside the account")
+        << "IBAN IT90 K702 5809 032S J03Y HIBA N3Z" << true;
+    QTest::newRow("Italy, IBAN inside the account, last letter changed") << "IT90K7025809032SJ03YHIBAN3Y" << false;
+    QTest::newRow("Italy, IBAN added inside a correct IBAN") << "IT60X05428IBAN11101000000123456" << false;
     QTest::newRow("Italy, one digit changed") << "IT60X0542811101000000123457" << false;
     QTest::newRow("Italy, check digits changed") << "IT61X0542811101000000123456" << false;
     QTest::newRow("Italy, hyphen inside") << "IT60X0542811101000000-23456" << false;
@@ -223,6 +321,9 @@ void TestChecks::ibanRemainderInPieces()
     QCOMPARE(CalculateDigits(u"GB29 NWBK60161331926819"), 0);
     // An "IBAN" in front is dropped before the rotation.
     QCOMPARE(CalculateDigits(u"IBANIT60X0542811101000000123456"), 1);
+    // Only there: inside the text the letters count like any others.
+    QCOMPARE(CalculateDigits(u"IT90K7025809032SJ03YHIBAN3Z"), 1);
+    QCOMPARE(CalculateDigits(u"IT60X05428IBAN11101000000123456"), 71);
     // Four characters: the rotation leaves them as they are, 98 by 97 leaves 1.
     QCOMPARE(CalculateDigits(u"0098"), 1);
 }

@@ -1,124 +1,129 @@
 #include "common/core/layouts.h"
-#include "support/customerrecords.h"
+#include "common/core/record.h"
+#include "support/recordbuilder.h"
 
 #include <QSet>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(const RecordLayout*)
+Q_DECLARE_METATYPE(const RecordBuilder::SlotTable*)
+
+namespace {
+
+QString nameOf(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+// One line per field, "name offset capacity", so that a difference names its field.
+QStringList fieldLines(const RecordLayout& layout)
+{
+    QStringList lines;
+    for (int i = 0; i < layout.fieldCount(); ++i) {
+        lines << QStringLiteral("%1 %2 %3").arg(nameOf(layout.field(i).name)).arg(layout.offset(i)).arg(layout.capacity(i));
+    }
+    return lines;
+}
+
+QStringList fieldLines(const RecordBuilder::SlotTable& table)
+{
+    QStringList lines;
+    for (const RecordBuilder::Slot& slot : table.fields) {
+        lines << QStringLiteral("%1 %2 %3").arg(QLatin1String(slot.field)).arg(slot.offset).arg(slot.capacity);
+    }
+    return lines;
+}
+
+} // namespace
 
 class TestLayouts : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void sizes_data();
+    void layouts_data();
+    void sizes_data() { layouts_data(); }
     void sizes();
-    void offsets_data();
-    void offsets();
-    void customerLayoutAgreesWithTheTestFixture();
-    void namesAreUnique_data() { sizes_data(); }
+    void everyField_data() { layouts_data(); }
+    void everyField();
+    void slotTableIsPacked_data() { layouts_data(); }
+    void slotTableIsPacked();
+    void builtRecordReadsBack_data() { layouts_data(); }
+    void builtRecordReadsBack();
+    void namesAreUnique_data() { layouts_data(); }
     void namesAreUnique();
     void unknownName();
 };
 
-void TestLayouts::sizes_data()
+// Each layout of the code beside the slot table the test fixtures build records from.
+void TestLayouts::layouts_data()
 {
     QTest::addColumn<const RecordLayout*>("layout");
-    QTest::addColumn<QString>("recordName");
-    QTest::addColumn<int>("size");
-    QTest::addColumn<int>("fields");
+    QTest::addColumn<const RecordBuilder::SlotTable*>("table");
 
-    QTest::newRow("customer") << &Layouts::cliente() << "TSchedaCliente" << 3372 << 36;
-    QTest::newRow("product") << &Layouts::articolo() << "TSchedaArticolo" << 4874 << 32;
-    QTest::newRow("sale") << &Layouts::vendita() << "TSchedaVendita" << 1517 << 21;
-    QTest::newRow("staff") << &Layouts::dipendente() << "TSchedaDipendente" << 4043 << 51;
-    QTest::newRow("schedule") << &Layouts::scadenza() << "TSchedaScadenza" << 1368 << 25;
+    QTest::newRow("customer") << &Layouts::cliente() << &RecordBuilder::cliente;
+    QTest::newRow("product") << &Layouts::articolo() << &RecordBuilder::articolo;
+    QTest::newRow("sale") << &Layouts::vendita() << &RecordBuilder::vendita;
+    QTest::newRow("staff") << &Layouts::dipendente() << &RecordBuilder::dipendente;
+    QTest::newRow("schedule") << &Layouts::scadenza() << &RecordBuilder::scadenza;
 }
 
 void TestLayouts::sizes()
 {
     QFETCH(const RecordLayout*, layout);
-    QFETCH(QString, recordName);
-    QFETCH(int, size);
-    QFETCH(int, fields);
+    QFETCH(const RecordBuilder::SlotTable*, table);
 
-    QCOMPARE(QString::fromUtf8(layout->name().data(), qsizetype(layout->name().size())), recordName);
-    QCOMPARE(layout->size(), size);
-    QCOMPARE(layout->fieldCount(), fields);
+    QCOMPARE(nameOf(layout->name()), QLatin1String(table->record));
+    QCOMPARE(layout->size(), table->size);
+    QCOMPARE(layout->fieldCount(), int(table->fields.size()));
     const int last = layout->fieldCount() - 1;
-    QCOMPARE(layout->offset(last) + layout->capacity(last) + 1, size);
+    QCOMPARE(layout->offset(last) + layout->capacity(last) + 1, layout->size());
 }
 
-void TestLayouts::offsets_data()
-{
-    QTest::addColumn<const RecordLayout*>("layout");
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("offset");
-    QTest::addColumn<int>("capacity");
-
-    const RecordLayout* cliente = &Layouts::cliente();
-    QTest::newRow("customer Cliente") << cliente << "Cliente" << 0 << 50;
-    QTest::newRow("customer ProvNasc") << cliente << "ProvNasc" << 133 << 2;
-    QTest::newRow("customer Estremi") << cliente << "Estremi" << 300 << 250;
-    QTest::newRow("customer CodFisc") << cliente << "CodFisc" << 726 << 16;
-    QTest::newRow("customer Iban") << cliente << "Iban" << 817 << 27;
-    QTest::newRow("customer Ricontatta") << cliente << "Ricontatta" << 1863 << 2;
-    QTest::newRow("customer Desc03") << cliente << "Desc03" << 3121 << 250;
-
-    const RecordLayout* articolo = &Layouts::articolo();
-    QTest::newRow("product Costo") << articolo << "Costo" << 1639 << 15;
-    QTest::newRow("product PercIva") << articolo << "PercIva" << 2189 << 2;
-    QTest::newRow("product Giacenza") << articolo << "Giacenza" << 2459 << 15;
-    QTest::newRow("product Consumo") << articolo << "Consumo" << 2491 << 30;
-    QTest::newRow("product CartellaDesc") << articolo << "CartellaDesc" << 4623 << 250;
-
-    const RecordLayout* vendita = &Layouts::vendita();
-    QTest::newRow("sale DataRit") << vendita << "DataRit" << 19 << 10;
-    QTest::newRow("sale Importo") << vendita << "Importo" << 375 << 15;
-    QTest::newRow("sale CodFisc") << vendita << "CodFisc" << 944 << 16;
-    QTest::newRow("sale Operatore") << vendita << "Operatore" << 1396 << 120;
-
-    const RecordLayout* dipendente = &Layouts::dipendente();
-    QTest::newRow("staff Iva") << dipendente << "Iva" << 186 << 11;
-    QTest::newRow("staff Iban") << dipendente << "Iban" << 1219 << 27;
-    QTest::newRow("staff Preavviso") << dipendente << "Preavviso" << 2415 << 3;
-    QTest::newRow("staff Rata") << dipendente << "Rata" << 2486 << 50;
-    QTest::newRow("staff Desc03") << dipendente << "Desc03" << 3792 << 250;
-
-    const RecordLayout* scadenza = &Layouts::scadenza();
-    QTest::newRow("schedule Avviso") << scadenza << "Avviso" << 42 << 3;
-    QTest::newRow("schedule Officina") << scadenza << "Officina" << 893 << 150;
-    QTest::newRow("schedule Costo") << scadenza << "Costo" << 1044 << 15;
-    QTest::newRow("schedule DaConfermare") << scadenza << "DaConfermare" << 1362 << 2;
-    QTest::newRow("schedule Effettuata") << scadenza << "Effettuata" << 1365 << 2;
-}
-
-void TestLayouts::offsets()
+// Every field's name, offset and capacity, in order, against the table written by hand; and
+// every name finds its own field.
+void TestLayouts::everyField()
 {
     QFETCH(const RecordLayout*, layout);
-    QFETCH(QString, field);
-    QFETCH(int, offset);
-    QFETCH(int, capacity);
+    QFETCH(const RecordBuilder::SlotTable*, table);
 
-    const QByteArray name = field.toUtf8();
-    const int index = layout->indexOf(std::string_view(name.constData(), std::size_t(name.size())));
-    QVERIFY(index >= 0);
-    QCOMPARE(layout->offset(index), offset);
-    QCOMPARE(layout->capacity(index), capacity);
+    QCOMPARE(fieldLines(*layout), fieldLines(*table));
+    for (int i = 0; i < layout->fieldCount(); ++i) {
+        QCOMPARE(layout->indexOf(layout->field(i).name), i);
+    }
 }
 
-// The customer fixture of the tests carries its own table of offsets, written by hand; the two
-// tables must describe the same record, field by field.
-void TestLayouts::customerLayoutAgreesWithTheTestFixture()
+// The hand-written table holds together on its own: each field starts right after the one before
+// it, capacities run from 1 to 250, and the last field ends at the record size.
+void TestLayouts::slotTableIsPacked()
 {
-    const RecordLayout& layout = Layouts::cliente();
-    QCOMPARE(int(std::size(CustomerRecords::Slots)), layout.fieldCount());
-    QCOMPARE(CustomerRecords::Size, layout.size());
-    for (int i = 0; i < layout.fieldCount(); ++i) {
-        const CustomerRecords::Slot& slot = CustomerRecords::Slots[i];
-        QCOMPARE(QByteArray(slot.field), QByteArray(layout.field(i).name.data(), qsizetype(layout.field(i).name.size())));
-        QCOMPARE(slot.offset, layout.offset(i));
-        QCOMPARE(slot.capacity, layout.capacity(i));
+    QFETCH(const RecordBuilder::SlotTable*, table);
+
+    int next = 0;
+    for (const RecordBuilder::Slot& slot : table->fields) {
+        QVERIFY2(slot.offset == next, slot.field);
+        QVERIFY2(slot.capacity >= 1 && slot.capacity <= 250, slot.field);
+        next = slot.offset + slot.capacity + 1;
+    }
+    QCOMPARE(next, table->size);
+}
+
+// A record built by the fixture builder with a text in every field reads back through the code's
+// codec, field by field: builder, layout and codec agree on every byte that matters.
+void TestLayouts::builtRecordReadsBack()
+{
+    QFETCH(const RecordLayout*, layout);
+    QFETCH(const RecordBuilder::SlotTable*, table);
+
+    // Each field holds its own name, then characters of both upper halves of Windows-1252, cut to fit.
+    const QString tail = QStringLiteral("-\u20ac\u00e0\u0178");
+    RecordBuilder::FieldTexts texts;
+    for (const RecordBuilder::Slot& slot : table->fields) {
+        texts.emplace_back(slot.field, (QString::fromLatin1(slot.field) + tail).left(slot.capacity));
+    }
+    const Record record(*layout, RecordBuilder::bytes(*table, texts));
+    for (const auto& [field, text] : texts) {
+        QCOMPARE(record.text(field), text);
     }
 }
 

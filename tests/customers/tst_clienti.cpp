@@ -4,6 +4,7 @@
 #include "common/ui/commandbutton.h"
 #include "common/ui/launcher.h"
 #include "customers/clienti.h"
+#include "support/customerrecords.h"
 #include "support/files.h"
 #include "support/testplatform.h"
 
@@ -24,54 +25,65 @@
 
 namespace {
 
-constexpr int recordSize = 3372;
+constexpr int recordSize = CustomerRecords::Size;
 
-// The customer record as stored: control, byte offset, capacity and caption, written out by hand.
-struct Slot {
+// The card's controls of the stored fields, in record order, with their captions. Each control is
+// named after its field behind a three-letter kind (txt, chk, lbl); the field's offset and capacity
+// come from the hand-written slot table of the record builder.
+struct StoredControl {
     const char* control;
-    int offset;
-    int capacity;
     const char* caption; // UTF-8; nullptr for the hidden labels
 };
 
-const Slot storedFields[] = {
-    {"txtCliente", 0, 50, "Cognome e nome:"},
-    {"txtDataNasc", 51, 30, "Data di nascita:"},
-    {"txtComuneNasc", 82, 50, "Comune di nascita:"},
-    {"txtProvNasc", 133, 2, "Prov."},
-    {"txtSesso", 136, 1, "Sesso:"},
-    {"txtRecapito", 138, 50, "Recapito preferenziale:"},
-    {"txtIndirizzoRes", 189, 50, "Residente in Via / Piazza e numero civico:"},
-    {"txtProvRes", 240, 2, "Prov."},
-    {"txtComuneRes", 243, 50, "Comune di residenza:"},
-    {"txtCapRes", 294, 5, "CAP:"},
-    {"txtEstremi", 300, 250, "Modalità di pagamento:"},
-    {"txtTelCasa", 551, 30, "Tel. casa:"},
-    {"txtTelUff", 582, 30, "Tel. ufficio:"},
-    {"txtTelCel", 613, 30, "Tel. cellulare:"},
-    {"txtFax", 644, 30, "Fax:"},
-    {"txtEmail", 675, 50, "E-mail:"},
-    {"txtCodFisc", 726, 16, "Codice fiscale:"},
-    {"txtCarta", 743, 30, "Carta di credito n."},
-    {"txtScadeCarta", 774, 30, "Scadenza:"},
-    {"txtPartitaIva", 805, 11, "Partita IVA:"},
-    {"txtIban", 817, 27, "IBAN:"},
-    {"txtDocumento", 845, 120, "Estremi documento:"},
-    {"txtOccupazione", 966, 50, "Occupazione:"},
-    {"txtCivile", 1017, 50, "Stato civile:"},
-    {"txtTitoli", 1068, 120, "Titoli e qualifiche:"},
-    {"txtProdotti", 1189, 120, "Prodotti o servizi di interesse:"},
-    {"txtZona", 1310, 50, "Zona di appartenenza:"},
-    {"txtQuestioni", 1361, 250, "Questioni in sospeso:"},
-    {"txtNote", 1612, 250, "Note:"},
-    {"chkRicontatta", 1863, 2, "Da ricontattare"},
-    {"lblFile01", 1866, 250, nullptr},
-    {"lblFile02", 2117, 250, nullptr},
-    {"lblFile03", 2368, 250, nullptr},
-    {"lblDesc01", 2619, 250, nullptr},
-    {"lblDesc02", 2870, 250, nullptr},
-    {"lblDesc03", 3121, 250, nullptr},
+const StoredControl storedFields[] = {
+    {"txtCliente", "Cognome e nome:"},
+    {"txtDataNasc", "Data di nascita:"},
+    {"txtComuneNasc", "Comune di nascita:"},
+    {"txtProvNasc", "Prov."},
+    {"txtSesso", "Sesso:"},
+    {"txtRecapito", "Recapito preferenziale:"},
+    {"txtIndirizzoRes", "Residente in Via / Piazza e numero civico:"},
+    {"txtProvRes", "Prov."},
+    {"txtComuneRes", "Comune di residenza:"},
+    {"txtCapRes", "CAP:"},
+    {"txtEstremi", "Modalità di pagamento:"},
+    {"txtTelCasa", "Tel. casa:"},
+    {"txtTelUff", "Tel. ufficio:"},
+    {"txtTelCel", "Tel. cellulare:"},
+    {"txtFax", "Fax:"},
+    {"txtEmail", "E-mail:"},
+    {"txtCodFisc", "Codice fiscale:"},
+    {"txtCarta", "Carta di credito n."},
+    {"txtScadeCarta", "Scadenza:"},
+    {"txtPartitaIva", "Partita IVA:"},
+    {"txtIban", "IBAN:"},
+    {"txtDocumento", "Estremi documento:"},
+    {"txtOccupazione", "Occupazione:"},
+    {"txtCivile", "Stato civile:"},
+    {"txtTitoli", "Titoli e qualifiche:"},
+    {"txtProdotti", "Prodotti o servizi di interesse:"},
+    {"txtZona", "Zona di appartenenza:"},
+    {"txtQuestioni", "Questioni in sospeso:"},
+    {"txtNote", "Note:"},
+    {"chkRicontatta", "Da ricontattare"},
+    {"lblFile01", nullptr},
+    {"lblFile02", nullptr},
+    {"lblFile03", nullptr},
+    {"lblDesc01", nullptr},
+    {"lblDesc02", nullptr},
+    {"lblDesc03", nullptr},
 };
+
+const RecordBuilder::Slot& slotOf(const char* field)
+{
+    return RecordBuilder::slot(RecordBuilder::cliente, field);
+}
+
+// The slot of a control's field: the control's name without its three-letter kind.
+const RecordBuilder::Slot& slotOf(const StoredControl& field)
+{
+    return slotOf(field.control + 3);
+}
 
 const char* const accessText = "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "
                                "possedere i privilegi di scrittura nella cartella di installazione del programma.";
@@ -81,22 +93,11 @@ const char* const changedText = "Le modifiche apportate alla scheda corrente son
 const char* const nameWarning = "Attenzione: per salvare la scheda è necessario indicare il nome del cliente.";
 const char* const codeWarning = "Attenzione: per salvare la scheda è necessario indicare il codice fiscale del cliente.";
 
-// A customer record of zero bytes with the given texts placed at their offsets.
-QByteArray customer(std::initializer_list<std::pair<int, QByteArray>> texts)
-{
-    QByteArray bytes(recordSize, '\0');
-    for (const auto& [offset, text] : texts) {
-        bytes[offset] = char(text.size());
-        bytes.replace(offset + 1, text.size(), text);
-    }
-    return bytes;
-}
-
 QByteArray numbered(int count)
 {
     QByteArray bytes;
     for (int i = 1; i <= count; ++i) {
-        bytes += customer({{0, "Cliente " + QByteArray::number(i)}, {726, "CF" + QByteArray::number(i)}});
+        bytes += CustomerRecords::bytes({{"Cliente", "Cliente " + QString::number(i)}, {"CodFisc", "CF" + QString::number(i)}});
     }
     return bytes;
 }
@@ -200,16 +201,17 @@ void TestClienti::everyControlRoundTrips_data()
 void TestClienti::everyControlRoundTrips()
 {
     QFETCH(int, index);
-    const Slot& slot = storedFields[index];
+    const StoredControl& field = storedFields[index];
+    const RecordBuilder::Slot& slot = slotOf(field);
     Card card;
-    QWidget* control = card.find(slot.control);
+    QWidget* control = card.find(field.control);
     QVERIFY(control);
-    const QString name = QString::fromLatin1(slot.control);
+    const QString name = QString::fromLatin1(field.control);
 
     if (name.startsWith(QLatin1String("chk"))) {
         auto* check = qobject_cast<QCheckBox*>(control);
         QVERIFY(check);
-        QCOMPARE(check->text(), u8(slot.caption));
+        QCOMPARE(check->text(), u8(field.caption));
         card.setText("txtCliente", QStringLiteral("Rossi"));
         card.setText("txtCodFisc", QStringLiteral("RSS"));
         check->setChecked(true);
@@ -222,17 +224,17 @@ void TestClienti::everyControlRoundTrips()
         return;
     }
 
-    if (slot.caption) {
+    if (field.caption) {
         QVERIFY(name.startsWith(QLatin1String("txt")));
         QVERIFY(qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control));
         const auto captions = card.form.findChildren<QLabel*>();
         const auto caption = std::find_if(captions.begin(), captions.end(),
                                           [control](QLabel* label) { return label->buddy() == control; });
         QVERIFY(caption != captions.end());
-        QCOMPARE((*caption)->text(), u8(slot.caption));
+        QCOMPARE((*caption)->text(), u8(field.caption));
         // The typing limit is the field's capacity.
         QTest::keyClicks(control, QString(slot.capacity + 1, QLatin1Char('7')));
-        QCOMPARE(card.text(slot.control), QString(slot.capacity, QLatin1Char('7')));
+        QCOMPARE(card.text(field.control), QString(slot.capacity, QLatin1Char('7')));
         card.click("cmdNuovo");
     } else {
         QVERIFY(qobject_cast<QLabel*>(control));
@@ -246,7 +248,7 @@ void TestClienti::everyControlRoundTrips()
     if (name != QLatin1String("txtCodFisc")) {
         card.setText("txtCodFisc", QStringLiteral("RSS"));
     }
-    card.setText(slot.control, value);
+    card.setText(field.control, value);
     card.click("cmdSalva");
     QCOMPARE(card.platform.lastBox().text, u8(insertedText));
     const QByteArray stored = TestFiles::read(card.path);
@@ -255,9 +257,9 @@ void TestClienti::everyControlRoundTrips()
     QCOMPARE(stored.mid(slot.offset + 1, value.size()), value.toLatin1());
 
     card.click("cmdNuovo");
-    QCOMPARE(card.text(slot.control), QString());
+    QCOMPARE(card.text(field.control), QString());
     card.click("cmdPrimo");
-    QCOMPARE(card.text(slot.control), value);
+    QCOMPARE(card.text(field.control), value);
 }
 
 void TestClienti::windowAndLayout()
@@ -355,13 +357,13 @@ void TestClienti::storedBytesOfOneCard()
     card.form.setAttachments(attached);
     card.click("cmdSalva");
 
-    const QByteArray expected = customer({{0, "Rossi Mario"},
-                                          {240, "mi"},
-                                          {726, "RSSMRA80A01H501U"},
-                                          {1612, "Citt\xE0 ? \x80"},
-                                          {1863, "S\xEC"},
-                                          {1866, "/doc/contratto.pdf"},
-                                          {3121, "Contratto"}});
+    const QByteArray expected = CustomerRecords::bytes({{"Cliente", "Rossi Mario"},
+                                                        {"ProvRes", "mi"},
+                                                        {"CodFisc", "RSSMRA80A01H501U"},
+                                                        {"Note", QStringLiteral("Citt\u00e0 ? \u20ac")},
+                                                        {"Ricontatta", QStringLiteral("S\u00ec")},
+                                                        {"File01", "/doc/contratto.pdf"},
+                                                        {"Desc03", "Contratto"}});
     QCOMPARE(TestFiles::read(card.path), expected);
     // The screen keeps what was typed.
     QCOMPARE(card.text("txtCliente"), QStringLiteral("  Rossi Mario  "));
@@ -445,7 +447,7 @@ void TestClienti::saveNewThenChanged()
     QCOMPARE(card.platform.lastBox().text, u8(changedText));
     const QByteArray stored = TestFiles::read(card.path);
     QCOMPARE(stored.size(), 13 * recordSize);
-    QCOMPARE(stored.mid(12 * recordSize + 1310, 5), QByteArray("\x04Nord"));
+    QCOMPARE(stored.mid(12 * recordSize + slotOf("Zona").offset, 5), QByteArray("\x04Nord"));
     QCOMPARE(stored.left(12 * recordSize), numbered(12));
 }
 
@@ -480,7 +482,8 @@ void TestClienti::duplicateFiscalCodesBothStored()
     QCOMPARE(card.position(), QStringLiteral("2"));
     QCOMPARE(card.platform.boxTexts(), (QStringList{u8(insertedText), u8(insertedText)}));
     const QByteArray stored = TestFiles::read(card.path);
-    QCOMPARE(stored.mid(726, 17), stored.mid(recordSize + 726, 17));
+    const int codFisc = slotOf("CodFisc").offset;
+    QCOMPARE(stored.mid(codFisc, 17), stored.mid(recordSize + codFisc, 17));
 }
 
 void TestClienti::failedSaveKeepsThePosition()
@@ -580,7 +583,7 @@ void TestClienti::codeTextLongerThanTheField()
     QCOMPARE(card.text("txtCodFisc"), forty);
     card.click("cmdSalva");
     QCOMPARE(card.text("txtCodFisc"), forty);
-    QCOMPARE(TestFiles::read(card.path).mid(726, 17), QByteArray("\x10") + forty.left(16).toLatin1());
+    QCOMPARE(TestFiles::read(card.path).mid(slotOf("CodFisc").offset, 17), QByteArray("\x10") + forty.left(16).toLatin1());
 }
 
 void TestClienti::focusRing()
@@ -699,9 +702,9 @@ void TestClienti::showMakesANewCard()
     card.edit("txtNote")->setFocus();
     card.form.hide();
     card.form.show();
-    for (const Slot& slot : storedFields) {
-        if (QByteArray(slot.control) != "chkRicontatta") {
-            QVERIFY2(card.text(slot.control).isEmpty(), slot.control);
+    for (const StoredControl& field : storedFields) {
+        if (QByteArray(field.control) != "chkRicontatta") {
+            QVERIFY2(card.text(field.control).isEmpty(), field.control);
         }
     }
     QVERIFY(!card.find<QCheckBox>("chkRicontatta")->isChecked());
@@ -835,7 +838,8 @@ void TestClienti::helpOpensTheViewer()
 void TestClienti::typedInterface()
 {
     Card card;
-    const QByteArray bytes = customer({{0, " Bianchi Luca "}, {1310, "Sud"}, {1863, "No"}, {2117, "/a/b.txt"}, {2870, "Lettera"}});
+    const QByteArray bytes = CustomerRecords::bytes(
+        {{"Cliente", " Bianchi Luca "}, {"Zona", "Sud"}, {"Ricontatta", "No"}, {"File02", "/a/b.txt"}, {"Desc02", "Lettera"}});
     card.find<QCheckBox>("chkRicontatta")->setChecked(true);
     card.form.loadRecord(Record(Layouts::cliente(), bytes), 7);
     QCOMPARE(card.form.position(), QStringLiteral("7"));
@@ -868,7 +872,7 @@ void TestClienti::typedInterface()
     dialogEdit->setObjectName(QStringLiteral("txtCliente"));
     dialog->lower();
     QCOMPARE(card.form.findChild<QLineEdit*>(QStringLiteral("txtCliente")), dialogEdit);
-    card.form.loadRecord(Record(Layouts::cliente(), customer({{0, "Neri"}})), 2);
+    card.form.loadRecord(Record(Layouts::cliente(), CustomerRecords::bytes({{"Cliente", "Neri"}})), 2);
     QCOMPARE(dialogEdit->text(), QString());
     QCOMPARE(card.form.controlText(QStringLiteral("txtCliente")), QStringLiteral("Neri"));
     delete dialog;

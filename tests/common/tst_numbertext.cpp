@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <limits>
 
 class TestNumberText : public QObject
@@ -16,16 +18,19 @@ class TestNumberText : public QObject
 private slots:
     void strToFloat_data();
     void strToFloat();
+    void strToFloatMatchesTheLibrary();
     void strToFloatRefuses_data();
     void strToFloatRefuses();
     void floatToStr_data();
     void floatToStr();
     void floatToStrMatchesFifteenDigits();
+    void floatToStrReadsBackAsFifteenDigits();
     void rounder_data();
     void rounder();
     void moneyTextNormaliser_data();
     void moneyTextNormaliser();
     void moneyTextShapeBelowTenToTheFifteenth();
+    void moneyTextFollowsItsSteps();
     void computedMoneyText_data();
     void computedMoneyText();
     void quantityTextNormaliser_data();
@@ -69,6 +74,42 @@ void TestNumberText::strToFloat()
     const std::optional<double> value = StrToFloat(text);
     QVERIFY(value.has_value());
     QCOMPARE(*value, expected);
+}
+
+// Random number texts of every shape, read with a comma here and with a point by the C++ library.
+void TestNumberText::strToFloatMatchesTheLibrary()
+{
+    QRandomGenerator random(1962);
+    const auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += char('0' + random.bounded(10));
+        }
+        return text;
+    };
+    for (int i = 0; i < 50000; ++i) {
+        std::string whole = digits(random.bounded(random.bounded(4) == 0 ? 30 : 10));
+        std::string fraction = digits(random.bounded(random.bounded(4) == 0 ? 30 : 6));
+        if (whole.empty() && fraction.empty()) {
+            whole = "0";
+        }
+        std::string exponent;
+        if (random.bounded(3) == 0) {
+            exponent = std::string("e") + (random.bounded(2) ? "-" : "") + std::to_string(random.bounded(330));
+        }
+        const std::string point = (whole.empty() ? "0" : whole) + (fraction.empty() ? "" : "." + fraction) + exponent;
+        double expected = 0;
+        const auto result = std::from_chars(point.data(), point.data() + point.size(), expected);
+        const QString comma = QString::fromStdString(whole + (fraction.empty() ? "" : "," + fraction) + exponent);
+        const std::optional<double> value = StrToFloat(comma);
+        if (result.ec != std::errc()) {
+            QVERIFY2(!value, qPrintable(comma));
+            continue;
+        }
+        QVERIFY2(value, qPrintable(comma));
+        QVERIFY2(*value == expected, qPrintable(comma));
+        QVERIFY2(*StrToFloat(u'-' + comma) == -expected, qPrintable(comma));
+    }
 }
 
 void TestNumberText::strToFloatRefuses_data()
@@ -167,6 +208,29 @@ void TestNumberText::floatToStrMatchesFifteenDigits()
     }
 }
 
+// Doubles of every magnitude, denormals included: the text holds the value rounded to 15
+// significant digits, whichever notation it takes.
+void TestNumberText::floatToStrReadsBackAsFifteenDigits()
+{
+    QRandomGenerator random(4043);
+    for (int i = 0; i < 50000; ++i) {
+        double value = 0;
+        const quint64 bits = random.generate64();
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value) || std::fabs(value) > 1e308) {
+            continue;
+        }
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
+        double rounded = 0;
+        std::from_chars(buffer, end, rounded);
+        const QString text = FloatToStr(value);
+        const std::optional<double> read = StrToFloat(text);
+        QVERIFY2(read && *read == rounded, qPrintable(text));
+        QVERIFY2(!text.contains(u'.'), qPrintable(text));
+    }
+}
+
 void TestNumberText::rounder_data()
 {
     QTest::addColumn<double>("value");
@@ -257,6 +321,37 @@ void TestNumberText::moneyTextShapeBelowTenToTheFifteenth()
         QVERIFY(StrToFloat(money).has_value());
         const QString computed = ::computedMoneyText(value);
         QVERIFY2(two.match(computed).hasMatch(), qPrintable(typed + " -> " + computed));
+    }
+}
+
+// The normaliser's result is the text its six steps build from StrToFloat, Rounder and FloatToStr,
+// for amounts of every size and for every number of digits.
+void TestNumberText::moneyTextFollowsItsSteps()
+{
+    const auto bySteps = [](const QString& text, int digits) -> QString {
+        if (text.trimmed().isEmpty()) {
+            return QStringLiteral("0,00");
+        }
+        const std::optional<double> value = StrToFloat(text);
+        if (!value) {
+            return QStringLiteral("0,00");
+        }
+        QString result = FloatToStr(Rounder(*value, digits));
+        if (!result.contains(u',')) {
+            result += QStringLiteral(",00");
+        }
+        if (result.size() >= 2 && result[result.size() - 2] == u',' && result.back().isDigit()) {
+            result += u'0';
+        }
+        return result;
+    };
+    QRandomGenerator random(2192);
+    for (int i = 0; i < 50000; ++i) {
+        const double magnitude = std::pow(10.0, -7.0 + random.bounded(25.0));
+        const double value = (random.bounded(3) == 0 ? -1 : 1) * magnitude * random.generateDouble();
+        const QString text = random.bounded(2) ? FloatToStr(value) : FloatToStr(Rounder(value, random.bounded(6)));
+        const int digits = -1 + random.bounded(7);
+        QCOMPARE(MoneyTextNormaliser(text, digits), bySteps(text, digits));
     }
 }
 

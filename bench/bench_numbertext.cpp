@@ -6,27 +6,14 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int amountCount = 1000000;
-constexpr int rounds = 3;
-
-template <typename Run>
-double bestMilliseconds(Run run)
-{
-    double best = std::numeric_limits<double>::max();
-    for (int round = 0; round < rounds; ++round) {
-        best = std::min(best, Bench::elapsedMs(run));
-    }
-    return best;
-}
 
 // Amounts as the fields hold them: up to nine whole digits and zero to four decimals, some below
 // zero; the same text with a point for the library and with a comma for the archives.
@@ -78,12 +65,12 @@ int main(int argc, char* argv[])
     double sink = 0;
     qsizetype characters = 0;
 
-    const double ourParse = bestMilliseconds([&] {
+    const double ourParse = Bench::bestMs([&] {
         for (const QString& text : amounts.commaTexts) {
             sink += StrToFloat(text).value_or(0);
         }
     });
-    const double libraryParse = bestMilliseconds([&] {
+    const double libraryParse = Bench::bestMs([&] {
         for (const std::string& text : amounts.pointTexts) {
             double value = 0;
             std::from_chars(text.data(), text.data() + text.size(), value);
@@ -96,24 +83,24 @@ int main(int argc, char* argv[])
         char buffer[32];
         characters += std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr - buffer;
     };
-    const double ourFormat = bestMilliseconds([&] {
+    const double ourFormat = Bench::bestMs([&] {
         for (const double value : amounts.values) {
             characters += FloatToStr(value).size();
         }
     });
-    const double libraryFormatMs = bestMilliseconds([&] {
+    const double libraryFormatMs = Bench::bestMs([&] {
         for (const double value : amounts.values) {
             libraryFormat(value);
         }
     });
     printRatio("FloatToStr", ourFormat, "std::to_chars (15 digits)", libraryFormatMs);
 
-    const double ourMoney = bestMilliseconds([&] {
+    const double ourMoney = Bench::bestMs([&] {
         for (const QString& text : amounts.commaTexts) {
             characters += MoneyTextNormaliser(text, 4).size();
         }
     });
-    const double libraryMoney = bestMilliseconds([&] {
+    const double libraryMoney = Bench::bestMs([&] {
         for (const std::string& text : amounts.pointTexts) {
             double value = 0;
             std::from_chars(text.data(), text.data() + text.size(), value);

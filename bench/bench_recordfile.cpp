@@ -4,24 +4,11 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <cstdio>
-#include <limits>
 
 namespace {
 
 constexpr int recordCount = 100000;
-constexpr int rounds = 3;
-
-template <typename Run>
-double bestMilliseconds(Run run)
-{
-    double best = std::numeric_limits<double>::max();
-    for (int round = 0; round < rounds; ++round) {
-        best = std::min(best, Bench::elapsedMs(run));
-    }
-    return best;
-}
 
 } // namespace
 
@@ -54,7 +41,7 @@ int main(int argc, char* argv[])
                     double(writing.nsecsElapsed()) / 1e6);
 
         qint64 decoded = 0;
-        const double scanMs = bestMilliseconds([&] {
+        const double scanMs = Bench::bestMs([&] {
             RecordFile reader(path, layout);
             reader.scan([&](int, const char* bytes) {
                 decoded += FieldCodec::read(bytes, layout, cliente).size() + FieldCodec::read(bytes, layout, codFisc).size()
@@ -65,7 +52,7 @@ int main(int argc, char* argv[])
         });
 
         qint64 rawBytes = 0;
-        const double rawMs = bestMilliseconds([&] {
+        const double rawMs = Bench::bestMs([&] {
             const qint64 read = Bench::readWhole(path);
             if (read < 0) {
                 throw RecordFileError("raw open failed");
@@ -73,8 +60,8 @@ int main(int argc, char* argv[])
             rawBytes += read;
         });
 
-        std::printf("scan:     %.1f ms (3 fields decoded per record, %lld characters)\n", scanMs, decoded / rounds);
-        std::printf("raw read: %.1f ms (%lld bytes)\n", rawMs, rawBytes / rounds);
+        std::printf("scan:     %.1f ms (3 fields decoded per record, %lld characters)\n", scanMs, decoded / Bench::rounds);
+        std::printf("raw read: %.1f ms (%lld bytes)\n", rawMs, rawBytes / Bench::rounds);
         std::printf("ratio:    %.2f\n", scanMs / rawMs);
     } catch (const RecordFileError& error) {
         std::fprintf(stderr, "%s\n", error.what());

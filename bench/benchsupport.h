@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 namespace Bench {
 
@@ -58,6 +60,19 @@ inline qint64 readWhole(const QString& path)
         total += got;
     }
     return total;
+}
+
+// Each measured step runs this many times; the best run counts.
+inline constexpr int rounds = 3;
+
+template <typename Run>
+double bestMs(Run run)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int round = 0; round < rounds; ++round) {
+        best = std::min(best, elapsedMs(run));
+    }
+    return best;
 }
 
 inline double rawReadMs(const QString& path)

@@ -127,3 +127,13 @@ QString ArchiveFiles::clientiPath()
 {
     return archivePath(QString::fromLatin1(clienti));
 }
+
+QString ArchiveFiles::magazzinoPath()
+{
+    return archivePath(QString::fromLatin1(magazzino));
+}
+
+QString ArchiveFiles::dipendentiPath()
+{
+    return archivePath(QString::fromLatin1(dipendenti));
+}

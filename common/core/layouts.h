@@ -16,6 +16,10 @@ const RecordLayout& scadenza();   // TSchedaScadenza, <yyyy>.sca, 1,368 bytes
 
 namespace ArchiveFiles {
 inline constexpr auto clienti = "Clienti.pro";
-// Full path of the customer archive in the data folder.
+inline constexpr auto magazzino = "Magazzino.pro";
+inline constexpr auto dipendenti = "Dipendenti.pro";
+// Full paths of the customer, warehouse and staff archives in the data folder.
 QString clientiPath();
+QString magazzinoPath();
+QString dipendentiPath();
 }

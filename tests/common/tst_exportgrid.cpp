@@ -124,8 +124,6 @@ private slots:
     void fill();
     void emptyFileKeepsTheDesignRows_data();
     void emptyFileKeepsTheDesignRows();
-    void damagedRecordIsSkipped_data();
-    void damagedRecordIsSkipped();
     void fileFailureEndsTheFill();
     void gridSortMovesWholeRowsEditsIncluded();
     void selectionPanelFillsOnVisualizza();
@@ -142,30 +140,49 @@ void TestExportGrid::cleanup()
 
 void TestExportGrid::fill_data()
 {
+    QTest::addColumn<QList<QByteArray>>("records");
     QTest::addColumn<bool>("filtered");
     QTest::addColumn<QStringList>("rows");
 
+    const QList<QByteArray> sound = {
+        Synthetic::record("Alfa", "Roma", "uno", "1"),
+        Synthetic::record("Beta", "Bari", "due", "2"),
+        Synthetic::record("Gamma", "Roma", "tre", "3"),
+    };
+    // The damaged number lies in a computed cell (ALL) or in the record test (FILTER).
+    const QList<QByteArray> damaged = {
+        Synthetic::record("Alfa", "Roma", "uno", "1"),
+        Synthetic::record("Beta", "Roma", "due", "x"),
+        Synthetic::record("Gamma", "Roma", "tre", "3"),
+        Synthetic::record("Delta", "Bari", "quattro", "4"),
+    };
     QTest::newRow("ALL takes every record in file order")
-        << false << QStringList{"1|Alfa|Roma|uno|2", "2|Beta|Bari|due|4", "3|Gamma|Roma|tre|6"};
+        << sound << false << QStringList{"1|Alfa|Roma|uno|2", "2|Beta|Bari|due|4", "3|Gamma|Roma|tre|6"};
     QTest::newRow("FILTER numbers the records it takes")
-        << true << QStringList{"1|Alfa|Roma|uno|2", "2|Gamma|Roma|tre|6"};
+        << sound << true << QStringList{"1|Alfa|Roma|uno|2", "2|Gamma|Roma|tre|6"};
+    QTest::newRow("ALL: a damaged record gets no row, and no empty row is left at the end")
+        << damaged << false << QStringList{"1|Alfa|Roma|uno|2", "2|Gamma|Roma|tre|6", "3|Delta|Bari|quattro|8"};
+    QTest::newRow("FILTER: the fill goes on after a damaged record")
+        << damaged << true << QStringList{"1|Alfa|Roma|uno|2", "2|Gamma|Roma|tre|6"};
 }
 
 void TestExportGrid::fill()
 {
+    QFETCH(QList<QByteArray>, records);
     QFETCH(bool, filtered);
     QFETCH(QStringList, rows);
 
     TestPlatform platform;
-    QVERIFY(Synthetic::writeFile(provaPath(), {
-        Synthetic::record("Alfa", "Roma", "uno", "1"),
-        Synthetic::record("Beta", "Bari", "due", "2"),
-        Synthetic::record("Gamma", "Roma", "tre", "3"),
-    }));
+    QVERIFY(Synthetic::writeFile(provaPath(), records));
+    const RecordTest romaWithNumber = [](const char* record) {
+        doubledNumber(record, Synthetic::layout());
+        return inRoma(record);
+    };
     ExportGridModel grid(Columns);
-    QCOMPARE(ExportGridFill(grid, provaPath(), Synthetic::layout(), filtered ? RecordTest(&inRoma) : RecordTest()),
+    QCOMPARE(ExportGridFill(grid, provaPath(), Synthetic::layout(), filtered ? romaWithNumber : RecordTest()),
              GridFill::Filled);
     QCOMPARE(gridRows(grid), rows);
+    QVERIFY(platform.boxes.isEmpty());
 }
 
 void TestExportGrid::emptyFileKeepsTheDesignRows_data()
@@ -185,40 +202,6 @@ void TestExportGrid::emptyFileKeepsTheDesignRows()
              GridFill::EmptyFile);
     QCOMPARE(gridRows(grid), QStringList(10, QStringLiteral("||||")));
     QVERIFY(QFile::exists(provaPath()));
-}
-
-void TestExportGrid::damagedRecordIsSkipped_data()
-{
-    QTest::addColumn<bool>("filtered");
-    QTest::addColumn<QStringList>("rows");
-
-    // The damaged number lies in a computed cell (ALL) or in the record test (FILTER).
-    QTest::newRow("ALL: no row, no empty row left at the end")
-        << false << QStringList{"1|Alfa|Roma|uno|2", "2|Gamma|Roma|tre|6", "3|Delta|Bari|quattro|8"};
-    QTest::newRow("FILTER: the fill goes on after it") << true << QStringList{"1|Alfa|Roma|uno|2", "2|Gamma|Roma|tre|6"};
-}
-
-void TestExportGrid::damagedRecordIsSkipped()
-{
-    QFETCH(bool, filtered);
-    QFETCH(QStringList, rows);
-
-    TestPlatform platform;
-    QVERIFY(Synthetic::writeFile(provaPath(), {
-        Synthetic::record("Alfa", "Roma", "uno", "1"),
-        Synthetic::record("Beta", "Roma", "due", "x"),
-        Synthetic::record("Gamma", "Roma", "tre", "3"),
-        Synthetic::record("Delta", "Bari", "quattro", "4"),
-    }));
-    const RecordTest romaWithNumber = [](const char* record) {
-        doubledNumber(record, Synthetic::layout());
-        return inRoma(record);
-    };
-    ExportGridModel grid(Columns);
-    QCOMPARE(ExportGridFill(grid, provaPath(), Synthetic::layout(), filtered ? romaWithNumber : RecordTest()),
-             GridFill::Filled);
-    QCOMPARE(gridRows(grid), rows);
-    QVERIFY(platform.boxes.isEmpty());
 }
 
 void TestExportGrid::fileFailureEndsTheFill()

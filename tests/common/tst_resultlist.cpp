@@ -61,39 +61,16 @@ bool smallNumber(const char* record)
     return value <= 5;
 }
 
-const ListFormSpec ListSpec{
-    .objectName = "frmProvaLista",
-    .caption = " Prova",
-    .layout = &Synthetic::layout,
-    .recordPath = &provaPath,
-    .accept = &smallNumber,
-    .line = &provaLine,
-    .printTitle = "Riepilogo prova",
-    .write = &writePicked,
-};
+// The list forms of these tests differ only in their test and their look.
+constexpr ListFormSpec provaList(const char* objectName, bool (*accept)(const char*), ResultListLook look = {})
+{
+    return {objectName, " Prova", &Synthetic::layout, &provaPath, accept, &provaLine, "Riepilogo prova", &writePicked, look};
+}
 
-const ListFormSpec EveryRecordSpec{
-    .objectName = "frmProvaTutte",
-    .caption = " Prova",
-    .layout = &Synthetic::layout,
-    .recordPath = &provaPath,
-    .accept = nullptr,
-    .line = &provaLine,
-    .printTitle = "Riepilogo prova",
-    .write = &writePicked,
-};
-
-const ListFormSpec ImportLookSpec{
-    .objectName = "frmProvaImporta",
-    .caption = " Prova",
-    .layout = &Synthetic::layout,
-    .recordPath = &provaPath,
-    .accept = nullptr,
-    .line = &provaLine,
-    .printTitle = "Riepilogo prova",
-    .write = &writePicked,
-    .look = {11, 1400, "Richiamare i dati di una scheda selezionandola con un clic.", 0xffffff},
-};
+const ListFormSpec ListSpec = provaList("frmProvaLista", &smallNumber);
+const ListFormSpec EveryRecordSpec = provaList("frmProvaTutte", nullptr);
+const ListFormSpec ImportLookSpec =
+    provaList("frmProvaImporta", nullptr, {11, 1400, "Richiamare i dati di una scheda selezionandola con un clic.", 0xffffff});
 
 constexpr SearchCriterion Criteria[] = {
     {"txtNome", "Nome:", "Nome"},

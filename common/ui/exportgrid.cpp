@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -312,6 +313,10 @@ ExportForm::ExportForm(QWidget* owner, const ExportScreen& screen)
     setObjectName(QString::fromLatin1(screen.objectName));
     setWindowTitle(QString::fromUtf8(screen.caption));
     resize(1000, 620);
+    if (screen.exitPicturesOnly) {
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        setFixedSize(size());
+    }
 
     panContainer = new QWidget(this);
     panContainer->setObjectName(QStringLiteral("panContainer"));
@@ -444,6 +449,15 @@ void ExportForm::showEvent(QShowEvent* event)
         m_filled = true;
         fillGrid();
     }
+}
+
+void ExportForm::keyPressEvent(QKeyEvent* event)
+{
+    if (m_screen.exitPicturesOnly && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ExportForm::btnVisualizzaClick()

@@ -12,6 +12,7 @@
 class CommandButton;
 class QComboBox;
 class QIODevice;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -159,6 +160,9 @@ struct ExportScreen {
     // The column StringGridSort orders the rows by after a fill that examined every record; -1
     // keeps file order.
     int sortColumn = -1;
+    // A window of fixed size without title-bar buttons that Esc does not close: its exit
+    // pictures are the only way out (the sales summaries).
+    bool exitPicturesOnly = false;
 };
 
 // The window every export and summary shares: the grid page `panContainer` (the grid
@@ -180,6 +184,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     QTableView* grdRecords;
     CommandButton* cmdEsporta;

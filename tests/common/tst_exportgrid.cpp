@@ -4,6 +4,7 @@
 #include "support/syntheticrecords.h"
 #include "support/testplatform.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -96,6 +97,7 @@ const ExportScreen SummaryScreen{
     .help = nullptr,
     .selection = &Selection,
     .sortColumn = NotaColumn,
+    .exitPicturesOnly = true,
 };
 
 const ExportScreen SortedScreen{
@@ -130,6 +132,8 @@ private slots:
     void selectionPanelStaysOnAnEmptyFile();
     void selectionPanelStaysAfterAFailure();
     void sortColumnOrdersAFillOnShow();
+    void exitPicturesAreTheOnlyWayOut_data();
+    void exitPicturesAreTheOnlyWayOut();
 };
 
 void TestExportGrid::cleanup()
@@ -304,6 +308,32 @@ void TestExportGrid::sortColumnOrdersAFillOnShow()
     QVERIFY(form.panContainer->isVisible());
     QCOMPARE(gridRows(form.records()),
              (QStringList{"3|Gamma||x|6", "4|Delta||x|8", "1|Alfa||x|2", "2|Beta||x|4"}));
+}
+
+void TestExportGrid::exitPicturesAreTheOnlyWayOut_data()
+{
+    QTest::addColumn<bool>("summary");
+    QTest::addColumn<bool>("escCloses");
+    QTest::newRow("an export closes on Esc") << false << true;
+    QTest::newRow("a summary does not") << true << false;
+}
+
+void TestExportGrid::exitPicturesAreTheOnlyWayOut()
+{
+    QFETCH(bool, summary);
+    QFETCH(bool, escCloses);
+
+    TestPlatform platform;
+    ExportForm form(nullptr, summary ? SummaryScreen : SortedScreen);
+    form.show();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QCOMPARE(form.isVisible(), !escCloses);
+    QCOMPARE(form.windowFlags().testFlag(Qt::WindowCloseButtonHint), !summary);
+    if (summary) {
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        form.findChild<QAbstractButton*>(QStringLiteral("icoEsci"))->click();
+        QVERIFY(!form.isVisible());
+    }
 }
 
 QTEST_MAIN(TestExportGrid)

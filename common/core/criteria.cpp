@@ -2,6 +2,7 @@
 
 #include "common/core/record.h"
 #include "common/core/recordfile.h"
+#include "common/core/recordscan.h"
 #include "common/core/textroutines.h"
 #include "common/core/win1252.h"
 
@@ -126,11 +127,10 @@ bool CriteriaQuery::matches(const char* record) const
 
 void collectListLines(RecordFile& file, const ListLineFormat& line, const RecordFilter& accept, QStringList& lines)
 {
-    file.scan([&](int, const char* record) {
+    scanEveryRecord(file, [&](int, const char* record) {
         if (!accept || accept(record)) {
             lines.append(line.build(record));
         }
-        return true;
     });
 }
 

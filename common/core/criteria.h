@@ -75,7 +75,9 @@ private:
     int m_reserve = 0;
 };
 
-// Whether a record goes into a list, from its raw bytes. It may throw to stop the listing.
+// Whether a record goes into a list, from its raw bytes. A test that cannot convert a field it
+// needs raises FieldConversionError (common/core/recordscan.h): that record is left out and the
+// listing goes on.
 using RecordFilter = std::function<bool(const char* record)>;
 
 // The ten criteria of a search form. k is the number of criteria whose trimmed text is not empty.
@@ -104,7 +106,8 @@ private:
 };
 
 // Appends to `lines`, in file order, the line of every record of `file` that `accept` takes (every
-// record without a test). A failure propagates; `lines` then keeps what was read before it.
+// record without a test). A record whose test or line raises FieldConversionError is skipped; a
+// file failure propagates, and `lines` then keeps what was read before it.
 void collectListLines(RecordFile& file, const ListLineFormat& line, const RecordFilter& accept, QStringList& lines);
 
 // The one sort of a result list: ascending whole text, ASCII letters compared without case, every

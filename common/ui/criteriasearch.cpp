@@ -123,7 +123,7 @@ CriteriaSearch::CriteriaSearch(QWidget* owner, const SearchSpec& design)
     criteriaLayout->addStretch();
     criteriaLayout->addLayout(buttons);
 
-    panContainer = new ResultList(this, design.printTitle, true);
+    panContainer = new ResultList(this, design.printTitle, true, design.look);
     panContainer->setObjectName(QStringLiteral("panContainer"));
     panContainer->hide();
 

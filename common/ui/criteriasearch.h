@@ -49,6 +49,7 @@ struct SearchSpec {
     const char* countPrefix;           // "Il presente riepilogo contiene "
     const char* printTitle;            // UTF-8
     std::span<const CallerTarget> targets;
+    ResultListLook look = {};
 };
 
 // The two-panel search form: the criteria panel `panAvvio` (ten criteria, `btnCerca`,

@@ -1,7 +1,9 @@
 #include "common/ui/exportgrid.h"
 
+#include "common/core/gridsort.h"
 #include "common/core/record.h"
 #include "common/core/recordfile.h"
+#include "common/core/recordscan.h"
 #include "common/core/spreadsheet.h"
 #include "common/ui/commandbutton.h"
 #include "common/ui/editconventions.h"
@@ -9,10 +11,14 @@
 #include "shell/helptexts.h"
 #include "shell/openurl.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -110,10 +116,35 @@ void ExportGridModel::setCell(int row, int column, QStringView text)
     emit dataChanged(changed, changed);
 }
 
+void ExportGridModel::reorderRows(std::span<const int> order)
+{
+    Q_ASSERT(order.size() == m_rows.size());
+    beginResetModel();
+    std::vector<QString> rows;
+    std::vector<int> ends;
+    rows.reserve(m_rows.size());
+    ends.reserve(m_ends.size());
+    const auto columns = std::ptrdiff_t(m_columnCount);
+    for (const int old : order) {
+        rows.push_back(std::move(m_rows[std::size_t(old)]));
+        const auto first = m_ends.begin() + std::ptrdiff_t(old) * columns;
+        ends.insert(ends.end(), first, first + columns);
+    }
+    m_rows = std::move(rows);
+    m_ends = std::move(ends);
+    endResetModel();
+}
+
 void ExportGridModel::assignEmpty(int count)
 {
     m_rows.assign(std::size_t(count), QString());
     m_ends.assign(std::size_t(count) * std::size_t(m_columnCount), 0);
+}
+
+void ExportGridModel::truncateRows(int count)
+{
+    m_rows.resize(std::size_t(count));
+    m_ends.resize(std::size_t(count) * std::size_t(m_columnCount));
 }
 
 void ExportGridModel::storeRow(int row, std::span<const QString> cells)
@@ -189,35 +220,54 @@ QVariant ExportGridModel::headerData(int section, Qt::Orientation orientation, i
     return QVariant();
 }
 
-void ExportGridFill(ExportGridModel& grid, const QString& path, const RecordLayout& layout, const RecordTest& test)
+GridFill ExportGridFill(ExportGridModel& grid, const QString& path, const RecordLayout& layout, const RecordTest& test)
 {
     const std::vector<ResolvedColumn> columns = resolve(grid.columns(), layout);
     std::vector<QString> cells(columns.size() + 1);
     int taken = 0;
+    GridFill result = GridFill::EmptyFile;
     grid.beginResetModel();
     try {
         RecordFile file(path, layout);
         const int count = file.count();
         if (count > 0) {
             grid.assignEmpty(test ? 0 : count);
-            file.scan([&](int, const char* record) {
+            const int skipped = scanEveryRecord(file, [&](int, const char* record) {
                 if (test && !test(record)) {
-                    return true;
+                    return;
                 }
-                cells[0] = QString::number(taken + 1);
+                // Every cell is worked out before the row is stored, so a damaged record leaves no
+                // half row behind.
                 for (std::size_t c = 0; c < columns.size(); ++c) {
                     cells[c + 1] = cellValue(columns[c], record, layout);
                 }
+                cells[0] = QString::number(taken + 1);
                 grid.storeRow(taken, cells);
                 ++taken;
-                return true;
             });
+            if (skipped > 0 && !test) {
+                grid.truncateRows(taken);
+            }
+            result = GridFill::Filled;
         }
         file.close();
     } catch (const std::exception&) {
         // The grid keeps what was read so far; the file's destructor closes it.
+        result = GridFill::Failed;
     }
     grid.endResetModel();
+    return result;
+}
+
+void StringGridSort(ExportGridModel& grid, int column)
+{
+    std::vector<QStringView> keys;
+    keys.reserve(std::size_t(grid.rowCount()));
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        keys.push_back(grid.cell(row, column));
+    }
+    const std::vector<int> order = stringGridSortOrder(keys);
+    grid.reorderRows(order);
 }
 
 void writeGridSpreadsheet(QIODevice& out, const ExportGridModel& grid, QStringView sheetName)
@@ -263,13 +313,19 @@ ExportForm::ExportForm(QWidget* owner, const ExportScreen& screen)
     setObjectName(QString::fromLatin1(screen.objectName));
     setWindowTitle(QString::fromUtf8(screen.caption));
     resize(1000, 620);
+    if (screen.exitPicturesOnly) {
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        setFixedSize(size());
+    }
 
-    cmdEsporta = makeCommand("cmdEsporta", QStringLiteral("Esporta archivio"), this);
-    cmdGuida = makeCommand("cmdGuida", QStringLiteral("Guida"), this);
-    cmdEsci = makeCommand("cmdEsci", QStringLiteral("Esci"), this);
+    panContainer = new QWidget(this);
+    panContainer->setObjectName(QStringLiteral("panContainer"));
+    cmdEsporta = makeCommand("cmdEsporta", QStringLiteral("Esporta archivio"), panContainer);
+    cmdGuida = makeCommand("cmdGuida", QStringLiteral("Guida"), panContainer);
+    cmdEsci = makeCommand("cmdEsci", QStringLiteral("Esci"), panContainer);
 
     m_records = new ExportGridModel(screen.columns, this);
-    grdRecords = new QTableView(this);
+    grdRecords = new QTableView(panContainer);
     grdRecords->setObjectName(QStringLiteral("grdRecords"));
     grdRecords->setModel(m_records);
     grdRecords->setAlternatingRowColors(true);
@@ -284,7 +340,7 @@ ExportForm::ExportForm(QWidget* owner, const ExportScreen& screen)
     }
     grdRecords->setMouseTracking(true);
 
-    panInfo = new QLabel(QStringLiteral("Esportazione archivio in Microsoft Excel."), this);
+    panInfo = new QLabel(QStringLiteral("Esportazione archivio in Microsoft Excel."), panContainer);
     panInfo->setObjectName(QStringLiteral("panInfo"));
     panInfo->setFrameShape(QFrame::StyledPanel);
     panInfo->setMinimumHeight(28);
@@ -294,10 +350,20 @@ ExportForm::ExportForm(QWidget* owner, const ExportScreen& screen)
     commands->addWidget(cmdGuida);
     commands->addStretch();
     commands->addWidget(cmdEsci);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(commands);
-    layout->addWidget(grdRecords, 1);
-    layout->addWidget(panInfo);
+    auto* page = new QVBoxLayout(panContainer);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addLayout(commands);
+    page->addWidget(grdRecords, 1);
+    page->addWidget(panInfo);
+
+    // The selection panel lies over the grid page, in the same place, until a fill reveals the grid.
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(panContainer, 0, 0);
+    if (screen.selection) {
+        panAnno = makeSelectionPanel(*screen.selection);
+        layout->addWidget(panAnno, 0, 0);
+        panContainer->hide();
+    }
 
     EditConventions::installHints(this, panInfo, Hints);
     connect(grdRecords, &QTableView::viewportEntered, panInfo, &QLabel::clear);
@@ -307,18 +373,99 @@ ExportForm::ExportForm(QWidget* owner, const ExportScreen& screen)
     connect(cmdEsci, &CommandButton::clicked, this, &QDialog::close);
 }
 
-void ExportForm::fillGrid()
+QWidget* ExportForm::makeSelectionPanel(const SelectionPanel& selection)
 {
-    ExportGridFill(*m_records, m_screen.recordPath(), m_screen.layout(), m_screen.filter ? m_screen.filter() : RecordTest());
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("panAnno"));
+    auto* prompt = new QLabel(QString::fromUtf8(selection.prompt), panel);
+    prompt->setObjectName(QStringLiteral("lblApri"));
+
+    auto* choices = new QHBoxLayout;
+    for (const SelectionList& list : selection.lists) {
+        auto* combo = new QComboBox(panel);
+        combo->setObjectName(QString::fromLatin1(list.name));
+        for (const char* item : list.items) {
+            combo->addItem(QString::fromUtf8(item));
+        }
+        choices->addWidget(combo);
+        m_lists.push_back(combo);
+    }
+    lblAnno = new QLabel(panel);
+    lblAnno->setObjectName(QStringLiteral("lblAnno"));
+    choices->addWidget(lblAnno);
+    choices->addStretch();
+
+    btnVisualizza = new QPushButton(QStringLiteral("Visualizza"), panel);
+    btnVisualizza->setObjectName(QStringLiteral("btnVisualizza"));
+    auto* icoGuida = makeCommand("icoGuida", QStringLiteral("Guida"), panel);
+    auto* icoEsci = makeCommand("icoEsci", QStringLiteral("Esci"), panel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnVisualizza);
+    buttons->addStretch();
+    buttons->addWidget(icoGuida);
+    buttons->addWidget(icoEsci);
+
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(prompt);
+    layout->addLayout(choices);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    connect(btnVisualizza, &QPushButton::clicked, this, &ExportForm::btnVisualizzaClick);
+    connect(icoGuida, &CommandButton::clicked, this, &ExportForm::cmdGuidaClick);
+    connect(icoEsci, &CommandButton::clicked, this, &QDialog::close);
+    return panel;
+}
+
+GridFill ExportForm::fillGrid()
+{
+    std::vector<int> chosen;
+    for (const QComboBox* list : m_lists) {
+        chosen.push_back(list->currentIndex());
+    }
+    const GridFill result = ExportGridFill(*m_records, m_screen.recordPath(), m_screen.layout(),
+                                           m_screen.filter ? m_screen.filter(chosen) : RecordTest());
+    // Only a complete pass is sorted: after a failure the rows read so far stay in file order.
+    if (result == GridFill::Filled && m_screen.sortColumn >= 0) {
+        StringGridSort(*m_records, m_screen.sortColumn);
+    }
+    return result;
 }
 
 void ExportForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // Filled once: a window restored by the desktop keeps the user's edits.
+    if (event->spontaneous()) {
+        return;
+    }
+    if (panAnno) {
+        for (QComboBox* list : m_lists) {
+            list->setCurrentIndex(0);
+        }
+        return;
+    }
+    // Filled once: a window shown again keeps the user's edits.
     if (!m_filled) {
         m_filled = true;
         fillGrid();
+    }
+}
+
+void ExportForm::keyPressEvent(QKeyEvent* event)
+{
+    if (m_screen.exitPicturesOnly && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ExportForm::btnVisualizzaClick()
+{
+    // An empty file or a failure leaves the selection in front.
+    if (fillGrid() == GridFill::Filled) {
+        panAnno->hide();
+        panContainer->show();
     }
 }
 

@@ -10,8 +10,11 @@
 #include <vector>
 
 class CommandButton;
+class QComboBox;
 class QIODevice;
+class QKeyEvent;
 class QLabel;
+class QPushButton;
 class QTableView;
 struct HelpText;
 
@@ -32,6 +35,9 @@ struct CellSource {
 };
 
 enum class Editing { ReadOnly, Editable };
+
+// How a fill ended: every record examined, an empty file (the grid untouched), or a file failure.
+enum class GridFill { Filled, EmptyFile, Failed };
 
 // One data column of an export grid and of the sheet written from it. Column 0, the running
 // number "N.", is the same in every grid and is never exported, so the tables start at column 1.
@@ -62,6 +68,9 @@ public:
     std::span<const ExportColumn> columns() const { return m_columns; }
     QStringView cell(int row, int column) const;
     void setCell(int row, int column, QStringView text);
+    // Puts the rows in a new order: row i becomes the old row order[i], every cell moving with
+    // its row (edits included). `order` is a permutation of the rows.
+    void reorderRows(std::span<const int> order);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -72,9 +81,12 @@ public:
 
 private:
     // ExportGridFill changes the rows inside one model reset instead of signalling each row.
-    friend void ExportGridFill(ExportGridModel&, const QString&, const RecordLayout&, const std::function<bool(const char*)>&);
+    friend GridFill ExportGridFill(ExportGridModel&, const QString&, const RecordLayout&,
+                                   const std::function<bool(const char*)>&);
     // `count` rows of empty cells.
     void assignEmpty(int count);
+    // Keeps the first `count` rows.
+    void truncateRows(int count);
     // Replaces row `row`, or appends it when it equals the row count; `cells` starts with column 0.
     void storeRow(int row, std::span<const QString> cells);
 
@@ -84,16 +96,25 @@ private:
     std::vector<int> m_ends;      // end of each cell in its row's string, row by row
 };
 
-// The records a FILTER fill takes: true for the raw bytes of a record that passes the screen's test.
+// The records a FILTER fill takes: true for the raw bytes of a record that passes the screen's
+// test. A test (or a computed cell) that cannot convert a field raises FieldConversionError
+// (common/core/recordscan.h): that record gets no row and the fill goes on.
 using RecordTest = std::function<bool(const char* record)>;
 
 // Fills the grid from the record file at `path` (opened, created when missing, and closed again on
 // every path). Without a test (mode ALL) every record becomes a row, the row count being set to
 // the number of records first; with a test (mode FILTER) a row is added for each record that
 // passes. Column 0 holds the running number of the taken records. An empty file leaves the grid
-// as it was (its design rows). A failure ends the fill silently with the rows filled so far.
-void ExportGridFill(ExportGridModel& grid, const QString& path, const RecordLayout& layout,
-                    const RecordTest& test = {});
+// as it was (its design rows). A damaged record is skipped (in mode ALL the rows then end with the
+// last record taken). A file failure ends the fill silently with the rows filled so far (in mode
+// ALL the rows not reached stay empty).
+GridFill ExportGridFill(ExportGridModel& grid, const QString& path, const RecordLayout& layout,
+                        const RecordTest& test = {});
+
+// Sorts every row of the grid by the text of `column`, without regard to letter case, the other
+// cells moving with their rows; equal keys end in the order of stringGridSortOrder
+// (common/core/gridsort.h), which is not file order.
+void StringGridSort(ExportGridModel& grid, int column);
 
 // Writes data columns 1..N of every grid row as the spreadsheet document of sheet `sheetName`.
 // Throws SpreadsheetWriteError when the device refuses the bytes.
@@ -104,6 +125,21 @@ void writeGridSpreadsheet(QIODevice& out, const ExportGridModel& grid, QStringVi
 void SpreadsheetExport(QWidget* owner, const ExportGridModel& grid, const QString& fileName,
                        const QString& sheetName);
 
+// One list of a selection panel (the summaries' day and month): its name and its items, in the
+// order shown. The screen's test receives the position chosen, never the item's text.
+struct SelectionList {
+    const char* name;                      // "cboSelezione"
+    std::span<const char* const> items;    // UTF-8
+};
+
+// The selection panel `panAnno` in front of the grid: the prompt `lblApri`, the lists, the label
+// `lblAnno` (set by the opener), `btnVisualizza` "Visualizza" and the exit and help pictures
+// `icoGuida` and `icoEsci`.
+struct SelectionPanel {
+    const char* prompt;                    // UTF-8
+    std::span<const SelectionList> lists;
+};
+
 // What an export window fixes: its caption, its grid table, where the records come from and
 // which it takes, the file and sheet it writes and its help. Strings are UTF-8. Each is a static
 // table of its window's unit and outlives every window made from it.
@@ -112,15 +148,26 @@ struct ExportScreen {
     const char* caption;
     std::span<const ExportColumn> columns;
     const RecordLayout& (*layout)();
-    QString (*recordPath)();  // the record file read when the window is shown
-    RecordTest (*filter)();   // nullptr: mode ALL; otherwise the test of mode FILTER
+    QString (*recordPath)();  // the record file read by the fill
+    // nullptr: mode ALL; otherwise the test of mode FILTER, made for the positions chosen in the
+    // selection panel's lists (none without a panel).
+    RecordTest (*filter)(std::span<const int> chosen);
     const char* fileName;     // "Clienti.xls", in the data folder
     const char* sheetName;
     HelpText (*help)();
+    // With a panel the grid is filled by its "Visualizza"; without one, when the window is shown.
+    const SelectionPanel* selection = nullptr;
+    // The column StringGridSort orders the rows by after a fill that examined every record; -1
+    // keeps file order.
+    int sortColumn = -1;
+    // A window of fixed size without title-bar buttons that Esc does not close: its exit
+    // pictures are the only way out (the sales summaries).
+    bool exitPicturesOnly = false;
 };
 
-// The window every export shares: the grid `grdRecords` filled once when shown, the command
-// buttons `cmdEsporta`, `cmdGuida` and `cmdEsci` and the hint strip `panInfo`.
+// The window every export and summary shares: the grid page `panContainer` (the grid
+// `grdRecords`, the command buttons `cmdEsporta`, `cmdGuida` and `cmdEsci` and the hint strip
+// `panInfo`) and, for screens that choose first, the selection panel `panAnno` in front of it.
 class ExportForm : public QDialog
 {
     Q_OBJECT
@@ -130,11 +177,14 @@ public:
 
     ExportGridModel& records() { return *m_records; }
 
+    QWidget* panContainer;
+    QWidget* panAnno = nullptr;
+    QLabel* lblAnno = nullptr;
+    QPushButton* btnVisualizza = nullptr;
+
 protected:
-    // Runs when the window is first shown; by default ExportGridFill of the screen's
-    // record file in its mode.
-    virtual void fillGrid();
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     QTableView* grdRecords;
     CommandButton* cmdEsporta;
@@ -143,10 +193,16 @@ protected:
     QLabel* panInfo;
 
 private:
+    QWidget* makeSelectionPanel(const SelectionPanel& selection);
+    // ExportGridFill of the screen's file for the chosen positions, then the screen's sort after a
+    // complete pass.
+    GridFill fillGrid();
+    void btnVisualizzaClick();
     void cmdEsportaClick();
     void cmdGuidaClick();
 
     const ExportScreen& m_screen;
     ExportGridModel* m_records;
+    std::vector<QComboBox*> m_lists;
     bool m_filled = false;
 };

@@ -22,9 +22,6 @@
 
 namespace {
 
-// Long lines scroll sideways: every item is this wide, whatever its text.
-constexpr int ItemWidth = 1600;
-
 QLabel* makeLabel(QWidget* parent, const char* name, const char* text)
 {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -39,19 +36,61 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* text)
     return button;
 }
 
+// One step of a ReturnChain, installed on the control it leaves.
+class ReturnStep : public QObject
+{
+public:
+    ReturnStep(QWidget* from, QWidget* to)
+        : QObject(from)
+        , m_to(to)
+    {
+        from->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+            return false;
+        }
+        m_to->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
+private:
+    QWidget* m_to;
+};
+
 } // namespace
 
+void ReturnChain(QWidget* form, std::span<const char* const> chain)
+{
+    const auto control = [form](const char* name) {
+        auto* widget = form->findChild<QWidget*>(QString::fromLatin1(name));
+        Q_ASSERT_X(widget, "ReturnChain", name);
+        return widget;
+    };
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        new ReturnStep(control(chain[i]), control(chain[i + 1]));
+    }
+}
+
 // The lines of a result list, drawn in their own font and colour rather than the style's, every
-// item as wide as ItemWidth so that the view needs no measuring of 100,000 texts.
+// item as wide as the look's item width (long lines scroll sideways) so that the view needs no
+// measuring of 100,000 texts.
 class ResultLinesModel : public QStringListModel
 {
 public:
-    explicit ResultLinesModel(QObject* parent)
+    ResultLinesModel(QObject* parent, const ResultListLook& look)
         : QStringListModel(parent)
-        , m_font(QStringLiteral("Courier New"), 12)
+        , m_font(QStringLiteral("Courier New"), look.fontSize)
     {
         m_font.setStyleHint(QFont::TypeWriter);
-        m_itemSize = QSize(ItemWidth, QFontMetrics(m_font).height() + 2);
+        m_itemSize = QSize(look.itemWidth, QFontMetrics(m_font).height() + 2);
     }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -78,7 +117,7 @@ private:
     QSize m_itemSize;
 };
 
-ResultList::ResultList(QWidget* parent, const char* printTitle, bool countLabel)
+ResultList::ResultList(QWidget* parent, const char* printTitle, bool countLabel, const ResultListLook& look)
     : QWidget(parent)
     , m_printTitle(QString::fromUtf8(printTitle))
 {
@@ -94,7 +133,7 @@ ResultList::ResultList(QWidget* parent, const char* printTitle, bool countLabel)
 
     lstRecords = new QListView(this);
     lstRecords->setObjectName(QStringLiteral("lstRecords"));
-    m_model = new ResultLinesModel(lstRecords);
+    m_model = new ResultLinesModel(lstRecords, look);
     lstRecords->setModel(m_model);
     lstRecords->setUniformItemSizes(true);
     lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -102,14 +141,17 @@ ResultList::ResultList(QWidget* parent, const char* printTitle, bool countLabel)
     lstRecords->setMinimumSize(760, 300);
     lstRecords->viewport()->installEventFilter(this);
 
-    auto* pickHelp = makeLabel(this, "lblDoppioClic", ListTexts::pickHelp);
-    pickHelp->setStyleSheet(QStringLiteral("color: #dc143c;"));
+    auto* pickHelp = makeLabel(this, "lblDoppioClic", look.pickHelp);
+    pickHelp->setStyleSheet(QStringLiteral("color: #%1;").arg(look.pickHelpColour, 6, 16, QLatin1Char('0')));
     if (countLabel) {
         lblTrovate = makeLabel(this, "lblTrovate", "Il presente elenco contiene 0 schede.");
         lblTrovate->setStyleSheet(QStringLiteral("color: #008b8b;"));
     }
     btnStampa = makeButton(this, "btnStampa", "Stampa");
     btnChiudi = makeButton(this, "btnChiudi", "Chiudi");
+    m_extra = new QWidget(this);
+    m_extra->setObjectName(QStringLiteral("panExtra"));
+    m_extra->hide();
 
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(txtTrova, 1);
@@ -127,9 +169,12 @@ ResultList::ResultList(QWidget* parent, const char* printTitle, bool countLabel)
     layout->addLayout(findRow);
     layout->addWidget(lstRecords, 1);
     layout->addWidget(pickHelp);
+    layout->addWidget(m_extra);
     layout->addLayout(bottom);
 
-    txtTrova->installEventFilter(this);
+    constexpr const char* FindChain[] = {"txtTrova", "btnTrova"};
+    ReturnChain(this, FindChain);
+    connect(lstRecords, &QListView::clicked, this, [this](const QModelIndex& line) { emit lineClicked(line.row()); });
     connect(btnTrova, &QPushButton::clicked, this, &ResultList::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &ResultList::btnStampaClick);
 }
@@ -179,15 +224,19 @@ void ResultList::showCount(const QString& prefix)
     }
 }
 
+QWidget* ResultList::extraPanel()
+{
+    m_extra->show();
+    return m_extra;
+}
+
+void ResultList::setPrintHook(ListPrintHook hook)
+{
+    m_print = std::move(hook);
+}
+
 bool ResultList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtTrova && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            btnTrova->setFocus(Qt::OtherFocusReason);
-            return true;
-        }
-    }
     if (watched == lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         emit picked();
         return true;
@@ -206,7 +255,15 @@ void ResultList::btnTrovaClick()
 
 void ResultList::btnStampaClick()
 {
-    ListReport(window(), m_printTitle, m_lines);
+    if (m_print.emptyWarning && m_lines.isEmpty()) {
+        Platform::warning(window(), QString::fromUtf8(m_print.emptyWarning));
+        return;
+    }
+    if (m_print.question && !Platform::question(window(), QString::fromUtf8(m_print.question))) {
+        return;
+    }
+    const QString title = m_print.title ? m_print.title() : m_printTitle;
+    ListReport(window(), title, m_print.closingLines ? m_lines + m_print.closingLines() : m_lines);
 }
 
 ResultDialog::ResultDialog(QWidget* owner, const char* objectName, const char* caption)
@@ -266,7 +323,7 @@ ListForm::ListForm(QWidget* owner, const ListFormSpec& design)
     : ResultDialog(owner, design.objectName, design.caption)
     , m_design(design)
 {
-    panContainer = new ResultList(this, design.printTitle, false);
+    panContainer = new ResultList(this, design.printTitle, false, design.look);
     panContainer->setObjectName(QStringLiteral("panContainer"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panContainer);

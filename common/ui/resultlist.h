@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <span>
 
 class QKeyEvent;
 class QLabel;
@@ -29,17 +30,43 @@ inline constexpr char pickHelp[] = "Per richiamare i dati di una scheda, selezio
 // Writes a picked record (and its 1-based number) into the long-lived form that a list serves.
 using PickWriter = void (*)(const Record& record, int number);
 
+// How a result list shows its lines: most lists use Courier New 12 and items 1600 wide with the
+// double-click line in crimson; the warehouse import uses 11 and 1400 and is picked by one click.
+struct ResultListLook {
+    int fontSize = 12;
+    int itemWidth = 1600;
+    const char* pickHelp = ListTexts::pickHelp;   // the line under the list (UTF-8)
+    unsigned pickHelpColour = 0xdc143c;           // RGB
+};
+
+// What a list's "Stampa" does beyond printing its lines under its fixed title, in this order: an
+// empty list shows `emptyWarning` in a warning box and prints nothing; `question` is asked and No
+// prints nothing; the title is computed when printing; `closingLines` follow the list's lines.
+struct ListPrintHook {
+    const char* emptyWarning = nullptr;   // UTF-8; nullptr: an empty list prints its title only
+    const char* question = nullptr;       // UTF-8; nullptr: no question
+    std::function<QString()> title;       // empty: the list's fixed print title
+    std::function<QStringList()> closingLines;
+};
+
+// Return in each named control of `chain` but the last moves the focus to the next one and does
+// nothing else. The chain may end on a button, which the step focuses without pressing; a
+// further Return then presses it where the form lets a focused button take Return. For controls
+// outside a FocusRing (the find box, a quantity edit, an entry panel's year).
+void ReturnChain(QWidget* form, std::span<const char* const> chain);
+
 // The results panel of every search and list form: the find box `txtTrova` with `btnTrova`, the
-// list `lstRecords` (Courier New 12, black, lines sorted by their text with ASCII letters folded),
-// the count label `lblTrovate` when the form has one, `btnStampa` (the list print) and
-// `btnChiudi`. The lines are sorted once and shown in one go; the panel remembers the find key.
+// list `lstRecords` (Courier New, black, lines sorted by their text with ASCII letters folded),
+// the count label `lblTrovate` when the form has one, room for a form's own controls under the
+// list, `btnStampa` (the list print) and `btnChiudi`. The lines are sorted once and shown in one
+// go; the panel remembers the find key.
 class ResultList : public QWidget
 {
     Q_OBJECT
 
 public:
     // `printTitle` (UTF-8) heads the list print; `countLabel` adds lblTrovate.
-    ResultList(QWidget* parent, const char* printTitle, bool countLabel);
+    ResultList(QWidget* parent, const char* printTitle, bool countLabel, const ResultListLook& look = {});
 
     // Sorts the lines and shows them; the list then has no selected line.
     void setLines(QStringList lines);
@@ -52,6 +79,10 @@ public:
     void resetFind();
     // lblTrovate := prefix + the number of lines + " schede.".
     void showCount(const QString& prefix);
+    // The panel `panExtra` between the list and the bottom buttons, shown from the first call on;
+    // a form puts its own controls there (a detail area, a quantity, more buttons).
+    QWidget* extraPanel();
+    void setPrintHook(ListPrintHook hook);
 
     QLineEdit* txtTrova;
     QPushButton* btnTrova;
@@ -63,6 +94,9 @@ public:
 signals:
     // A double click on the list, whether or not a line is selected.
     void picked();
+    // A single click on line `row`, which is selected by then (lists that show the clicked line's
+    // details).
+    void lineClicked(int row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,8 +106,10 @@ private:
     void btnStampaClick();
 
     QString m_printTitle;
+    ListPrintHook m_print;
     QStringList m_lines;
     ResultLinesModel* m_model;
+    QWidget* m_extra = nullptr;
     QString m_lastKey;
 };
 
@@ -115,11 +151,13 @@ struct ListFormSpec {
     const char* caption;             // UTF-8
     const RecordLayout& (*layout)();
     QString (*recordPath)();         // the record file read when shown
-    // The records listed; nullptr lists every record. A test that throws ends the listing there.
+    // The records listed; nullptr lists every record. A record whose test raises
+    // FieldConversionError is left out and the listing goes on; a file failure ends it.
     bool (*accept)(const char* record);
     const ListLineFormat& (*line)();
     const char* printTitle;          // UTF-8
     PickWriter write;
+    ResultListLook look = {};
 };
 
 class ListForm : public ResultDialog

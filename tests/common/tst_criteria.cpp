@@ -1,5 +1,7 @@
 #include "common/core/criteria.h"
 #include "common/core/recordfile.h"
+#include "common/core/recordscan.h"
+#include "support/syntheticrecords.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,26 +9,14 @@
 
 namespace {
 
-// A small record kind of three fields: 31 + 13 + 41 = 85 bytes.
-constexpr FieldSpec ProvaFields[] = {{"Nome", 30}, {"Citta", 12}, {"Nota", 40}};
-
 const RecordLayout& prova()
 {
-    static const RecordLayout layout("TProva", ProvaFields);
-    return layout;
+    return Synthetic::layout();
 }
 
-// A record written by hand: each field a length byte, its Windows-1252 bytes, then zero bytes.
 QByteArray handRecord(const QByteArray& nome, const QByteArray& citta = {}, const QByteArray& nota = {})
 {
-    QByteArray bytes;
-    const QByteArray texts[] = {nome, citta, nota};
-    for (int i = 0; i < 3; ++i) {
-        bytes += char(texts[i].size());
-        bytes += texts[i];
-        bytes += QByteArray(ProvaFields[i].capacity - texts[i].size(), '\0');
-    }
-    return bytes;
+    return Synthetic::record(nome, citta, nota);
 }
 
 // "Èrica" in Windows-1252.
@@ -61,6 +51,7 @@ private slots:
     void criteriaSearch_data();
     void criteriaSearch();
     void collectStopsOnFailure();
+    void collectSkipsADamagedRecord();
 
     void sortFoldsOnlyAsciiLetters_data();
     void sortFoldsOnlyAsciiLetters();
@@ -92,14 +83,7 @@ void TestCriteria::cleanup()
 QString TestCriteria::writeFile(const QList<QByteArray>& records)
 {
     const QString path = m_dir.filePath(QStringLiteral("Prova.pro"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return QString();
-    }
-    for (const QByteArray& record : records) {
-        file.write(record);
-    }
-    return path;
+    return Synthetic::writeFile(path, records) ? path : QString();
 }
 
 void TestCriteria::fixedWidthStr_data()
@@ -191,6 +175,26 @@ void TestCriteria::collectStopsOnFailure()
     QVERIFY_THROWS_EXCEPTION(RecordFileError,
                              collectListLines(file, ListLineFormat(prova(), NameOnly), {}, lines));
     QVERIFY(lines.isEmpty());
+}
+
+void TestCriteria::collectSkipsADamagedRecord()
+{
+    // The test converts the note to a whole number: the second record's cannot be, and only that
+    // record is left out; a file failure is something else and still ends the listing.
+    RecordFile file(writeFile({handRecord("Uno", "", "1"), handRecord("Due", "", "x"), handRecord("Tre", "", "3"),
+                               handRecord("Quattro", "", "40")}),
+                    prova());
+    const int nota = prova().require("Nota");
+    QStringList lines;
+    collectListLines(file, ListLineFormat(prova(), NameOnly), [&](const char* record) {
+        bool ok = false;
+        const int value = FieldCodec::read(record, prova(), nota).toInt(&ok);
+        if (!ok) {
+            throw FieldConversionError("not a whole number");
+        }
+        return value < 10;
+    }, lines);
+    QCOMPARE(lines, (QStringList{"Uno", "Tre"}));
 }
 
 void TestCriteria::sortFoldsOnlyAsciiLetters_data()

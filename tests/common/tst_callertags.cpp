@@ -22,15 +22,13 @@ public:
     StandIn()
     {
         for (const char* name : {"txtCliente", "txtCodFisc", "txtBeneficiario", "txtAnticipi"}) {
-            add(new QLineEdit(this), name);
+            add(new QLineEdit(QStringLiteral("prima"), this), name);
         }
         auto* combo = add(new QComboBox(this), "txtProvRes");
         combo->setEditable(true);
-        add(new QLabel(this), "lblFile01");
+        combo->setEditText(QStringLiteral("prima"));
+        add(new QLabel(QStringLiteral("prima"), this), "lblFile01");
         add(new QPushButton(this), "cmdSalva");
-        for (QWidget* control : findChildren<QWidget*>()) {
-            setText(control, QStringLiteral("prima"));
-        }
     }
 
     template <typename Control>
@@ -50,18 +48,6 @@ public:
             return combo->currentText();
         }
         return qobject_cast<const QLabel*>(control)->text();
-    }
-
-private:
-    static void setText(QWidget* control, const QString& text)
-    {
-        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            edit->setText(text);
-        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-            combo->setCurrentText(text);
-        } else if (auto* label = qobject_cast<QLabel*>(control)) {
-            label->setText(text);
-        }
     }
 };
 

@@ -1,10 +1,10 @@
 #include "customers/allegacartella.h"
 
 #include "common/core/record.h"
+#include "common/ui/callertags.h"
+#include "common/ui/openurl.h"
 #include "common/ui/picture.h"
 #include "common/ui/platform.h"
-#include "customers/clienti.h"
-#include "shell/openurl.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -33,24 +33,6 @@ const TfrmAllegaCartella::SlotRow TfrmAllegaCartella::Slots[3] = {
 };
 
 namespace {
-
-void writeToClienti(const AttachmentSlots& attached)
-{
-    frmClienti->setAttachments(attached);
-}
-
-// The cards the dialog writes back into, by caller tag, tested in this order. A card that is not
-// part of this version accepts its tag and receives nothing.
-struct AttachmentTarget {
-    const char* tag;
-    void (*write)(const AttachmentSlots& attached);
-};
-
-constexpr AttachmentTarget Targets[] = {
-    {"magazzino", nullptr},
-    {"clienti", &writeToClienti},
-    {"istruttori", nullptr},
-};
 
 const char* const Explanations[] = {
     "Selezionare i file da allegare alla scheda corrente servendosi del pulsante Sfoglia.",
@@ -175,13 +157,8 @@ AttachmentSlots TfrmAllegaCartella::edited() const
 
 void TfrmAllegaCartella::btnApplicaClick()
 {
-    const QString tag = trimField(lblMemory->text());
-    for (const AttachmentTarget& target : Targets) {
-        if (tag == QLatin1String(target.tag)) {
-            if (target.write) {
-                target.write(edited());
-            }
-            close();
-        }
+    // With a tag that no card accepts, the button does nothing and the dialog stays open.
+    if (CallerTags::writeAttachments(lblMemory->text(), edited())) {
+        close();
     }
 }

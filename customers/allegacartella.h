@@ -10,8 +10,8 @@ class QLineEdit;
 class QPushButton;
 
 // The attached-files dialog of the cards: three slots, each a file path chosen through the file
-// dialog and a description. It works on copies and writes them into the card its caller tag
-// names only on "Applica e chiudi".
+// dialog and a description. It works on copies and writes them, only on "Applica e chiudi", into
+// the card that accepts its caller tag.
 class TfrmAllegaCartella : public QDialog
 {
     Q_OBJECT

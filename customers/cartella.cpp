@@ -1,8 +1,8 @@
 #include "customers/cartella.h"
 
 #include "common/core/record.h"
+#include "common/ui/openurl.h"
 #include "common/ui/platform.h"
-#include "shell/openurl.h"
 
 #include <QDir>
 #include <QHBoxLayout>

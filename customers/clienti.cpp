@@ -3,20 +3,21 @@
 #include "common/core/layouts.h"
 #include "common/ui/cardengine.h"
 #include "common/ui/commandbutton.h"
+#include "common/ui/helptexts.h"
 #include "common/ui/launcher.h"
+#include "common/ui/openurl.h"
 #include "common/ui/platform.h"
 #include "customers/allegacartella.h"
 #include "customers/carta.h"
 #include "customers/cartella.h"
 #include "customers/clientireport.h"
+#include "customers/clientitags.h"
 #include "customers/codfisc.h"
 #include "customers/expclienti.h"
 #include "customers/iban.h"
 #include "customers/partitaiva.h"
 #include "customers/ricontatta.h"
 #include "customers/trovaclienti.h"
-#include "shell/helptexts.h"
-#include "shell/openurl.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -256,6 +257,7 @@ TfrmClienti::TfrmClienti(QWidget* parent) : QWidget(parent)
     }
     panInfo->setText(QStringLiteral("Pronto per archiviare una nuova scheda..."));
     EditConventions::installHints(this, panInfo, hints);
+    acceptCustomerCardTags(this);
 }
 
 TfrmClienti::~TfrmClienti() = default;

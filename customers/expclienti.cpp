@@ -2,7 +2,7 @@
 
 #include "common/core/layouts.h"
 #include "common/core/recordfile.h"
-#include "shell/helptexts.h"
+#include "common/ui/helptexts.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "common/core/layouts.h"
 #include "common/core/record.h"
 #include "common/core/recordfile.h"
+#include "common/ui/callertags.h"
 #include "customers/customerlistline.h"
-#include "customers/trovaclienti.h"
 
 namespace {
 
@@ -12,6 +12,13 @@ bool flaggedForCallBack(const char* record)
 {
     static const int flag = Layouts::cliente().require("Ricontatta");
     return FieldCodec::read(record, Layouts::cliente(), flag) == Flags::yes;
+}
+
+// The list has no tag of its own: it always serves the customer card, with the very writes of the
+// customer picker's "clienti" pick.
+void loadIntoCustomerCard(const Record& record, int number)
+{
+    CallerTags::write(CallerDialog::CustomerPicker, u"clienti", record, number);
 }
 
 const ListFormSpec Spec{

@@ -1,8 +1,6 @@
 #include "customers/trovaclienti.h"
 
 #include "common/core/layouts.h"
-#include "common/core/recordfile.h"
-#include "customers/clienti.h"
 #include "customers/customerlistline.h"
 
 namespace {
@@ -20,29 +18,6 @@ constexpr SearchCriterion Criteria[] = {
     {"txtNote", "Note:", "Note"},
 };
 
-constexpr ControlWrite SchedulerWrites[] = {
-    {"txtPagatore", "Cliente"}, {"txtCodFisc", "CodFisc"}, {"txtNumTessera", "Zona"},
-    {"txtCarica", "Questioni"}, {"txtTelCel", "TelCel"},   {"txtRecapito", "Recapito"},
-};
-
-constexpr ControlWrite SaleWrites[] = {
-    {"txtCliente", "Cliente"}, {"txtCodFisc", "CodFisc"},     {"txtZona", "Zona"},
-    {"txtEmail", "Email"},     {"txtTelCel", "TelCel"},       {"txtRecapito", "Recapito"},
-    {"txtPagamento", "Estremi"},
-};
-
-constexpr ControlWrite StatementWrites[] = {
-    {"txtCliente", "CodFisc"},
-};
-
-// Only the customer card takes the record's position; the other forms take a few fields.
-const CallerTarget Targets[] = {
-    {"clienti", &loadIntoCustomerCard},
-    {"scadenzario", [](const Record& record, int) { writeNamedForm("frmScadenzario", SchedulerWrites, record); }},
-    {"registro", [](const Record& record, int) { writeNamedForm("frmRegistro", SaleWrites, record); }},
-    {"riepilogo", [](const Record& record, int) { writeNamedForm("frmMenuRiepCosti", StatementWrites, record); }},
-};
-
 const SearchSpec Spec{
     "frmTrovaClienti",
     " Trova clienti in archivio",
@@ -52,17 +27,10 @@ const SearchSpec Spec{
     &CustomerListLine::withNotes,
     "Il presente riepilogo contiene ",
     "Riepilogo clienti",
-    Targets,
+    CallerDialog::CustomerPicker,
 };
 
 } // namespace
-
-void loadIntoCustomerCard(const Record& record, int number)
-{
-    if (frmClienti) {
-        frmClienti->loadRecord(record, number);
-    }
-}
 
 TfrmTrovaClienti::TfrmTrovaClienti(QWidget* owner)
     : CriteriaSearch(owner, Spec)

@@ -5,8 +5,8 @@
 #include "common/ui/platform.h"
 #include "customers/clienti.h"
 #include "shell/artwork.h"
-#include "shell/helptexts.h"
 #include "shell/info.h"
+#include "shell/overviewhelp.h"
 #include "shell/splash.h"
 #include "shell/startup.h"
 

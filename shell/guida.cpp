@@ -1,15 +1,21 @@
 #include "shell/guida.h"
 
+#include "common/ui/helptexts.h"
+#include "common/ui/openurl.h"
 #include "common/ui/picture.h"
 #include "common/ui/platform.h"
 #include "shell/artwork.h"
-#include "shell/openurl.h"
 #include "shell/windowstyle.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 
 namespace {
+
+void showInGuida(QWidget* owner, const QString& title, const QString& text)
+{
+    FreshDialog<TfrmGuida>(owner, [&](TfrmGuida& viewer) { viewer.setHelp(title, text); });
+}
 
 QFont makeFont(const QString& family, int pointSize, bool bold)
 {
@@ -69,4 +75,9 @@ void TfrmGuida::lnkWebClick()
 {
     // Whether the manual exists is left to the desktop; the viewer stays open.
     TMisc::Open(QLatin1Char('"') + Platform::dataFolder() + QStringLiteral("Guida.pdf") + QLatin1Char('"'));
+}
+
+void installHelpViewer()
+{
+    setHelpViewer(&showInGuida);
 }

@@ -9,7 +9,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The modal help viewer: a title, a read-only text and a link to the PDF user manual beside
-// the executable. Each screen's help fills a fresh viewer (showHelp in shell/helptexts.h).
+// the executable. Each screen's help fills a fresh viewer (showHelp in common/ui/helptexts.h).
 class TfrmGuida : public QDialog
 {
     Q_OBJECT
@@ -32,3 +32,7 @@ private:
     LinkText* lnkWeb;
     QPushButton* btnChiudi;
 };
+
+// Makes TfrmGuida the viewer that showHelp fills. The program block does it before it creates the
+// forms, and the test platform for the tests of single forms.
+void installHelpViewer();

@@ -1,7 +1,7 @@
 #include "shell/info.h"
 
+#include "common/ui/openurl.h"
 #include "common/ui/picture.h"
-#include "shell/openurl.h"
 #include "shell/splash.h"
 #include "shell/windowstyle.h"
 

@@ -3,6 +3,7 @@
 #include "customers/clienti.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
+#include "shell/guida.h"
 #include "shell/password.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ std::span<const StartupForm> startupForms()
 
 void createStartupForms()
 {
+    installHelpViewer();
     for (const StartupForm& form : Forms) {
         form.create();
     }

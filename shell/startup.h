@@ -12,7 +12,8 @@ struct StartupForm {
 // The long-lived forms in their fixed creation order; the dialogs are created fresh by the
 // button that needs them.
 std::span<const StartupForm> startupForms();
-// Creates every form of the table, hidden. The first, frmPassword, is the main form.
+// Installs the help viewer and creates every form of the table, hidden. The first, frmPassword,
+// is the main form.
 void createStartupForms();
 // The program block after the application object exists: creates the forms and shows the
 // login form, the only one visible at start. From then on the program ends only where it is

@@ -1,6 +1,6 @@
 // Renders the user manual Guida.pdf from the program's own help texts, so the manual and the
 // help viewer never disagree: make_manual <output pdf>. Runs with QT_QPA_PLATFORM=offscreen.
-#include "shell/helptexts.h"
+#include "shell/overviewhelp.h"
 
 #include <QFile>
 #include <QGuiApplication>

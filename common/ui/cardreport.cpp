@@ -1,8 +1,8 @@
 #include "common/ui/cardreport.h"
 
 #include "common/core/textroutines.h"
+#include "common/ui/openurl.h"
 #include "common/ui/platform.h"
-#include "shell/openurl.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -6,8 +6,6 @@
 #include "common/ui/editconventions.h"
 #include "common/ui/platform.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,47 +28,7 @@ const char* const CriteriaHelp[] = {
     "Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente.",
 };
 
-QWidget* namedForm(const char* form)
-{
-    const QString name = QString::fromLatin1(form);
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == name) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
-
-void writeForTag(std::span<const CallerTarget> targets, QStringView tag, const Record& record, int number)
-{
-    const QString trimmed = trimField(tag);
-    for (const CallerTarget& target : targets) {
-        if (trimmed == QString::fromUtf8(target.tag)) {
-            target.write(record, number);
-        }
-    }
-}
-
-void writeNamedForm(const char* form, std::span<const ControlWrite> writes, const Record& record)
-{
-    QWidget* target = namedForm(form);
-    if (!target) {
-        return;
-    }
-    for (const ControlWrite& write : writes) {
-        QWidget* control = target->findChild<QWidget*>(QString::fromLatin1(write.control));
-        const QString value = record.text(write.field);
-        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            edit->setText(value);
-        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-            combo->setCurrentText(value);
-        } else if (auto* label = qobject_cast<QLabel*>(control)) {
-            label->setText(value);
-        }
-    }
-}
 
 CriteriaSearch::CriteriaSearch(QWidget* owner, const SearchSpec& design)
     : ResultDialog(owner, design.objectName, design.caption)
@@ -220,6 +178,6 @@ void CriteriaSearch::btnCercaClick()
 void CriteriaSearch::lstRecordsDblClick()
 {
     pickSelected(m_design.recordPath(), m_design.line(), [this](const Record& record, int number) {
-        writeForTag(m_design.targets, lblMemory->text(), record, number);
+        CallerTags::write(m_design.dialog, lblMemory->text(), record, number);
     });
 }

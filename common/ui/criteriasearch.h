@@ -1,8 +1,7 @@
 #pragma once
 
+#include "common/ui/callertags.h"
 #include "common/ui/resultlist.h"
-
-#include <QStringView>
 
 #include <span>
 #include <vector>
@@ -19,26 +18,9 @@ struct SearchCriterion {
     const char* field;
 };
 
-// CallerTag: one row per tag a dialog knows. A pick runs every row whose tag equals the trimmed
-// tag exactly (case matters); an unknown tag writes nothing.
-struct CallerTarget {
-    const char* tag;
-    PickWriter write;
-};
-void writeForTag(std::span<const CallerTarget> targets, QStringView tag, const Record& record, int number);
-
-// One control of a target form that a pick fills with the trimmed text of a record field.
-struct ControlWrite {
-    const char* control;
-    const char* field;
-};
-// Writes into the long-lived form whose objectName is `form` (a top-level window of the program),
-// each named edit, combo edit or label taking its field. Nothing is written while the program has
-// no such form, so a tag can name a form before that form is part of the program.
-void writeNamedForm(const char* form, std::span<const ControlWrite> writes, const Record& record);
-
 // What a search form fixes: its window, its record file, its ten criteria in screen and Return
-// order, its line, the wording of its count label, its print title and its tags.
+// order, its line, the wording of its count label, its print title, and the dialog whose caller
+// tags its picks are looked up under.
 struct SearchSpec {
     const char* objectName;            // "frmTrovaClienti"
     const char* caption;               // UTF-8
@@ -48,7 +30,7 @@ struct SearchSpec {
     const ListLineFormat& (*line)();
     const char* countPrefix;           // "Il presente riepilogo contiene "
     const char* printTitle;            // UTF-8
-    std::span<const CallerTarget> targets;
+    CallerDialog dialog;
     ResultListLook look = {};
 };
 

@@ -7,9 +7,9 @@
 #include "common/core/spreadsheet.h"
 #include "common/ui/commandbutton.h"
 #include "common/ui/editconventions.h"
+#include "common/ui/helptexts.h"
+#include "common/ui/openurl.h"
 #include "common/ui/platform.h"
-#include "shell/helptexts.h"
-#include "shell/openurl.h"
 
 #include <QComboBox>
 #include <QFile>

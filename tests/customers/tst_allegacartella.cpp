@@ -2,6 +2,7 @@
 #include "customers/cartella.h"
 #include "customers/clienti.h"
 
+#include "common/ui/callertags.h"
 #include "common/ui/picture.h"
 #include "support/testplatform.h"
 
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -40,16 +43,11 @@ void click(QWidget& form, const char* button)
     child<QPushButton>(form, button)->click();
 }
 
-// The customer card of the run, as the dialog finds it through frmClienti.
+// The customer card of the run, which accepts the dialog's "clienti".
 class CardFixture
 {
 public:
-    CardFixture()
-    {
-        frmClienti = &card;
-        card.setAttachments(before);
-    }
-    ~CardFixture() { frmClienti = nullptr; }
+    CardFixture() { card.setAttachments(before); }
 
     TfrmClienti card;
     const AttachmentSlots before = slotsOf({QStringLiteral("/vecchio/uno.pdf"), QString(), QString()},
@@ -137,26 +135,31 @@ void TestAllegaCartella::openHandsTheWholePathToTheDesktop()
 void TestAllegaCartella::apply_data()
 {
     QTest::addColumn<QString>("tag");
-    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("written"); // the card that takes the slots; empty: none
     QTest::addColumn<bool>("closed");
 
-    QTest::newRow("clienti writes into the customer card") << "clienti" << true << true;
-    QTest::newRow("the tag is trimmed") << " clienti " << true << true;
-    QTest::newRow("case matters") << "Clienti" << false << false;
-    QTest::newRow("product card accepted, nothing to write yet") << "magazzino" << false << true;
-    QTest::newRow("staff card accepted, nothing to write yet") << "istruttori" << false << true;
-    QTest::newRow("unknown tag") << "registro" << false << false;
-    QTest::newRow("no tag") << "" << false << false;
+    QTest::newRow("clienti writes into the customer card") << "clienti" << "customer" << true;
+    QTest::newRow("the tag is trimmed") << " clienti " << "customer" << true;
+    QTest::newRow("case matters") << "Clienti" << "" << false;
+    QTest::newRow("magazzino writes into the card that accepts it") << "magazzino" << "product" << true;
+    QTest::newRow("a tag no card accepts yet") << "istruttori" << "" << false;
+    QTest::newRow("unknown tag") << "registro" << "" << false;
+    QTest::newRow("no tag") << "" << "" << false;
 }
 
 void TestAllegaCartella::apply()
 {
     QFETCH(QString, tag);
-    QFETCH(bool, written);
+    QFETCH(QString, written);
     QFETCH(bool, closed);
 
     TestPlatform platform;
     CardFixture fixture;
+    // A stand-in for the product card, which accepts "magazzino".
+    QWidget productCard;
+    std::optional<AttachmentSlots> productSlots;
+    CallerTags::acceptAttachments(&productCard, "magazzino",
+                                  [&productSlots](const AttachmentSlots& attached) { productSlots = attached; });
     TfrmAllegaCartella dialog(nullptr);
     dialog.setCaller(tag, fixture.before);
     dialog.show();
@@ -167,12 +170,16 @@ void TestAllegaCartella::apply()
     child<QLineEdit>(dialog, "txtDesc02")->setText(QStringLiteral("  Fattura  "));
     click(dialog, "btnApplica");
 
-    const AttachmentSlots expected = written
-        ? slotsOf({QString(), QStringLiteral("/nuovo/due.pdf"), QString()},
-                  {QStringLiteral("Contratto"), QStringLiteral("Fattura"), QString()})
-        : fixture.before;
-    QCOMPARE(fixture.card.attachments().files, expected.files);
-    QCOMPARE(fixture.card.attachments().descriptions, expected.descriptions);
+    const AttachmentSlots edited = slotsOf({QString(), QStringLiteral("/nuovo/due.pdf"), QString()},
+                                           {QStringLiteral("Contratto"), QStringLiteral("Fattura"), QString()});
+    const AttachmentSlots card = written == QLatin1String("customer") ? edited : fixture.before;
+    QCOMPARE(fixture.card.attachments().files, card.files);
+    QCOMPARE(fixture.card.attachments().descriptions, card.descriptions);
+    QCOMPARE(productSlots.has_value(), written == QLatin1String("product"));
+    if (productSlots) {
+        QCOMPARE(productSlots->files, edited.files);
+        QCOMPARE(productSlots->descriptions, edited.descriptions);
+    }
     QCOMPARE(dialog.isVisible(), !closed);
 }
 

@@ -1,6 +1,7 @@
 #include "customers/trovaclienti.h"
 
 #include "common/core/recordfile.h"
+#include "common/ui/callertags.h"
 #include "customers/clienti.h"
 #include "support/customerrecords.h"
 #include "support/testplatform.h"
@@ -90,20 +91,31 @@ struct Search {
     }
 };
 
-// Stand-ins for the long-lived forms that the other tags fill, reached by their window names.
+// Stand-ins for the long-lived forms that the other tags fill, each registering the writes it
+// accepts from the customer picker.
 const char* const TargetControls[] = {"txtPagatore", "txtCodFisc", "txtNumTessera", "txtCarica", "txtTelCel",
                                       "txtRecapito", "txtCliente", "txtZona", "txtEmail", "txtPagamento"};
+
+constexpr FieldWrite SchedulerWrites[] = {
+    {"txtPagatore", "Cliente"}, {"txtCodFisc", "CodFisc"}, {"txtNumTessera", "Zona"},
+    {"txtCarica", "Questioni"}, {"txtTelCel", "TelCel"},   {"txtRecapito", "Recapito"},
+};
+constexpr FieldWrite SaleWrites[] = {
+    {"txtCliente", "Cliente"}, {"txtCodFisc", "CodFisc"}, {"txtZona", "Zona"},       {"txtEmail", "Email"},
+    {"txtTelCel", "TelCel"},   {"txtRecapito", "Recapito"}, {"txtPagamento", "Estremi"},
+};
+constexpr FieldWrite StatementWrites[] = {{"txtCliente", "CodFisc"}};
 
 struct TargetForm {
     std::unique_ptr<QWidget> form = std::make_unique<QWidget>();
 
-    explicit TargetForm(const char* name)
+    TargetForm(const char* tag, std::span<const FieldWrite> writes)
     {
-        form->setObjectName(QString::fromLatin1(name));
         for (const char* control : TargetControls) {
             auto* edit = new QLineEdit(QStringLiteral("prima"), form.get());
             edit->setObjectName(QString::fromLatin1(control));
         }
+        CallerTags::accept(form.get(), CallerDialog::CustomerPicker, tag, writes);
     }
 
     std::map<QString, QString> changed() const
@@ -438,7 +450,7 @@ void TestTrovaClienti::tags_data()
     QTest::newRow("customer card, tag trimmed") << " clienti " << "" << Writes{} << "RSSMRA70A01F205X";
     QTest::newRow("tags are case-sensitive") << "Scadenzario" << "frmScadenzario" << Writes{} << "";
     QTest::newRow("unknown tag") << "lblMemory" << "frmScadenzario" << Writes{} << "";
-    QTest::newRow("target form not in the program yet") << "registro" << "" << Writes{} << "";
+    QTest::newRow("no form accepts the tag") << "registro" << "" << Writes{} << "";
 }
 
 void TestTrovaClienti::tags()
@@ -448,14 +460,12 @@ void TestTrovaClienti::tags()
     QFETCH(Writes, writes);
     QFETCH(QString, cardCode);
 
-    std::vector<std::unique_ptr<TargetForm>> forms;
-    std::map<QString, TargetForm*> byName;
+    std::map<QString, std::unique_ptr<TargetForm>> byName;
     if (!target.isEmpty()) {
         // Every target form stands by, so a write into the wrong one shows.
-        for (const char* name : {"frmScadenzario", "frmRegistro", "frmMenuRiepCosti"}) {
-            forms.push_back(std::make_unique<TargetForm>(name));
-            byName[QString::fromLatin1(name)] = forms.back().get();
-        }
+        byName[QStringLiteral("frmScadenzario")] = std::make_unique<TargetForm>("scadenzario", SchedulerWrites);
+        byName[QStringLiteral("frmRegistro")] = std::make_unique<TargetForm>("registro", SaleWrites);
+        byName[QStringLiteral("frmMenuRiepCosti")] = std::make_unique<TargetForm>("riepilogo", StatementWrites);
     }
     Search s(tag);
     appendCustomer({{"Cliente", "Rossi Mario"}, {"CodFisc", "RSSMRA70A01F205X"}, {"Zona", "  Sud "},

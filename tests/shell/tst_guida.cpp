@@ -1,5 +1,6 @@
 #include "shell/guida.h"
-#include "shell/helptexts.h"
+
+#include "common/ui/helptexts.h"
 #include "support/testplatform.h"
 
 #include <QLabel>

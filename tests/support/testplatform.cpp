@@ -2,6 +2,7 @@
 
 #include "common/core/clock.h"
 #include "common/core/recordfile.h"
+#include "shell/guida.h"
 
 #include <QDialog>
 #include <QPrinter>
@@ -81,6 +82,8 @@ TestPlatform::TestPlatform(const QDateTime& frozenNow)
     Clock::freeze(frozenNow);
     setDataFolder(dataFolder());
     Platform::install(std::make_unique<ScriptedBackend>(*this));
+    // The program installs its help viewer at start-up; a test of one form gets the same one.
+    installHelpViewer();
 }
 
 TestPlatform::~TestPlatform()

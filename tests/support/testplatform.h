@@ -12,8 +12,9 @@
 // A scripted platform layer for tests. Boxes are recorded and answered at once (questions from
 // a queue, Yes when it is empty), fresh dialogs are handed to a driver instead of blocking,
 // desktop opens and sounds are recorded, the clock is frozen and the data folder is a
-// temporary folder. Installing it happens in the constructor; the destructor puts the desktop
-// backend, the running clock and the executable's folder back.
+// temporary folder. Installing it happens in the constructor, which also installs the program's
+// help viewer; the destructor puts the desktop backend, the running clock and the executable's
+// folder back.
 class TestPlatform
 {
 public:

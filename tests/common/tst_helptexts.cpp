@@ -1,9 +1,14 @@
-#include "shell/helptexts.h"
+#include "common/ui/helptexts.h"
+
+#include "support/testplatform.h"
 
 #include <QTest>
+#include <QWidget>
 
-// The help tables: each screen's title and paragraph count, the overview built from the archives'
-// texts, and the joining of paragraphs.
+#include <stdexcept>
+
+// The help tables of the archive screens, the joining of paragraphs and the hand-over to the
+// installed help viewer.
 class TestHelpTexts : public QObject
 {
     Q_OBJECT
@@ -11,12 +16,11 @@ class TestHelpTexts : public QObject
 private slots:
     void screens_data();
     void screens();
-    void overviewRepeatsArchives_data();
-    void overviewRepeatsArchives();
-    void overviewNamesDefaultPassword();
     void exportsShareTheirSteps();
     void joinHelp_data();
     void joinHelp();
+    void showHelpHandsTheJoinedTextToTheViewer();
+    void showHelpWithoutViewerIsCaught();
 };
 
 using HelpFunction = HelpText (*)();
@@ -27,7 +31,6 @@ void TestHelpTexts::screens_data()
     QTest::addColumn<HelpFunction>("help");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("paragraphs");
-    QTest::newRow("start screen") << &HelpTexts::avvio << "Uno sguardo ad Morvane." << 67;
     QTest::newRow("customer card") << &HelpTexts::clienti << "Applicazione Anagrafica Clienti." << 14;
     QTest::newRow("customer export") << &HelpTexts::expClienti << "Esportazione archivio clienti in Microsoft Excel." << 3;
     QTest::newRow("product card") << &HelpTexts::magazzino << "Applicazione Magazzino Prodotti e Servizi." << 12;
@@ -51,31 +54,6 @@ void TestHelpTexts::screens()
         QVERIFY(!paragraph.trimmed().isEmpty());
         QVERIFY(!paragraph.contains(QLatin1Char('\n')) && !paragraph.contains(QLatin1Char('\r')));
     }
-}
-
-void TestHelpTexts::overviewRepeatsArchives_data()
-{
-    QTest::addColumn<HelpFunction>("help");
-    QTest::addColumn<int>("first"); // 1-based paragraph of the overview
-    QTest::newRow("customer card, 3 to 16") << &HelpTexts::clienti << 3;
-    QTest::newRow("staff card, 17 to 24") << &HelpTexts::istruttori << 17;
-    QTest::newRow("product card, 25 to 36") << &HelpTexts::magazzino << 25;
-    QTest::newRow("scheduler, 37 to 47") << &HelpTexts::scadenzario << 37;
-    QTest::newRow("sales-register menu, 48 to 59") << &HelpTexts::menuRegistro << 48;
-    QTest::newRow("statistics, 60 to 63") << &HelpTexts::statistiche << 60;
-}
-
-void TestHelpTexts::overviewRepeatsArchives()
-{
-    QFETCH(HelpFunction, help);
-    QFETCH(int, first);
-    const QStringList part = help().paragraphs;
-    QCOMPARE(HelpTexts::avvio().paragraphs.mid(first - 1, part.size()), part);
-}
-
-void TestHelpTexts::overviewNamesDefaultPassword()
-{
-    QVERIFY(HelpTexts::avvio().paragraphs.at(63).contains(QLatin1String("\"verdolinapesca\"")));
 }
 
 void TestHelpTexts::exportsShareTheirSteps()
@@ -103,6 +81,43 @@ void TestHelpTexts::joinHelp()
     QFETCH(QStringList, paragraphs);
     QFETCH(QString, text);
     QCOMPARE(::joinHelp(paragraphs), text);
+}
+
+namespace {
+
+struct Shown {
+    QWidget* owner = nullptr;
+    QString title;
+    QString text;
+};
+Shown shown;
+
+void recordingViewer(QWidget* owner, const QString& title, const QString& text)
+{
+    shown = {owner, title, text};
+}
+
+} // namespace
+
+void TestHelpTexts::showHelpHandsTheJoinedTextToTheViewer()
+{
+    TestPlatform platform;
+    setHelpViewer(&recordingViewer);
+    QWidget owner;
+    showHelp(&owner, HelpTexts::expClienti());
+    QCOMPARE(shown.owner, &owner);
+    QCOMPARE(shown.title, QStringLiteral("Esportazione archivio clienti in Microsoft Excel."));
+    QCOMPARE(shown.text, ::joinHelp(HelpTexts::expClienti().paragraphs));
+    QCOMPARE(shown.text.count(QStringLiteral("\r\n\r\n")), 2);
+}
+
+void TestHelpTexts::showHelpWithoutViewerIsCaught()
+{
+    TestPlatform platform;
+    setHelpViewer(nullptr);
+    QWidget owner;
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, showHelp(&owner, HelpTexts::clienti()));
+    QVERIFY(platform.dialogClasses.isEmpty());
 }
 
 QTEST_MAIN(TestHelpTexts)

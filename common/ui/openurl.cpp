@@ -1,4 +1,4 @@
-#include "shell/openurl.h"
+#include "common/ui/openurl.h"
 
 #include "common/ui/platform.h"
 

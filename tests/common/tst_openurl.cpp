@@ -1,4 +1,4 @@
-#include "shell/openurl.h"
+#include "common/ui/openurl.h"
 #include "support/testplatform.h"
 
 #include <QTest>

@@ -1,24 +1,10 @@
-#include "shell/helptexts.h"
+#include "common/ui/helptexts.h"
 
-#include "common/ui/platform.h"
-#include "shell/guida.h"
-
-#include <span>
+#include <stdexcept>
 
 namespace {
 
-using Paragraphs = std::span<const char* const>;
-
-HelpText make(const char* title, std::initializer_list<Paragraphs> parts)
-{
-    HelpText help{QString::fromUtf8(title), {}};
-    for (Paragraphs part : parts) {
-        for (const char* paragraph : part) {
-            help.paragraphs.append(QString::fromUtf8(paragraph));
-        }
-    }
-    return help;
-}
+HelpViewer installedViewer = nullptr;
 
 // The steps shared word for word by the help of every archive export.
 constexpr char ExportStep[] =
@@ -202,68 +188,21 @@ constexpr const char* Statistiche[] = {
     "Il pulsante \"Stampa grafico\" stampa il grafico visualizzato insieme ai valori mensili.",
 };
 
-constexpr const char* AvvioApertura[] = {
-    "Morvane serve ad archiviare e controllare ogni vendita conclusa con i clienti dell'azienda, a gestire gli "
-    "appuntamenti fra i clienti e gli agenti di zona e a tenere un registro delle vendite corredato di "
-    "riepiloghi e di grafici statistici.",
-    "Il programma \u00e8 uno strumento per tenere sotto controllo l'attivit\u00e0 aziendale ed \u00e8 composto da pi\u00f9 "
-    "applicazioni che collaborano fra loro: l'anagrafica dei clienti con i loro acquisti e appuntamenti, il "
-    "magazzino dei prodotti e dei servizi, gli incassi per periodo o in grafici a torta e a barre "
-    "tridimensionali e l'archivio del personale.",
-};
-
-constexpr const char* AvvioChiusura[] = {
-    "L'accesso al programma \u00e8 protetto da una password che l'utente autorizzato pu\u00f2 cambiare ogni volta che "
-    "lo desidera. Al primo accesso e dopo ogni installazione si usa la password \"verdolinapesca\".",
-    "Gli archivi possono essere condivisi fra pi\u00f9 postazioni di lavoro collegate a una rete locale.",
-    "Il programma funziona anche da una chiavetta USB: basta copiarvi la sua cartella. Copiare la cartella \u00e8 "
-    "anche il modo pi\u00f9 rapido per fare una copia di sicurezza di tutti gli archivi.",
-    "In conclusione, Morvane permette a un'azienda di seguire le proprie vendite e di sapere in ogni momento "
-    "quale cliente ha acquistato che cosa e quali articoli si vendono di pi\u00f9, senza richiedere quasi alcun "
-    "tempo di apprendimento.",
-};
-
 } // namespace
 
 namespace HelpTexts {
 
-HelpText avvio()
-{
-    HelpText help = make("Uno sguardo ad Morvane.", {AvvioApertura});
-    for (const HelpText& archive : {clienti(), istruttori(), magazzino(), scadenzario(), menuRegistro(), statistiche()}) {
-        help.paragraphs += archive.paragraphs;
-    }
-    help.paragraphs += make("", {AvvioChiusura}).paragraphs;
-    return help;
-}
-
-HelpText clienti() { return make("Applicazione Anagrafica Clienti.", {Clienti}); }
-HelpText expClienti() { return make("Esportazione archivio clienti in Microsoft Excel.", {ExpClienti}); }
-HelpText magazzino() { return make("Applicazione Magazzino Prodotti e Servizi.", {Magazzino}); }
+HelpText clienti() { return makeHelp("Applicazione Anagrafica Clienti.", {Clienti}); }
+HelpText expClienti() { return makeHelp("Esportazione archivio clienti in Microsoft Excel.", {ExpClienti}); }
+HelpText magazzino() { return makeHelp("Applicazione Magazzino Prodotti e Servizi.", {Magazzino}); }
 HelpText menuRegistro()
 {
-    return make("Applicazioni Registro vendite e Riepilogo profitti.",
-                {RegistroComune, MenuRegistroRiepiloghi, RiepCosti});
+    return makeHelp("Applicazioni Registro vendite e Riepilogo profitti.",
+                    {RegistroComune, MenuRegistroRiepiloghi, RiepCosti});
 }
-HelpText istruttori() { return make("Applicazione Operatori e Agenti.", {Istruttori}); }
-HelpText scadenzario() { return make("Applicazione Scadenzario e Appuntamenti.", {Scadenzario}); }
-HelpText statistiche() { return make("Grafici statistici entrate mensili.", {Statistiche}); }
-
-QList<HelpText> manual()
-{
-    const HelpText thisVersion{
-        QStringLiteral("Contenuto della presente versione."),
-        {QStringLiteral("La presente versione del programma comprende l'accesso protetto da password, la schermata "
-                        "di avvio, l'Anagrafica Clienti completa (ricerca, elenco dei clienti da ricontattare, "
-                        "stampa, anteprima e PDF della scheda, esportazione in Microsoft Excel, file allegati e "
-                        "cartella del cliente) e i controlli del codice fiscale, della partita IVA, della carta di "
-                        "credito e dell'IBAN."),
-         QStringLiteral("Gli archivi Operatori e Agenti, Prodotti e Servizi, Scadenze e Appuntamenti, Registro "
-                        "Vendite e Statistiche Profitti, descritti nella panoramica che segue, non sono ancora "
-                        "disponibili: i relativi pulsanti avvisano che la funzione non \u00e8 disponibile nella "
-                        "presente versione del programma.")}};
-    return {thisVersion, avvio(), expClienti()};
-}
+HelpText istruttori() { return makeHelp("Applicazione Operatori e Agenti.", {Istruttori}); }
+HelpText scadenzario() { return makeHelp("Applicazione Scadenzario e Appuntamenti.", {Scadenzario}); }
+HelpText statistiche() { return makeHelp("Grafici statistici entrate mensili.", {Statistiche}); }
 
 }
 
@@ -272,7 +211,26 @@ QString joinHelp(const QStringList& paragraphs)
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
 }
 
+HelpText makeHelp(const char* title, std::initializer_list<HelpParagraphs> parts)
+{
+    HelpText help{QString::fromUtf8(title), {}};
+    for (HelpParagraphs part : parts) {
+        for (const char* paragraph : part) {
+            help.paragraphs.append(QString::fromUtf8(paragraph));
+        }
+    }
+    return help;
+}
+
+void setHelpViewer(HelpViewer viewer)
+{
+    installedViewer = viewer;
+}
+
 void showHelp(QWidget* owner, const HelpText& help)
 {
-    FreshDialog<TfrmGuida>(owner, [&help](TfrmGuida& viewer) { viewer.setHelp(help.title, joinHelp(help.paragraphs)); });
+    if (!installedViewer) {
+        throw std::logic_error("showHelp: no help viewer is installed");
+    }
+    installedViewer(owner, help.title, joinHelp(help.paragraphs));
 }

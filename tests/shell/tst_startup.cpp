@@ -1,0 +1,195 @@
+#include "shell/startup.h"
+
+#include "common/core/record.h"
+#include "common/ui/attachments.h"
+#include "common/ui/callertags.h"
+#include "common/ui/helptexts.h"
+#include "support/testplatform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Every caller tag of the program: the dialog, the tag and the class of the long-lived form it
+// fills. A form of the start-up table accepts exactly its rows; a row whose form this version does
+// not create yet is accepted by nobody, so that its tag writes nothing.
+struct ExpectedTag {
+    std::optional<CallerDialog> dialog; // empty: the attached-files dialog
+    const char* tag;
+    const char* form;
+};
+
+const ExpectedTag Catalogue[] = {
+    {CallerDialog::CustomerPicker, "clienti", "TfrmClienti"},
+    {CallerDialog::CustomerPicker, "scadenzario", "TfrmScadenzario"},
+    {CallerDialog::CustomerPicker, "registro", "TfrmRegistro"},
+    {CallerDialog::CustomerPicker, "riepilogo", "TfrmMenuRiepCosti"},
+    {CallerDialog::ProductPicker, "magazzino", "TfrmMagazzino"},
+    {CallerDialog::ProductPicker, "riepilogo", "TfrmMenuRiepCosti"},
+    {CallerDialog::ProductImport, "registro", "TfrmRegistro"},
+    {CallerDialog::SalesSearch, "registro", "TfrmRegistro"},
+    {CallerDialog::StaffPicker, "istruttori", "TfrmIstruttori"},
+    {CallerDialog::StaffPicker, "scadenzario", "TfrmScadenzario"},
+    {CallerDialog::StaffPicker, "scadenzario_op", "TfrmScadenzario"},
+    {CallerDialog::ScheduleSearch, "Scadenzario", "TfrmScadenzario"},
+    {std::nullopt, "magazzino", "TfrmMagazzino"},
+    {std::nullopt, "clienti", "TfrmClienti"},
+    {std::nullopt, "istruttori", "TfrmIstruttori"},
+};
+
+QString className(const QWidget* form)
+{
+    return QString::fromLatin1(form->metaObject()->className());
+}
+
+QString describe(const CallerTags::Accepted& entry)
+{
+    return callerDialogName(entry.dialog) + QStringLiteral(" tag \"") + entry.tag + QStringLiteral("\" of ") + className(entry.form);
+}
+
+QString shownText(const QWidget* control)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        return edit->text();
+    }
+    if (auto* combo = qobject_cast<const QComboBox*>(control)) {
+        return combo->currentText();
+    }
+    if (auto* label = qobject_cast<const QLabel*>(control)) {
+        return label->text();
+    }
+    return QStringLiteral("<not an edit, combo edit or label>");
+}
+
+// A record of the dialog's archive whose every field holds a text of its own.
+Record markedRecord(CallerDialog dialog)
+{
+    const RecordLayout& layout = callerRecordLayout(dialog);
+    Record record(layout);
+    for (int field = 0; field < layout.fieldCount(); ++field) {
+        const std::string_view name = layout.field(field).name;
+        record.setText(field, QStringLiteral("%1 ").arg(field) + QString::fromLatin1(name.data(), qsizetype(name.size())));
+    }
+    return record;
+}
+
+} // namespace
+
+// The program's long-lived forms as the start-up table creates them: the help viewer is there, and
+// every caller tag a form accepts names its real controls.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void helpViewerInstalled();
+    void everyTagOfTheCatalogue_data();
+    void everyTagOfTheCatalogue();
+    void everyRegisteredWriteReachesItsForm();
+
+private:
+    const QWidget* longLived(const char* formClass) const;
+
+    std::unique_ptr<TestPlatform> m_platform;
+    QList<QWidget*> m_forms;
+};
+
+void TestStartup::initTestCase()
+{
+    m_platform = std::make_unique<TestPlatform>();
+    // The test platform installs the viewer too: take it away to see that start-up installs it.
+    setHelpViewer(nullptr);
+    try {
+        createStartupForms();
+    } catch (const CallerTagError& error) {
+        QFAIL(error.what());
+    }
+    m_forms = QApplication::topLevelWidgets();
+}
+
+void TestStartup::helpViewerInstalled()
+{
+    showHelp(m_forms.first(), HelpTexts::clienti());
+    QCOMPARE(m_platform->dialogClasses, QStringList{QStringLiteral("TfrmGuida")});
+}
+
+const QWidget* TestStartup::longLived(const char* formClass) const
+{
+    for (const QWidget* form : m_forms) {
+        if (className(form) == QLatin1String(formClass)) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+void TestStartup::everyTagOfTheCatalogue_data()
+{
+    QTest::addColumn<int>("row");
+    for (int row = 0; row < int(std::size(Catalogue)); ++row) {
+        const ExpectedTag& expected = Catalogue[row];
+        QTest::addRow("%s, %s \"%s\"", expected.form, qPrintable(callerDialogName(expected.dialog)), expected.tag)
+            << row;
+    }
+}
+
+void TestStartup::everyTagOfTheCatalogue()
+{
+    QFETCH(int, row);
+    const ExpectedTag& expected = Catalogue[row];
+    const QWidget* form = longLived(expected.form);
+    std::vector<const QWidget*> accepting;
+    for (const CallerTags::Accepted& entry : CallerTags::accepted()) {
+        if (entry.dialog == expected.dialog && entry.tag == QLatin1String(expected.tag)) {
+            accepting.push_back(entry.form);
+        }
+    }
+    if (form) {
+        QCOMPARE(accepting, std::vector<const QWidget*>{form});
+    } else {
+        QVERIFY(accepting.empty());
+    }
+}
+
+void TestStartup::everyRegisteredWriteReachesItsForm()
+{
+    const std::vector<CallerTags::Accepted> all = CallerTags::accepted();
+    QVERIFY(!all.empty());
+    for (const CallerTags::Accepted& entry : all) {
+        const QString what = describe(entry);
+        QVERIFY2(m_forms.contains(entry.form), qPrintable(what + QStringLiteral(": not a long-lived form")));
+        const bool catalogued = std::any_of(std::begin(Catalogue), std::end(Catalogue), [&](const ExpectedTag& row) {
+            return row.dialog == entry.dialog && entry.tag == QLatin1String(row.tag)
+                && className(entry.form) == QLatin1String(row.form);
+        });
+        QVERIFY2(catalogued, qPrintable(what + QStringLiteral(": not in the catalogue")));
+
+        if (!entry.dialog) {
+            QVERIFY(CallerTags::writeAttachments(entry.tag, AttachmentSlots{}));
+            continue;
+        }
+        const Record record = markedRecord(*entry.dialog);
+        QVERIFY2(CallerTags::write(*entry.dialog, entry.tag, record, 1), qPrintable(what));
+        for (const FieldWrite& write : entry.writes) {
+            const QString control = QString::fromLatin1(write.control);
+            const QList<QWidget*> found = entry.form->findChildren<QWidget*>(control);
+            QVERIFY2(found.size() == 1, qPrintable(what + QStringLiteral(": control ") + control));
+            QString expected = record.text(write.field);
+            if (write.joined) {
+                expected += u' ' + record.text(write.joined);
+            }
+            QCOMPARE(shownText(found.front()), expected);
+        }
+    }
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

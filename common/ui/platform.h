@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDialog;
+class QPrintPreviewDialog;
 class QPrinter;
 class QUrl;
 class QWidget;
@@ -37,7 +39,14 @@ public:
     // A modal print-preview window that draws its pages through `paint`.
     virtual void showPrintPreview(QPrinter* printer, QWidget* parent,
                                   const std::function<void(QPrinter*)>& paint) = 0;
+    // An input box: caption, prompt and the text it starts with; the text given, or nothing when
+    // cancelled.
+    virtual std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& prompt,
+                                           const QString& preset) = 0;
+    // Plays a sound file once from its start; a missing or unplayable file is silent.
     virtual void playSound(const QString& path) = 0;
+    // Stops the sound playing, if any.
+    virtual void stopSound() = 0;
 };
 
 // What the desktop opener receives for a target: a mailto:, http: or https: address as the URL it
@@ -47,6 +56,10 @@ QUrl desktopUrl(const QString& target);
 
 // The desktop implementation used by the program.
 std::unique_ptr<Backend> makeDesktopBackend();
+// The one preview window of every card and document, built but not yet shown: it covers the
+// screen of `parent` and shows the pages at 100 %, with print, zoom, full screen, thumbnails, the
+// page navigator and close; no page set-up and no orientation, as each document fixes its own.
+std::unique_ptr<QPrintPreviewDialog> buildPrintPreview(QPrinter* printer, QWidget* parent);
 // Installs a backend (the program at start, a test for its run); the previous one is released.
 void install(std::unique_ptr<Backend> backend);
 Backend& backend();
@@ -57,6 +70,8 @@ void information(QWidget* parent, const QString& text);
 void plain(QWidget* parent, const QString& text);
 // True unless the answer is No.
 bool question(QWidget* parent, const QString& text);
+std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& prompt,
+                               const QString& preset);
 
 QDateTime now();
 QDate today();

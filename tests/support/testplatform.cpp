@@ -3,6 +3,7 @@
 #include "common/core/clock.h"
 #include "common/core/recordfile.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPrinter>
@@ -88,7 +89,7 @@ private:
         QMessageBox box(parent);
         box.setText(text);
         box.show();
-        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QVERIFY(QTest::qWaitFor([&box] { return QApplication::activeWindow() == &box; }));
         box.hide();
         if (parent) {
             parent->window()->activateWindow();

@@ -13,9 +13,10 @@ class QPrinter;
 class QUrl;
 class QWidget;
 
-// The one seam between the forms and the desktop: every modal box, fresh dialog, file and print
-// dialog, desktop open and sound goes through the installed Backend, so that tests can answer a
-// box, drive a dialog and see what would have been opened without anything blocking.
+// The one seam between the forms and the desktop: every modal box and input box, fresh dialog,
+// file and print dialog, preview, desktop open and sound goes through the installed Backend, so
+// that tests can answer a box, drive a dialog and see what would have been opened without
+// anything blocking.
 namespace Platform {
 
 // Warning, Error and Information show OK and Cancel (the answer is not used); Plain shows OK;

@@ -3,8 +3,8 @@
 #include "common/core/record.h"
 #include "common/core/textroutines.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHash>
@@ -72,9 +72,17 @@ bool ListFieldKeyFilter(KeyFilter filter, const QKeyEvent& key, QLineEdit& field
     return !(erase || code == Qt::Key_Left || code == Qt::Key_Right);
 }
 
-// One per edit: the FieldHighlight, the FocusRing step, the DigitKeyFilter, the case rules on key release and
-// on leaving, and the typing limit. A combo edit is watched on the combo (it holds the focus and
-// receives the keys) while its text lives in its line edit.
+// One per edit: the FieldHighlight, the FocusRing step, the DigitKeyFilter, the case rules on key
+// release and on leaving, and the typing limit. A combo edit is watched on the combo (it holds the
+// focus and receives the keys) while its text lives in its line edit.
+//
+// FieldHighlight: the highlight marks the edit that holds the keyboard focus and no other, whatever
+// moved the focus: a click, Return, code, a box, another window. An edit whose own drop-down list
+// (or context menu) is open keeps it. Leaving the field, which runs the exit rules, is a separate
+// matter: the field is left when its window's focus passes to another control. A box, another
+// window or the field's own list holding the focus for a while is no leave; but code that moves
+// the window's focus while a box holds the activation (a save warning, then the focus on the
+// missing field) is one, noticed when the window is active again.
 class EditBehaviour : public QObject
 {
 public:
@@ -104,11 +112,16 @@ protected:
     {
         switch (event->type()) {
         case QEvent::FocusIn:
+            m_entered = true;
             placeHighlight();
             m_highlight->show();
             break;
         case QEvent::FocusOut:
-            leave(static_cast<QFocusEvent*>(event)->reason());
+            m_highlight->setVisible(isFocusChild() && ownsActivePopup());
+            leaveIfLeft();
+            break;
+        case QEvent::WindowActivate:
+            leaveIfLeft();
             break;
         case QEvent::Move:
         case QEvent::Resize:
@@ -128,16 +141,39 @@ protected:
 private:
     void placeHighlight() { m_highlight->setGeometry(m_edit->geometry().adjusted(-4, -4, 4, 4)); }
 
-    void leave(Qt::FocusReason reason)
+    // The edit the window gives the focus back to when it is active: the focus a box, another
+    // window or a drop-down list takes leaves it in place.
+    bool isFocusChild() const
     {
-        // A drop-down list or another window taking the focus is not the user leaving the field.
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) {
-            return;
+        const QWidget* focus = m_edit->window()->focusWidget();
+        return focus == m_edit || focus == m_line;
+    }
+
+    bool ownsActivePopup() const
+    {
+        for (QWidget* owner = QApplication::activePopupWidget(); owner; owner = owner->parentWidget()) {
+            if (owner == m_edit) {
+                return true;
+            }
         }
-        m_highlight->hide();
+        return false;
+    }
+
+    void leaveIfLeft()
+    {
+        if (m_entered && !isFocusChild()) {
+            m_entered = false;
+            m_highlight->hide();
+            leave();
+        }
+    }
+
+    // The exit rules: the case rule, ValidateListField (an exact item stays as it stands,
+    // anything else is emptied), then the normaliser.
+    void leave()
+    {
         QString text = applyCase(m_rule.onExit, m_line->text());
         if (m_rule.listItems != ListItems::Any) {
-            // ValidateListField: an exact item stays as it stands; anything else is emptied.
             auto* combo = qobject_cast<QComboBox*>(m_edit);
             const Qt::MatchFlags match = m_rule.listItems == ListItems::Exact
                                              ? Qt::MatchExactly | Qt::MatchCaseSensitive
@@ -220,6 +256,7 @@ private:
     QLineEdit* m_line;
     QFrame* m_highlight = nullptr;
     QWidget* m_next = nullptr;
+    bool m_entered = false; // entered and not yet left: the exit rules are pending
     EditRule m_rule;
     QString m_last;
 };

@@ -5,15 +5,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDialog;
+class QPrintPreviewDialog;
 class QPrinter;
 class QUrl;
 class QWidget;
 
-// The one seam between the forms and the desktop: every modal box, fresh dialog, file and print
-// dialog, desktop open and sound goes through the installed Backend, so that tests can answer a
-// box, drive a dialog and see what would have been opened without anything blocking.
+// The one seam between the forms and the desktop: every modal box and input box, fresh dialog,
+// file and print dialog, preview, desktop open and sound goes through the installed Backend, so
+// that tests can answer a box, drive a dialog and see what would have been opened without
+// anything blocking.
 namespace Platform {
 
 // Warning, Error and Information show OK and Cancel (the answer is not used); Plain shows OK;
@@ -37,7 +40,14 @@ public:
     // A modal print-preview window that draws its pages through `paint`.
     virtual void showPrintPreview(QPrinter* printer, QWidget* parent,
                                   const std::function<void(QPrinter*)>& paint) = 0;
+    // An input box: caption, prompt and the text it starts with; the text given, or nothing when
+    // cancelled.
+    virtual std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& prompt,
+                                           const QString& preset) = 0;
+    // Plays a sound file once from its start; a missing or unplayable file is silent.
     virtual void playSound(const QString& path) = 0;
+    // Stops the sound playing, if any.
+    virtual void stopSound() = 0;
 };
 
 // What the desktop opener receives for a target: a mailto:, http: or https: address as the URL it
@@ -47,6 +57,10 @@ QUrl desktopUrl(const QString& target);
 
 // The desktop implementation used by the program.
 std::unique_ptr<Backend> makeDesktopBackend();
+// The one preview window of every card and document, built but not yet shown: it covers the
+// screen of `parent` and shows the pages at 100 %, with print, zoom, full screen, thumbnails, the
+// page navigator and close; no page set-up and no orientation, as each document fixes its own.
+std::unique_ptr<QPrintPreviewDialog> buildPrintPreview(QPrinter* printer, QWidget* parent);
 // Installs a backend (the program at start, a test for its run); the previous one is released.
 void install(std::unique_ptr<Backend> backend);
 Backend& backend();
@@ -57,6 +71,8 @@ void information(QWidget* parent, const QString& text);
 void plain(QWidget* parent, const QString& text);
 // True unless the answer is No.
 bool question(QWidget* parent, const QString& text);
+std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& prompt,
+                               const QString& preset);
 
 QDateTime now();
 QDate today();

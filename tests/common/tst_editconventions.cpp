@@ -32,6 +32,7 @@ const EditRule rules[] = {
     {"txtLocked", 10, KeyFilter::ListLocked, CaseRule::None, CaseRule::None, ListItems::Exact},
     {"txtClearable", 10, KeyFilter::ListClearable, CaseRule::None, CaseRule::None, ListItems::Exact},
     {"txtMonth", 10, KeyFilter::ListLocked, CaseRule::None, CaseRule::None, ListItems::IgnoringCase},
+    {"txtDay", 2, KeyFilter::ListLocked, CaseRule::None, CaseRule::None, ListItems::Exact},
     {"txtShort", 5},
     {"txtAmount", 15, KeyFilter::Money, CaseRule::None, CaseRule::None, ListItems::Any, zeroWhenEmpty},
 };
@@ -62,8 +63,14 @@ public:
             if (rule.listItems != ListItems::Any || QByteArray(rule.edit) == "txtProv") {
                 auto* combo = new QComboBox(this);
                 combo->setEditable(true);
-                for (const char* month : months) {
-                    combo->addItem(QString::fromLatin1(month));
+                if (QByteArray(rule.edit) == "txtDay") {
+                    for (int day = 1; day <= 31; ++day) {
+                        combo->addItem(QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')));
+                    }
+                } else {
+                    for (const char* month : months) {
+                        combo->addItem(QString::fromLatin1(month));
+                    }
                 }
                 edit = combo;
             } else {
@@ -126,6 +133,74 @@ void focusOn(QWidget* target)
              true);
 }
 
+// The window that the widgets see as active, which the offscreen platform may report later than
+// its own window.
+bool becomesActive(QWidget& window)
+{
+    return QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; });
+}
+
+// Runs focus moves, each a step: "focus X" (code), "click X" (mouse), "warn" (a click on Salva
+// shows a warning box), "warn X" (the warning, then code puts the focus on X, as a save does for a
+// missing mandatory field), "popup X" and "close popup" (X's drop-down list), "away" and "back"
+// (another window takes the activation, then the form has it again). Boxes take the activation
+// from the form as on a desktop, and the form gets it back from the event loop afterwards.
+void runFocusMoves(Form& form, QWidget& otherWindow, const QStringList& steps)
+{
+    bool warn = false;
+    QWidget* moveAfterWarning = nullptr;
+    QObject::connect(form.cmdSalva, &QAbstractButton::clicked, &form, [&form, &warn, &moveAfterWarning] {
+        if (!warn) {
+            return;
+        }
+        Platform::warning(&form, QStringLiteral("Attenzione: inserire il nome."));
+        if (moveAfterWarning) {
+            moveAfterWarning->setFocus(Qt::OtherFocusReason);
+        }
+    });
+    for (const QString& step : steps) {
+        const QString verb = step.section(QLatin1Char(' '), 0, 0);
+        const QString name = step.section(QLatin1Char(' '), 1);
+        QWidget* target = name.isEmpty() ? nullptr : form.findChild<QWidget*>(name);
+        if (verb == QLatin1String("focus")) {
+            target->setFocus(Qt::OtherFocusReason);
+        } else if (verb == QLatin1String("click")) {
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5));
+        } else if (verb == QLatin1String("warn")) {
+            warn = true;
+            moveAfterWarning = target;
+            QTest::mouseClick(form.cmdSalva, Qt::LeftButton);
+            warn = false;
+            QVERIFY(becomesActive(form));
+        } else if (verb == QLatin1String("popup")) {
+            static_cast<QComboBox*>(target)->showPopup();
+        } else if (verb == QLatin1String("close")) {
+            QApplication::activePopupWidget()->close();
+        } else if (verb == QLatin1String("away")) {
+            otherWindow.show();
+            otherWindow.activateWindow();
+            QVERIFY(becomesActive(otherWindow));
+        } else if (verb == QLatin1String("back")) {
+            form.activateWindow();
+            QVERIFY(becomesActive(form));
+        } else {
+            QFAIL(qPrintable(step));
+        }
+    }
+}
+
+QStringList shownHighlights(const Form& form)
+{
+    QStringList shown;
+    for (const EditRule& rule : rules) {
+        const QString name = QStringLiteral("eff") + QString::fromLatin1(rule.edit).mid(3);
+        if (form.findChild<QFrame*>(name)->isVisible()) {
+            shown.append(name);
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 class TestEditConventions : public QObject
@@ -145,6 +220,10 @@ private slots:
     void codeTextIsNotCut();
     void pasteKeepsWhatFits();
     void highlightFollowsFocus();
+    void oneHighlightOnly_data();
+    void oneHighlightOnly();
+    void exitRulesWaitForARealLeave_data();
+    void exitRulesWaitForARealLeave();
     void returnMovesAlongTheRing();
     void hintStrip();
 };
@@ -218,6 +297,7 @@ void TestEditConventions::listFieldKeys_data()
     del.addKeyClick(Qt::Key_Delete);
     QTest::newRow("locked: typing swallowed") << QByteArray("txtLocked") << typing << "Marzo";
     QTest::newRow("locked: backspace swallowed") << QByteArray("txtLocked") << erase << "Marzo";
+    QTest::newRow("locked: delete swallowed") << QByteArray("txtLocked") << del << "Marzo";
     QTest::newRow("clearable: typing swallowed") << QByteArray("txtClearable") << typing << "Marzo";
     QTest::newRow("clearable: backspace empties") << QByteArray("txtClearable") << erase << "";
     QTest::newRow("clearable: delete empties") << QByteArray("txtClearable") << del << "";
@@ -283,6 +363,13 @@ void TestEditConventions::caseOnLeaving_data()
     QTest::newRow("list ignoring case: other case kept") << QByteArray("txtMonth") << "marzo" << "marzo";
     QTest::newRow("list ignoring case: unknown text emptied") << QByteArray("txtMonth") << "mar" << "";
     QTest::newRow("list: unknown text emptied") << QByteArray("txtClearable") << "7" << "";
+    QTest::newRow("day: 7 emptied") << QByteArray("txtDay") << "7" << "";
+    QTest::newRow("day: blank and 7 emptied") << QByteArray("txtDay") << " 7" << "";
+    QTest::newRow("day: item kept") << QByteArray("txtDay") << "07" << "07";
+    QTest::newRow("day: item between blanks kept as it is") << QByteArray("txtDay") << " 07 " << " 07 ";
+    QTest::newRow("day: 32 emptied") << QByteArray("txtDay") << "32" << "";
+    QTest::newRow("list ignoring case: capitals between blanks kept as they are")
+        << QByteArray("txtMonth") << " MARZO " << " MARZO ";
     QTest::newRow("normaliser") << QByteArray("txtAmount") << "" << "0,00";
 }
 
@@ -366,6 +453,77 @@ void TestEditConventions::highlightFollowsFocus()
         focusOn(form.edit("txtShort"));
         QVERIFY(!highlight->isVisible());
     }
+}
+
+void TestEditConventions::oneHighlightOnly_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("highlighted");
+
+    const QStringList digits = {"effDigits"};
+    QTest::newRow("warning, focus on a mandatory edit") << QStringList{"focus txtDigits", "warn txtMail"}
+                                                        << QStringList{"effMail"};
+    QTest::newRow("second warning") << QStringList{"focus txtDigits", "warn txtMail", "warn txtCode"}
+                                    << QStringList{"effCode"};
+    QTest::newRow("warning, focus left where it was") << QStringList{"focus txtDigits", "warn"} << digits;
+    QTest::newRow("warning, focus moved to a list field")
+        << QStringList{"focus txtDigits", "warn txtLocked"} << QStringList{"effLocked"};
+    QTest::newRow("command click keeps the edit's focus") << QStringList{"focus txtDigits", "click cmdSalva"}
+                                                          << digits;
+    QTest::newRow("push button takes the focus") << QStringList{"focus txtDigits", "click btnVendita"}
+                                                 << QStringList();
+    QTest::newRow("click into another edit") << QStringList{"focus txtDigits", "click txtMoney"}
+                                             << QStringList{"effMoney"};
+    QTest::newRow("focus set by code") << QStringList{"focus txtDigits", "focus txtMail"} << QStringList{"effMail"};
+    QTest::newRow("drop-down list open") << QStringList{"focus txtLocked", "popup txtLocked"}
+                                         << QStringList{"effLocked"};
+    QTest::newRow("drop-down list closed") << QStringList{"focus txtLocked", "popup txtLocked", "close popup"}
+                                           << QStringList{"effLocked"};
+    QTest::newRow("another window active") << QStringList{"focus txtDigits", "away"} << QStringList();
+    QTest::newRow("back from another window") << QStringList{"focus txtDigits", "away", "back"} << digits;
+}
+
+void TestEditConventions::oneHighlightOnly()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, highlighted);
+    TestPlatform platform;
+    platform.boxesTakeActivation = true;
+    Form form;
+    QWidget otherWindow;
+    showActive(form);
+    runFocusMoves(form, otherWindow, steps);
+    QCOMPARE(shownHighlights(form), highlighted);
+}
+
+void TestEditConventions::exitRulesWaitForARealLeave_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("drop-down list open") << QStringList{"popup txtLocked"} << "marzo";
+    QTest::newRow("drop-down list closed") << QStringList{"popup txtLocked", "close popup"} << "marzo";
+    QTest::newRow("warning box") << QStringList{"warn"} << "marzo";
+    QTest::newRow("another window and back") << QStringList{"away", "back"} << "marzo";
+    QTest::newRow("code focus after a warning") << QStringList{"warn txtMail"} << "";
+    QTest::newRow("list closed, then left") << QStringList{"popup txtLocked", "close popup", "focus txtMail"} << "";
+}
+
+// The list field's exit check empties "marzo" (a case the list does not hold) when it is left, and
+// only then.
+void TestEditConventions::exitRulesWaitForARealLeave()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, expected);
+    TestPlatform platform;
+    platform.boxesTakeActivation = true;
+    Form form;
+    QWidget otherWindow;
+    showActive(form);
+    form.line("txtLocked")->setText(QStringLiteral("marzo"));
+    focusOn(form.edit("txtLocked"));
+    runFocusMoves(form, otherWindow, steps);
+    QCOMPARE(form.line("txtLocked")->text(), expected);
 }
 
 void TestEditConventions::returnMovesAlongTheRing()

@@ -4,8 +4,11 @@
 #include "common/core/recordfile.h"
 #include "shell/guida.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QTest>
 
 namespace {
 
@@ -14,9 +17,12 @@ class ScriptedBackend : public Platform::Backend
 public:
     explicit ScriptedBackend(TestPlatform& script) : m_script(script) {}
 
-    bool showMessage(QWidget*, Platform::BoxKind kind, const QString& text) override
+    bool showMessage(QWidget* parent, Platform::BoxKind kind, const QString& text) override
     {
         m_script.boxes.append({kind, text});
+        if (m_script.boxesTakeActivation) {
+            takeActivation(parent, text);
+        }
         if (kind != Platform::BoxKind::Question || m_script.answers.empty()) {
             return true;
         }
@@ -62,9 +68,35 @@ public:
         paint(printer);
     }
 
+    std::optional<QString> askText(QWidget*, const QString& caption, const QString& prompt,
+                                   const QString& preset) override
+    {
+        m_script.inputs.append({caption, prompt, preset});
+        if (m_script.inputAnswers.empty()) {
+            return preset;
+        }
+        const std::optional<QString> answer = m_script.inputAnswers.front();
+        m_script.inputAnswers.pop_front();
+        return answer;
+    }
+
     void playSound(const QString& path) override { m_script.sounds.append(path); }
 
+    void stopSound() override { ++m_script.soundStops; }
+
 private:
+    static void takeActivation(QWidget* parent, const QString& text)
+    {
+        QMessageBox box(parent);
+        box.setText(text);
+        box.show();
+        QVERIFY(QTest::qWaitFor([&box] { return QApplication::activeWindow() == &box; }));
+        box.hide();
+        if (parent) {
+            parent->window()->activateWindow();
+        }
+    }
+
     void redirect(QPrinter* printer)
     {
         printer->setOutputFormat(QPrinter::PdfFormat);

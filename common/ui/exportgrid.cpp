@@ -1,5 +1,6 @@
 #include "common/ui/exportgrid.h"
 
+#include "common/core/checkedwrite.h"
 #include "common/core/record.h"
 #include "common/core/recordfile.h"
 #include "common/core/spreadsheet.h"
@@ -9,7 +10,6 @@
 #include "shell/helptexts.h"
 #include "shell/openurl.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -237,22 +237,18 @@ void SpreadsheetExport(QWidget* owner, const ExportGridModel& grid, const QStrin
         return;
     }
     const QString path = Platform::dataPath(fileName);
+    bool written = false;
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            throw SpreadsheetWriteError("the spreadsheet file cannot be created");
-        }
-        writeGridSpreadsheet(file, grid, sheetName);
-        // The file is complete only once its last block has reached the disk.
-        if (!file.flush()) {
-            throw SpreadsheetWriteError("the spreadsheet file cannot be completed");
-        }
-        file.close();
-        if (Platform::question(owner, QString::fromUtf8(DoneText))) {
-            TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
-        }
-    } catch (const std::exception&) {
+        written = writeFileChecked(path, [&grid, sheetName](QIODevice& out) { writeGridSpreadsheet(out, grid, sheetName); });
+    } catch (const SpreadsheetWriteError&) {
+        // A refused block: the checked write has already put the previous file back.
+    }
+    if (!written) {
         Platform::plain(owner, QString::fromUtf8(FailedText));
+        return;
+    }
+    if (Platform::question(owner, QString::fromUtf8(DoneText))) {
+        TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
     }
 }
 

@@ -247,6 +247,9 @@ void TestCardReport::pdfNamesTitleSubjectAndAuthor()
     const QString info = poppler(pdfInfo, {path});
     QVERIFY2(info.contains(QStringLiteral("Title:           Scheda informativa\n")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("Creator:         Brennivo\n")), qPrintable(info));
+    // Author and subject are read from the document information, not only from the XMP packet.
+    QVERIFY2(info.contains(QStringLiteral("Author:          Brennivo\n")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Subject:         Scheda informativa\n")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("Page size:       595 x 842 pts (A4)")), qPrintable(info));
     const QString meta = poppler(pdfInfo, {QStringLiteral("-meta"), path});
     QVERIFY2(meta.contains(QStringLiteral("<dc:creator><rdf:Seq><rdf:li>Brennivo</rdf:li></rdf:Seq></dc:creator>")),

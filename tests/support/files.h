@@ -9,6 +9,9 @@
 
 #include <filesystem>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #ifdef __linux__
 #include <sys/fsuid.h>
 #endif
@@ -43,6 +46,33 @@ inline int openDescriptors()
     }
     return count;
 }
+
+// While it lives, this process may write files up to `bytes` long only, as on a disk that is
+// nearly full: a write across that length stops short at it and the next one fails (EFBIG, where a
+// full disk says ENOSPC). The signal that would end the process is ignored meanwhile.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+        : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        struct rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit m_previous {};
+    void (*m_handler)(int);
+};
 
 // Runs the calling thread's file accesses as an unprivileged user: dropping the file-system user
 // id also drops root's right to write where the permissions forbid it. Only Linux has it; elsewhere

@@ -1,5 +1,7 @@
 #include "common/ui/cardreport.h"
 
+#include "common/core/fileopseam.h"
+#include "support/files.h"
 #include "support/testplatform.h"
 
 #include <QDir>
@@ -9,6 +11,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -58,6 +62,8 @@ private slots:
     void pdfIsReplacedWithoutAQuestion();
     void pdfThatCannotBeWrittenShowsAnError_data();
     void pdfThatCannotBeWrittenShowsAnError();
+    void pdfOnAFullDiskKeepsThePreviousFile_data();
+    void pdfOnAFullDiskKeepsThePreviousFile();
     void pdfNamesTitleSubjectAndAuthor();
     void printAndPreviewPaintTheCard_data();
     void printAndPreviewPaintTheCard();
@@ -231,6 +237,42 @@ void TestCardReport::pdfThatCannotBeWrittenShowsAnError()
     QVERIFY(platform.lastBox().text.contains(platform.dataPath(fileName)));
     QVERIFY(platform.opened.isEmpty());
     QVERIFY(!QFileInfo(platform.dataPath(fileName)).isFile());
+}
+
+void TestCardReport::pdfOnAFullDiskKeepsThePreviousFile_data()
+{
+    QTest::addColumn<int>("room");   // bytes the disk still takes; -1: the read-back fails instead
+    QTest::newRow("no space left") << 0;
+    QTest::newRow("space for the start of the PDF") << 4096;
+    QTest::newRow("read-back fails") << -1;
+}
+
+// The new PDF cannot be completely written: an error box, no success question, and the previous
+// Cliente.pdf is still there byte for byte, with nothing left beside it.
+void TestCardReport::pdfOnAFullDiskKeepsThePreviousFile()
+{
+    QFETCH(int, room);
+    TestPlatform platform;
+    const QString path = platform.dataPath(QStringLiteral("Cliente.pdf"));
+    const QByteArray previous = "%PDF-1.4\n% the card exported before\n%%EOF\n";
+    TestFiles::write(path, previous);
+    {
+        std::optional<TestFiles::FileSizeLimit> full;
+        if (room >= 0) {
+            full.emplace(rlim_t(room));
+        } else {
+            FileOpSeam::setHook([](FileOp op) { return op != FileOp::Read; });
+        }
+        CardReport(nullptr, sampleCard(24), ReportOutput::Pdf, QStringLiteral("Cliente.pdf"));
+        FileOpSeam::clearHook();
+    }
+
+    QCOMPARE(platform.boxes.size(), 1);
+    QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Error);
+    QVERIFY(platform.lastBox().text.startsWith(QStringLiteral("Attenzione: non \u00e8 stato possibile creare il file PDF")));
+    QVERIFY(platform.opened.isEmpty());
+    QCOMPARE(TestFiles::read(path), previous);
+    QCOMPARE(QDir(platform.dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("Cliente.pdf")});
 }
 
 void TestCardReport::pdfNamesTitleSubjectAndAuthor()

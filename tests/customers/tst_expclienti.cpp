@@ -2,6 +2,7 @@
 
 #include "common/core/layouts.h"
 #include "common/core/record.h"
+#include "common/core/fileopseam.h"
 #include "common/core/recordfile.h"
 #include "common/ui/commandbutton.h"
 #include "support/customerrecords.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -145,6 +148,8 @@ private slots:
     void questions_data();
     void questions();
     void fileThatCannotBeWrittenGivesFailureMessage();
+    void failedExportKeepsThePreviousFile_data();
+    void failedExportKeepsThePreviousFile();
     void emptyArchiveExportsTheDesignRows();
     void gridColumns_data();
     void gridColumns();
@@ -243,6 +248,45 @@ void TestExpClienti::fileThatCannotBeWrittenGivesFailureMessage()
     QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Plain);
     QVERIFY(platform.opened.isEmpty());
     QCOMPARE(form.records().rowCount(), 2);
+}
+
+void TestExpClienti::failedExportKeepsThePreviousFile_data()
+{
+    QTest::addColumn<int>("room");   // bytes the disk still takes; -1: the rename over the file fails
+    QTest::newRow("no space left") << 0;
+    QTest::newRow("space for the start of the sheet") << 2000;
+    QTest::newRow("rename over the previous file fails") << -1;
+}
+
+// The disk fills during the export: the failure message is shown, nothing is opened, and the
+// previous Clienti.xls is still there byte for byte, with nothing left beside it.
+void TestExpClienti::failedExportKeepsThePreviousFile()
+{
+    QFETCH(int, room);
+    TestPlatform platform;
+    writeTwoCustomers();
+    const QString xls = platform.dataPath(QStringLiteral("Clienti.xls"));
+    const QByteArray previous = ClientiHead + row({"Esportazione precedente"}) + ClientiTail;
+    TestFiles::write(xls, previous);
+    TfrmExpClienti form(nullptr);
+    form.show();
+    platform.answers = {true, true};
+    {
+        std::optional<TestFiles::FileSizeLimit> full;
+        if (room >= 0) {
+            full.emplace(rlim_t(room));
+        } else {
+            FileOpSeam::setHook([](FileOp op) { return op != FileOp::Rename; });
+        }
+        clickExport(form);
+        FileOpSeam::clearHook();
+    }
+
+    QCOMPARE(platform.boxTexts(), (QStringList{AskText, FailedText}));
+    QVERIFY(platform.opened.isEmpty());
+    QCOMPARE(TestFiles::read(xls), previous);
+    QCOMPARE(QDir(platform.dataFolder()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("Clienti.pro"), QStringLiteral("Clienti.xls")}));
 }
 
 void TestExpClienti::emptyArchiveExportsTheDesignRows()

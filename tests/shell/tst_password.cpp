@@ -3,6 +3,8 @@
 #include "shell/cambiapassword.h"
 #include "shell/password.h"
 #include "shell/startup.h"
+#include "common/core/fileopseam.h"
+#include "support/files.h"
 #include "support/testplatform.h"
 
 #include <QApplication>
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 // The login form and the password change, driven as a user would, over a store file written by
 // hand. The default store holds "verdolinapesca" as the installation writes it.
@@ -73,6 +77,8 @@ private slots:
     void changeAcceptsOneCharacter();
     void changeFailures_data();
     void changeFailures();
+    void changeOnAFullDiskKeepsTheOldPassword_data();
+    void changeOnAFullDiskKeepsTheOldPassword();
     void changeCloseReturnsToEmptyLogin();
 
 private:
@@ -485,6 +491,44 @@ void TestPasswordForms::changeFailures()
     QCOMPARE(m_platform->boxTexts(), QStringList{message});
     QCOMPARE(frmCambiaPassword->isVisible(), stays);
     QCOMPARE(storeBytes(), before);
+}
+
+void TestPasswordForms::changeOnAFullDiskKeepsTheOldPassword_data()
+{
+    QTest::addColumn<int>("room");   // bytes the disk still takes; -1: the sync to disk fails instead
+    QTest::newRow("no space left") << 0;
+    QTest::newRow("space for part of the store") << 10;
+    QTest::newRow("sync to disk fails") << -1;
+}
+
+// The new store cannot be completely written: the change says it failed, the form stays open, the
+// store keeps its bytes and the old password still opens the program.
+void TestPasswordForms::changeOnAFullDiskKeepsTheOldPassword()
+{
+    QFETCH(int, room);
+    openChangeForm();
+    type(frmCambiaPassword, "txtPasswordOld", QStringLiteral("verdolinapesca"));
+    type(frmCambiaPassword, "txtPasswordNew", QStringLiteral("nuova"));
+    type(frmCambiaPassword, "txtConferma", QStringLiteral("nuova"));
+    {
+        std::optional<TestFiles::FileSizeLimit> full;
+        if (room >= 0) {
+            full.emplace(rlim_t(room));
+        } else {
+            FileOpSeam::setHook([](FileOp op) { return op != FileOp::Sync; });
+        }
+        QTest::mouseClick(child<QPushButton>(frmCambiaPassword, "cmdOK"), Qt::LeftButton);
+        FileOpSeam::clearHook();
+    }
+    QCOMPARE(m_platform->boxTexts(), QStringList{ChangeError});
+    QVERIFY(frmCambiaPassword->isVisible());
+    QCOMPARE(storeBytes(), DefaultStore);
+    QCOMPARE(QDir(m_platform->dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("unins000.dll")});
+
+    QTest::mouseClick(child<QPushButton>(frmCambiaPassword, "cmdEsci"), Qt::LeftButton);
+    type(frmPassword, "txtPassword", QStringLiteral("verdolinapesca"));
+    QTest::mouseClick(child<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
+    QVERIFY(frmAvvio->isVisible());
 }
 
 void TestPasswordForms::changeCloseReturnsToEmptyLogin()

@@ -22,6 +22,13 @@ namespace {
 constexpr QCryptographicHash::Algorithm digestKind = QCryptographicHash::Sha1;
 constexpr qint64 readBackBlock = 1 << 20;
 
+// Six letters or digits, always six: the temporary name is as long whatever the draw.
+QByteArray randomSuffix()
+{
+    constexpr quint32 sixDigitsBase36 = 2176782336u; // 36^6
+    return QByteArray::number(QRandomGenerator::global()->bounded(sixDigitsBase36), 36).rightJustified(6, '0');
+}
+
 // A symbolic link is replaced through: the file it names gets the new content.
 QString resolvedTarget(const QString& target)
 {
@@ -50,7 +57,7 @@ public:
         // The name keeps the target's own and adds a random suffix: too long a target name makes
         // the create fail rather than write somewhere else.
         for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-            m_temporary = m_target + '.' + QByteArray::number(QRandomGenerator::global()->generate() % 0x1000000, 36);
+            m_temporary = m_target + '.' + randomSuffix();
             m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_fd < 0 && errno != EEXIST) {
                 return;

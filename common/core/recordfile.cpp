@@ -247,16 +247,21 @@ Record RecordFile::read(int number)
     return record;
 }
 
-void RecordFile::update(int number, const Record& record)
+void RecordFile::requireLockedRecord(int lockError, int number)
 {
-    requireOpen("update");
-    const WriteLock lock(m_fd);
-    if (lock.error() != 0) {
-        fail("lock", lock.error());
+    if (lockError != 0) {
+        fail("lock", lockError);
     }
     if (number < 1 || number > count()) {
         fail("update of a record that does not exist", 0);
     }
+}
+
+void RecordFile::update(int number, const Record& record)
+{
+    requireOpen("update");
+    const WriteLock lock(m_fd);
+    requireLockedRecord(lock.error(), number);
     writeAt(record, qint64(number - 1) * m_layout->size());
 }
 
@@ -286,12 +291,7 @@ bool RecordFile::updateFields(int number, std::span<const int> fields, const std
 {
     requireOpen("update");
     const WriteLock lock(m_fd);
-    if (lock.error() != 0) {
-        fail("lock", lock.error());
-    }
-    if (number < 1 || number > count()) {
-        fail("update of a record that does not exist", 0);
-    }
+    requireLockedRecord(lock.error(), number);
     const Record stored = read(number);
     Record changed = stored;
     if (!change(changed)) {

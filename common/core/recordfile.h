@@ -76,6 +76,8 @@ public:
 private:
     [[noreturn]] void fail(const char* operation, int error) const;
     void requireOpen(const char* operation) const;
+    // Fails unless the write lock was taken (`lockError` 0) and record `number` exists.
+    void requireLockedRecord(int lockError, int number);
     qint64 length();
     void readAt(char* buffer, qint64 size, qint64 offset);
     void writeAt(const Record& record, qint64 offset);

@@ -1,6 +1,5 @@
 #include "common/ui/cardreport.h"
 
-#include "common/core/fileopseam.h"
 #include "support/files.h"
 #include "support/testplatform.h"
 
@@ -11,8 +10,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTest>
-
-#include <optional>
 
 namespace {
 
@@ -241,10 +238,7 @@ void TestCardReport::pdfThatCannotBeWrittenShowsAnError()
 
 void TestCardReport::pdfOnAFullDiskKeepsThePreviousFile_data()
 {
-    QTest::addColumn<int>("room");   // bytes the disk still takes; -1: the read-back fails instead
-    QTest::newRow("no space left") << 0;
-    QTest::newRow("space for the start of the PDF") << 4096;
-    QTest::newRow("read-back fails") << -1;
+    TestFiles::addWriteFaultRows(4096, "read-back fails");
 }
 
 // The new PDF cannot be completely written: an error box, no success question, and the previous
@@ -257,14 +251,8 @@ void TestCardReport::pdfOnAFullDiskKeepsThePreviousFile()
     const QByteArray previous = "%PDF-1.4\n% the card exported before\n%%EOF\n";
     TestFiles::write(path, previous);
     {
-        std::optional<TestFiles::FileSizeLimit> full;
-        if (room >= 0) {
-            full.emplace(rlim_t(room));
-        } else {
-            FileOpSeam::setHook([](FileOp op) { return op != FileOp::Read; });
-        }
+        const TestFiles::WriteFault fault(room, FileOp::Read);
         CardReport(nullptr, sampleCard(24), ReportOutput::Pdf, QStringLiteral("Cliente.pdf"));
-        FileOpSeam::clearHook();
     }
 
     QCOMPARE(platform.boxes.size(), 1);

@@ -2,7 +2,6 @@
 
 #include "common/core/layouts.h"
 #include "common/core/record.h"
-#include "common/core/fileopseam.h"
 #include "common/core/recordfile.h"
 #include "common/ui/commandbutton.h"
 #include "support/customerrecords.h"
@@ -14,8 +13,6 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
-
-#include <optional>
 
 namespace {
 
@@ -252,10 +249,7 @@ void TestExpClienti::fileThatCannotBeWrittenGivesFailureMessage()
 
 void TestExpClienti::failedExportKeepsThePreviousFile_data()
 {
-    QTest::addColumn<int>("room");   // bytes the disk still takes; -1: the rename over the file fails
-    QTest::newRow("no space left") << 0;
-    QTest::newRow("space for the start of the sheet") << 2000;
-    QTest::newRow("rename over the previous file fails") << -1;
+    TestFiles::addWriteFaultRows(2000, "rename over the previous file fails");
 }
 
 // The disk fills during the export: the failure message is shown, nothing is opened, and the
@@ -272,14 +266,8 @@ void TestExpClienti::failedExportKeepsThePreviousFile()
     form.show();
     platform.answers = {true, true};
     {
-        std::optional<TestFiles::FileSizeLimit> full;
-        if (room >= 0) {
-            full.emplace(rlim_t(room));
-        } else {
-            FileOpSeam::setHook([](FileOp op) { return op != FileOp::Rename; });
-        }
+        const TestFiles::WriteFault fault(room, FileOp::Rename);
         clickExport(form);
-        FileOpSeam::clearHook();
     }
 
     QCOMPARE(platform.boxTexts(), (QStringList{AskText, FailedText}));

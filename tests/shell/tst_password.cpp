@@ -3,7 +3,6 @@
 #include "shell/cambiapassword.h"
 #include "shell/password.h"
 #include "shell/startup.h"
-#include "common/core/fileopseam.h"
 #include "support/files.h"
 #include "support/testplatform.h"
 
@@ -15,8 +14,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-#include <optional>
 
 // The login form and the password change, driven as a user would, over a store file written by
 // hand. The default store holds "verdolinapesca" as the installation writes it.
@@ -495,10 +492,7 @@ void TestPasswordForms::changeFailures()
 
 void TestPasswordForms::changeOnAFullDiskKeepsTheOldPassword_data()
 {
-    QTest::addColumn<int>("room");   // bytes the disk still takes; -1: the sync to disk fails instead
-    QTest::newRow("no space left") << 0;
-    QTest::newRow("space for part of the store") << 10;
-    QTest::newRow("sync to disk fails") << -1;
+    TestFiles::addWriteFaultRows(10, "sync to disk fails");
 }
 
 // The new store cannot be completely written: the change says it failed, the form stays open, the
@@ -511,14 +505,8 @@ void TestPasswordForms::changeOnAFullDiskKeepsTheOldPassword()
     type(frmCambiaPassword, "txtPasswordNew", QStringLiteral("nuova"));
     type(frmCambiaPassword, "txtConferma", QStringLiteral("nuova"));
     {
-        std::optional<TestFiles::FileSizeLimit> full;
-        if (room >= 0) {
-            full.emplace(rlim_t(room));
-        } else {
-            FileOpSeam::setHook([](FileOp op) { return op != FileOp::Sync; });
-        }
+        const TestFiles::WriteFault fault(room, FileOp::Sync);
         QTest::mouseClick(child<QPushButton>(frmCambiaPassword, "cmdOK"), Qt::LeftButton);
-        FileOpSeam::clearHook();
     }
     QCOMPARE(m_platform->boxTexts(), QStringList{ChangeError});
     QVERIFY(frmCambiaPassword->isVisible());

@@ -58,7 +58,8 @@ constexpr qint64 scanBlockBytes = 1 << 20;
 // Between two tries for a lock that another program holds.
 constexpr std::chrono::milliseconds lockRetry{25};
 
-int tryLock(int fd, short type)
+// Takes (F_WRLCK) or releases (F_UNLCK) the lock on the whole file without waiting; 0 or errno.
+int setLock(int fd, short type)
 {
     struct flock lock {};
     lock.l_type = type;
@@ -84,7 +85,7 @@ public:
             m_error = EIO;
             return;
         }
-        m_error = tryLock(fd, F_WRLCK);
+        m_error = setLock(fd, F_WRLCK);
         if (m_error != EACCES && m_error != EAGAIN) {
             return;
         }
@@ -93,14 +94,14 @@ public:
         LockWait::notify(true);
         while ((m_error == EACCES || m_error == EAGAIN) && Clock::now() < deadline) {
             std::this_thread::sleep_for(std::min<Clock::duration>(lockRetry, deadline - Clock::now()));
-            m_error = tryLock(fd, F_WRLCK);
+            m_error = setLock(fd, F_WRLCK);
         }
         LockWait::notify(false);
     }
     ~WriteLock()
     {
         if (m_error == 0) {
-            tryLock(m_fd, F_UNLCK);
+            setLock(m_fd, F_UNLCK);
         }
     }
     WriteLock(const WriteLock&) = delete;

@@ -240,8 +240,8 @@ void SpreadsheetExport(QWidget* owner, const ExportGridModel& grid, const QStrin
     bool written = false;
     try {
         written = writeFileChecked(path, [&grid, sheetName](QIODevice& out) { writeGridSpreadsheet(out, grid, sheetName); });
-    } catch (const SpreadsheetWriteError&) {
-        // A refused block: the checked write has already put the previous file back.
+    } catch (const std::exception&) {
+        // A refused block: the checked write has already left the previous file as it was.
     }
     if (!written) {
         Platform::plain(owner, QString::fromUtf8(FailedText));

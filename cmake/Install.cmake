@@ -1,7 +1,9 @@
 # The installation folder holds the executable and, beside it, everything the program reads:
-# the password store (written only when absent, so a changed password survives a reinstall)
-# and the user manual. Data files are created there by the program and are never touched by a
-# rebuild, a clean or a reinstall.
+# the password store and the user manual. A store that holds a password is kept, so a changed
+# password survives a reinstall; a missing store, or one that holds none (empty, unreadable, a
+# value that is not hexadecimal, as a failed write on a full disk could once leave), is replaced
+# by the default store, since the program never writes one itself. Data files are created there
+# by the program and are never touched by a rebuild, a clean or a reinstall.
 # project() has already cached /usr/local by then, so the folder replaces it only while it is that
 # untouched default; a prefix given by the user stays.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
@@ -13,10 +15,14 @@ if(TARGET morvane_installfiles)
     install(FILES ${MORVANE_MANUAL} DESTINATION .)
     # DESTDIR included, as install(FILES) does, so a staged install never looks at the live folder.
     install(CODE "
-        set(store_folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
-        if(NOT EXISTS \"\${store_folder}/unins000.dll\")
-            file(COPY \"${MORVANE_DEFAULT_STORE}\" DESTINATION \"\${store_folder}\")
-        else()
+        set(store \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/unins000.dll\")
+        execute_process(COMMAND \"$<TARGET_FILE:make_store>\" --check \"\${store}\"
+                        RESULT_VARIABLE store_checked OUTPUT_QUIET ERROR_QUIET)
+        if(store_checked EQUAL 0)
             message(STATUS \"Keeping the existing password store\")
+        else()
+            message(STATUS \"Installing the default password store: \${store}\")
+            file(REMOVE \"\${store}\")
+            file(COPY_FILE \"${MORVANE_DEFAULT_STORE}\" \"\${store}\")
         endif()")
 endif()

@@ -1,3 +1,4 @@
+#include "common/ui/busycursor.h"
 #include "common/ui/platform.h"
 #include "shell/startup.h"
 
@@ -7,6 +8,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     Platform::install(Platform::makeDesktopBackend());
+    installLockWaitCursor();
     startProgram();
     return app.exec();
 }

@@ -1,12 +1,12 @@
 #include "shell/passwordstore.h"
 
+#include "common/core/checkedwrite.h"
 #include "common/core/record.h"
 #include "common/core/recordfile.h"
 #include "common/core/textroutines.h"
 #include "shell/crypt.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -160,8 +160,7 @@ void PasswordStore::setValue(const QString& value)
         out += line.text;
         out += line.ending;
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
+    if (!writeFileChecked(m_path, out)) {
         throw PasswordStoreError("cannot write " + m_path.toStdString());
     }
 }
@@ -174,6 +173,15 @@ QString passwordKey(const QString& entry)
 QString storedPassword(const PasswordStore& store)
 {
     return trimField(TCrypt::Desencripta(store.value()));
+}
+
+bool holdsPassword(const PasswordStore& store)
+{
+    try {
+        return !storedPassword(store).isEmpty();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 NewPasswordProblem checkNewPassword(const QString& entry)

@@ -27,7 +27,9 @@ public:
     // The stored value, trimmed; empty when the file, the section or the key is missing.
     // Never writes.
     QString value() const;
-    // Sets the value, creating the file, section or key as needed.
+    // Sets the value, creating the file, section or key as needed. The file is replaced whole
+    // through a checked write: on any failure (a full disk) it keeps its old bytes and
+    // PasswordStoreError is raised.
     void setValue(const QString& value);
 
 private:
@@ -43,6 +45,10 @@ QString passwordKey(const QString& entry);
 // The stored password, deciphered and trimmed the same way. Raises PasswordStoreError or
 // CipherFormatError when the store cannot be read or deciphered.
 QString storedPassword(const PasswordStore& store);
+// Whether the store can be read and deciphered and holds a password. A store that does not (an
+// empty file, a value that is not hexadecimal, a file that cannot be read) opens the program to
+// no password, so the installation replaces it.
+bool holdsPassword(const PasswordStore& store);
 
 // Why a new password cannot be stored: the cipher serves 1 to 255 characters and keeps only
 // the low 8 bits of each, so a longer password, or one with a character beyond Latin-1, would

@@ -5,47 +5,76 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace FileOpSeam {
+namespace LockWait {
 
 namespace {
-Hook& installedHook()
+struct Settings {
+    Observer observer;
+    std::chrono::milliseconds limit = defaultLimit;
+};
+
+Settings& settings()
 {
-    static Hook hook;
-    return hook;
+    static Settings current;
+    return current;
 }
 } // namespace
 
-void setHook(Hook hook)
+void setObserver(Observer observer)
 {
-    installedHook() = std::move(hook);
+    settings().observer = std::move(observer);
 }
 
-void clearHook()
+void setLimit(std::chrono::milliseconds limit)
 {
-    installedHook() = nullptr;
+    settings().limit = limit;
 }
 
-bool allow(FileOp op)
+std::chrono::milliseconds limit()
 {
-    const Hook& hook = installedHook();
-    return !hook || hook(op);
+    return settings().limit;
 }
 
-} // namespace FileOpSeam
+void notify(bool waiting)
+{
+    if (settings().observer) {
+        settings().observer(waiting);
+    }
+}
+
+} // namespace LockWait
 
 namespace {
 
 // Scans read about this many bytes per system call.
 constexpr qint64 scanBlockBytes = 1 << 20;
 
-// Holds an exclusive lock on the whole file while a record is written (waiting for another copy of
-// the program that holds it). error() is 0 when the lock is held. Released on every path; an
-// unlock that fails is released by the close of the file at the latest.
+// Between two tries for a lock that another program holds.
+constexpr std::chrono::milliseconds lockRetry{25};
+
+// Takes (F_WRLCK) or releases (F_UNLCK) the lock on the whole file without waiting; 0 or errno.
+int setLock(int fd, short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    int rc = -1;
+    do {
+        rc = ::fcntl(fd, F_SETLK, &lock);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : errno;
+}
+
+// Holds an exclusive lock on the whole file while a record is written. Another copy of the program
+// that holds it is waited for, trying again without blocking, for LockWait::limit() at most; the
+// window cannot hang on a lock that is never released. error() is 0 when the lock is held.
+// Released on every path; an unlock that fails is released by the close of the file at the latest.
 class WriteLock
 {
 public:
@@ -56,22 +85,23 @@ public:
             m_error = EIO;
             return;
         }
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        int rc = -1;
-        do {
-            rc = ::fcntl(fd, F_SETLKW, &lock);
-        } while (rc != 0 && errno == EINTR);
-        m_error = rc == 0 ? 0 : errno;
+        m_error = setLock(fd, F_WRLCK);
+        if (m_error != EACCES && m_error != EAGAIN) {
+            return;
+        }
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + LockWait::limit();
+        LockWait::notify(true);
+        while ((m_error == EACCES || m_error == EAGAIN) && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::min<Clock::duration>(lockRetry, deadline - Clock::now()));
+            m_error = setLock(fd, F_WRLCK);
+        }
+        LockWait::notify(false);
     }
     ~WriteLock()
     {
         if (m_error == 0) {
-            struct flock lock {};
-            lock.l_type = F_UNLCK;
-            lock.l_whence = SEEK_SET;
-            ::fcntl(m_fd, F_SETLK, &lock);
+            setLock(m_fd, F_UNLCK);
         }
     }
     WriteLock(const WriteLock&) = delete;
@@ -105,6 +135,11 @@ RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
         }
         fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         error = errno;
+        // Another copy of the program created it since our first try: open that one.
+        if (fd < 0 && error == EEXIST && FileOpSeam::allow(FileOp::Open)) {
+            fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+            error = errno;
+        }
     }
     if (fd < 0) {
         fail("open", error);
@@ -175,12 +210,17 @@ void RecordFile::writeAt(const Record& record, qint64 offset)
     if (bytes.size() != m_layout->size()) {
         fail("write of a record of another layout", 0);
     }
+    writeBytes(bytes.constData(), bytes.size(), offset);
+}
+
+void RecordFile::writeBytes(const char* bytes, qint64 size, qint64 offset)
+{
     if (!FileOpSeam::allow(FileOp::Write)) {
         fail("write", EIO);
     }
     qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::pwrite(m_fd, bytes.constData() + done, std::size_t(bytes.size() - done), off_t(offset + done));
+    while (done < size) {
+        const ssize_t put = ::pwrite(m_fd, bytes + done, std::size_t(size - done), off_t(offset + done));
         if (put < 0 && errno == EINTR) {
             continue;
         }
@@ -208,16 +248,21 @@ Record RecordFile::read(int number)
     return record;
 }
 
-void RecordFile::update(int number, const Record& record)
+void RecordFile::requireLockedRecord(int lockError, int number)
 {
-    requireOpen("update");
-    const WriteLock lock(m_fd);
-    if (lock.error() != 0) {
-        fail("lock", lock.error());
+    if (lockError != 0) {
+        fail("lock", lockError);
     }
     if (number < 1 || number > count()) {
         fail("update of a record that does not exist", 0);
     }
+}
+
+void RecordFile::update(int number, const Record& record)
+{
+    requireOpen("update");
+    const WriteLock lock(m_fd);
+    requireLockedRecord(lock.error(), number);
     writeAt(record, qint64(number - 1) * m_layout->size());
 }
 
@@ -229,9 +274,50 @@ int RecordFile::append(const Record& record)
         fail("lock", lock.error());
     }
     // Written at count x size, so a trailing partial record is overwritten.
-    const int number = count() + 1;
-    writeAt(record, qint64(number - 1) * m_layout->size());
+    const qint64 earlier = length();
+    const int number = int(earlier / m_layout->size()) + 1;
+    try {
+        writeAt(record, qint64(number - 1) * m_layout->size());
+    } catch (const RecordFileError&) {
+        // A full disk may have taken part of the record: cut it away while the lock is held, so no
+        // reader ever sees it. A failing cut leaves at most that part, which is no whole record.
+        while (::ftruncate(m_fd, off_t(earlier)) != 0 && errno == EINTR) {
+        }
+        throw;
+    }
     return number;
+}
+
+bool RecordFile::updateFields(int number, std::span<const int> fields, const std::function<bool(Record&)>& change)
+{
+    requireOpen("update");
+    const WriteLock lock(m_fd);
+    requireLockedRecord(lock.error(), number);
+    const Record stored = read(number);
+    Record changed = stored;
+    if (!change(changed)) {
+        return false;
+    }
+    const qint64 recordOffset = qint64(number - 1) * m_layout->size();
+    std::size_t written = 0;
+    try {
+        for (; written < fields.size(); ++written) {
+            const int field = fields[written];
+            writeBytes(changed.bytes().constData() + m_layout->offset(field), m_layout->capacity(field) + 1,
+                       recordOffset + m_layout->offset(field));
+        }
+    } catch (const RecordFileError&) {
+        // Puts back the fields already written, so the record is never half changed.
+        for (std::size_t i = 0; i < written; ++i) {
+            const int field = fields[i];
+            const qint64 at = m_layout->offset(field);
+            [[maybe_unused]] const ssize_t put = ::pwrite(m_fd, stored.bytes().constData() + at,
+                                                          std::size_t(m_layout->capacity(field) + 1),
+                                                          off_t(recordOffset + at));
+        }
+        throw;
+    }
+    return true;
 }
 
 void RecordFile::scan(const std::function<bool(int, const char*)>& visit, int first)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "common/core/fileopseam.h"
 #include "common/core/record.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <span>
 #include <stdexcept>
 
 // Raised by every failed file operation; each handler catches it as a whole.
@@ -15,23 +18,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The file operations of the record layer. Each goes through FileOpSeam first, so a test can
-// make the Nth operation fail. Seek is the query of the file's length (count, append, update,
-// scan); Lock is the exclusive lock that update and append hold while they write.
-enum class FileOp { Open, Create, Seek, Read, Write, Lock, Close };
-
-namespace FileOpSeam {
-// Called before every operation; returning false makes the operation fail as the disk would.
-using Hook = std::function<bool(FileOp)>;
-void setHook(Hook hook);
-void clearHook();
-bool allow(FileOp op);
+// How a writer waits for the exclusive lock that another copy of the program holds: it tries again
+// every few milliseconds for a bounded time, then fails as an access error and writes nothing. The
+// observer is told when a wait begins (true) and ends (false), so that the interface can show it
+// is busy; the core itself has no widgets.
+namespace LockWait {
+using Observer = std::function<void(bool waiting)>;
+inline constexpr std::chrono::milliseconds defaultLimit{5000};
+void setObserver(Observer observer);
+// Tests shorten the wait.
+void setLimit(std::chrono::milliseconds limit);
+std::chrono::milliseconds limit();
+// Tells the observer, if any.
+void notify(bool waiting);
 }
 
 // A file of fixed-size records without header. Records are 1-based. The constructor is the
 // OpenRecordFile of every reader and writer: it opens the file for reading and writing, creating
 // it empty only when it does not exist (an existing file that cannot be opened is never
-// recreated). The destructor closes it if close() was not called.
+// recreated). When another copy of the program creates the missing file at the same moment, the
+// open that loses the race opens the file the other one created. The destructor closes it if
+// close() was not called.
 // Every failure, a read past the last record included, throws RecordFileError; an operation on a
 // closed file throws too, except close() itself, which then does nothing.
 class RecordFile
@@ -50,7 +57,17 @@ public:
     void update(int number, const Record& record);
     // Appends under an exclusive lock, taking the end position while holding it (two copies of the
     // program sharing a folder never write over each other); returns the new record's number.
+    // A write that fails (a full disk) is undone under the same lock: the file is cut back to its
+    // earlier length before the error is thrown.
     int append(const Record& record);
+    // Rewrites chosen fields of the existing record `number` under one exclusive lock, so that two
+    // copies of the program changing the same record lose no update (the warehouse import reads the
+    // stock, computes the new one and writes it). The record is read again under the lock and
+    // handed to `change`, which edits it and returns true to write or false to leave the file as it
+    // is (a quantity above the stock); only the bytes of `fields` are written, each field's length
+    // byte and whole capacity. An exception from `change` writes nothing and passes on. Returns
+    // whether it wrote.
+    bool updateFields(int number, std::span<const int> fields, const std::function<bool(Record&)>& change);
     // Reads every record from `first` on in large blocks, calling visit(number, recordBytes) for each;
     // visit returns false to stop early.
     void scan(const std::function<bool(int, const char*)>& visit, int first = 1);
@@ -59,9 +76,12 @@ public:
 private:
     [[noreturn]] void fail(const char* operation, int error) const;
     void requireOpen(const char* operation) const;
+    // Fails unless the write lock was taken (`lockError` 0) and record `number` exists.
+    void requireLockedRecord(int lockError, int number);
     qint64 length();
     void readAt(char* buffer, qint64 size, qint64 offset);
     void writeAt(const Record& record, qint64 offset);
+    void writeBytes(const char* bytes, qint64 size, qint64 offset);
 
     int m_fd = -1;
     QString m_path;

@@ -1,5 +1,6 @@
 #include "common/ui/exportgrid.h"
 
+#include "common/core/checkedwrite.h"
 #include "common/core/gridsort.h"
 #include "common/core/record.h"
 #include "common/core/recordfile.h"
@@ -12,7 +13,6 @@
 #include "common/ui/platform.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -287,22 +287,18 @@ void SpreadsheetExport(QWidget* owner, const ExportGridModel& grid, const QStrin
         return;
     }
     const QString path = Platform::dataPath(fileName);
+    bool written = false;
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            throw SpreadsheetWriteError("the spreadsheet file cannot be created");
-        }
-        writeGridSpreadsheet(file, grid, sheetName);
-        // The file is complete only once its last block has reached the disk.
-        if (!file.flush()) {
-            throw SpreadsheetWriteError("the spreadsheet file cannot be completed");
-        }
-        file.close();
-        if (Platform::question(owner, QString::fromUtf8(DoneText))) {
-            TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
-        }
+        written = writeFileChecked(path, [&grid, sheetName](QIODevice& out) { writeGridSpreadsheet(out, grid, sheetName); });
     } catch (const std::exception&) {
+        // A refused block: the checked write has already left the previous file as it was.
+    }
+    if (!written) {
         Platform::plain(owner, QString::fromUtf8(FailedText));
+        return;
+    }
+    if (Platform::question(owner, QString::fromUtf8(DoneText))) {
+        TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
     }
 }
 

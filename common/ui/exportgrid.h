@@ -121,7 +121,8 @@ void StringGridSort(ExportGridModel& grid, int column);
 void writeGridSpreadsheet(QIODevice& out, const ExportGridModel& grid, QStringView sheetName);
 
 // The export button: asks before writing, writes the grid to the data folder + `fileName`
-// (replacing it), offers to open it on the desktop; any failure ends in the export-failure box.
+// (replacing it through a checked write), offers to open it on the desktop; any failure ends in
+// the export-failure box and leaves the previous file untouched.
 void SpreadsheetExport(QWidget* owner, const ExportGridModel& grid, const QString& fileName,
                        const QString& sheetName);
 

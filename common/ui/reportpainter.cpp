@@ -1,5 +1,7 @@
 #include "common/ui/reportpainter.h"
 
+#include "common/core/checkedwrite.h"
+#include "common/core/pdfinfo.h"
 #include "common/ui/platform.h"
 
 #include <QBuffer>
@@ -8,7 +10,6 @@
 #include <QPdfWriter>
 #include <QPolygonF>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -144,8 +145,8 @@ Item placed(Item::Kind kind, const QRectF& mm)
     return item;
 }
 
-// The PDF's XMP packet: the information dictionary that the writer fills carries only the title
-// and the creator, the packet also the author and the subject.
+// The PDF's XMP packet, which carries the same title, author and subject as the information
+// dictionary.
 QByteArray xmpMetadata(const Document& document)
 {
     return QStringLiteral(
@@ -346,8 +347,10 @@ bool writePdf(const Document& document, const QString& path)
             return false;
         }
     }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content.data()) == content.size() && file.commit();
+    // The writer fills the information dictionary with the title and the creator only; the author and
+    // the subject, which readers show from there, are added after it.
+    const QByteArray pdf = withDocumentInfo(content.data(), {{"Author", document.author}, {"Subject", document.subject}});
+    return !pdf.isEmpty() && writeFileChecked(path, pdf);
 }
 
 } // namespace Report

@@ -115,8 +115,9 @@ bool paintDocument(QPagedPaintDevice& device, const Document& document);
 // error box.
 void print(QWidget* parent, const Document& document);
 void preview(QWidget* parent, const Document& document);
-// Writes the PDF as a whole: an existing file is replaced only once the new one is complete, and
-// false means nothing was written (no box: the caller says what failed).
+// Writes the PDF as a whole, with the title, author and subject in its document information,
+// through a checked write: an existing file is replaced only once the new one is on disk and read
+// back equal, and false means the previous file is as it was (no box: the caller says what failed).
 bool writePdf(const Document& document, const QString& path);
 
 }

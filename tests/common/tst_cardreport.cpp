@@ -1,5 +1,6 @@
 #include "common/ui/cardreport.h"
 
+#include "support/files.h"
 #include "support/testplatform.h"
 
 #include <QDir>
@@ -58,6 +59,8 @@ private slots:
     void pdfIsReplacedWithoutAQuestion();
     void pdfThatCannotBeWrittenShowsAnError_data();
     void pdfThatCannotBeWrittenShowsAnError();
+    void pdfOnAFullDiskKeepsThePreviousFile_data();
+    void pdfOnAFullDiskKeepsThePreviousFile();
     void pdfNamesTitleSubjectAndAuthor();
     void printAndPreviewPaintTheCard_data();
     void printAndPreviewPaintTheCard();
@@ -233,6 +236,33 @@ void TestCardReport::pdfThatCannotBeWrittenShowsAnError()
     QVERIFY(!QFileInfo(platform.dataPath(fileName)).isFile());
 }
 
+void TestCardReport::pdfOnAFullDiskKeepsThePreviousFile_data()
+{
+    TestFiles::addWriteFaultRows(4096, "read-back fails");
+}
+
+// The new PDF cannot be completely written: an error box, no success question, and the previous
+// Cliente.pdf is still there byte for byte, with nothing left beside it.
+void TestCardReport::pdfOnAFullDiskKeepsThePreviousFile()
+{
+    QFETCH(int, room);
+    TestPlatform platform;
+    const QString path = platform.dataPath(QStringLiteral("Cliente.pdf"));
+    const QByteArray previous = "%PDF-1.4\n% the card exported before\n%%EOF\n";
+    TestFiles::write(path, previous);
+    {
+        const TestFiles::WriteFault fault(room, FileOp::Read);
+        CardReport(nullptr, sampleCard(24), ReportOutput::Pdf, QStringLiteral("Cliente.pdf"));
+    }
+
+    QCOMPARE(platform.boxes.size(), 1);
+    QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Error);
+    QVERIFY(platform.lastBox().text.startsWith(QStringLiteral("Attenzione: non \u00e8 stato possibile creare il file PDF")));
+    QVERIFY(platform.opened.isEmpty());
+    QCOMPARE(TestFiles::read(path), previous);
+    QCOMPARE(QDir(platform.dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("Cliente.pdf")});
+}
+
 void TestCardReport::pdfNamesTitleSubjectAndAuthor()
 {
     const QString pdfInfo = QStringLiteral("/usr/bin/pdfinfo");
@@ -247,6 +277,9 @@ void TestCardReport::pdfNamesTitleSubjectAndAuthor()
     const QString info = poppler(pdfInfo, {path});
     QVERIFY2(info.contains(QStringLiteral("Title:           Scheda informativa\n")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("Creator:         Brennivo\n")), qPrintable(info));
+    // Author and subject are read from the document information, not only from the XMP packet.
+    QVERIFY2(info.contains(QStringLiteral("Author:          Brennivo\n")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Subject:         Scheda informativa\n")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("Page size:       595 x 842 pts (A4)")), qPrintable(info));
     const QString meta = poppler(pdfInfo, {QStringLiteral("-meta"), path});
     QVERIFY2(meta.contains(QStringLiteral("<dc:creator><rdf:Seq><rdf:li>Brennivo</rdf:li></rdf:Seq></dc:creator>")),

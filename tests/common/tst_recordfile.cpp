@@ -4,12 +4,16 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <filesystem>
+#include <stdexcept>
+#include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +52,8 @@ const char* opName(FileOp op)
     case FileOp::Write: return "write";
     case FileOp::Lock: return "lock";
     case FileOp::Close: return "close";
+    case FileOp::Sync: return "sync";
+    case FileOp::Rename: return "rename";
     }
     return "?";
 }
@@ -65,6 +71,95 @@ void saveCorrectShow(const QString& path)
 
 using TestFiles::UnprivilegedFiles;
 
+// Another copy of the program, in a child process, holding the exclusive write lock on `path` as
+// the record layer takes it, until release() or until `holdMs` have passed.
+class LockHolder
+{
+public:
+    LockHolder(const QString& path, int holdMs)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) {
+            return;
+        }
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            const int fd = ::open(name.constData(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            const char state = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'L' : 'E';
+            (void)!::write(ready[1], &state, 1);
+            struct pollfd wait {release[0], POLLIN, 0};
+            ::poll(&wait, 1, holdMs);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        m_release = release[1];
+        char state = 0;
+        m_locked = ::read(ready[0], &state, 1) == 1 && state == 'L';
+        ::close(ready[0]);
+    }
+    ~LockHolder() { release(); }
+
+    bool locked() const { return m_locked; }
+    void release()
+    {
+        if (m_release >= 0) {
+            ::close(std::exchange(m_release, -1));
+        }
+        if (m_child > 0) {
+            ::waitpid(std::exchange(m_child, -1), nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_child = -1;
+    int m_release = -1;
+    bool m_locked = false;
+};
+
+// The stock of a product record as the warehouse import keeps it: a whole number in Giacenza.
+int stockOf(const Record& record)
+{
+    return record.text("Giacenza").toInt();
+}
+
+// Decreases the stock of record `number` by `quantity` as the import does: the stored stock is
+// read under the lock, and a quantity above it writes nothing.
+bool decreaseStock(RecordFile& file, int number, int quantity)
+{
+    const int fields[] = {Layouts::articolo().require("Giacenza"), Layouts::articolo().require("Valore")};
+    return file.updateFields(number, fields, [quantity](Record& record) {
+        const int stock = stockOf(record);
+        if (quantity > stock) {
+            return false;
+        }
+        record.setText("Giacenza", QString::number(stock - quantity));
+        record.setText("Valore", QString::number((stock - quantity) * 2) + QStringLiteral(",00"));
+        return true;
+    });
+}
+
+// A product record written by hand: every byte patterned, Giacenza holding `stock` as text.
+QByteArray productBytes(int seed, int stock)
+{
+    // Giacenza follows Codice (30), six fields of 250, Recapiti and Data (50), Costo and Valore (15),
+    // Documento and Ordine (250), Prezzo (15), PercIva (2), Prezzo_con_Iva (15) and Collocazione
+    // (250), each with its length byte.
+    constexpr int giacenzaOffset = 31 + 6 * 251 + 2 * 51 + 2 * 16 + 2 * 251 + 16 + 3 + 16 + 251;
+    QByteArray bytes = handRecord(4874, seed);
+    const QByteArray text = QByteArray::number(stock);
+    bytes[giacenzaOffset] = char(text.size());
+    bytes.replace(giacenzaOffset + 1, text.size(), text);
+    return bytes;
+}
+
 } // namespace
 
 class TestRecordFile : public QObject
@@ -72,7 +167,12 @@ class TestRecordFile : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { FileOpSeam::clearHook(); }
+    void cleanup()
+    {
+        FileOpSeam::clearHook();
+        LockWait::setLimit(LockWait::defaultLimit);
+        LockWait::setObserver(nullptr);
+    }
 
     void defaultDataFolder();
     void dataFolderAndArchivePath();
@@ -91,6 +191,16 @@ private slots:
     void everyFailingOperation();
     void readOnlyFolder_data();
     void readOnlyFolder();
+    void failedAppendIsCutBack_data();
+    void failedAppendIsCutBack();
+    void lostCreateRaceOpensTheOthersFile();
+    void lockWaitIsBounded();
+    void lockWaitEndsWhenReleased();
+    void updateFieldsReadsUnderTheLock();
+    void updateFieldsThatChangesNothing_data();
+    void updateFieldsThatChangesNothing();
+    void updateFieldsFailingHalfwayPutsBack();
+    void twoProgramsDecreasingLoseNoUpdate();
 
 private:
     QTemporaryDir m_dir;
@@ -442,6 +552,237 @@ void TestRecordFile::readOnlyFolder()
     if (existing) {
         QCOMPARE(TestFiles::read(path), original);
     }
+}
+
+void TestRecordFile::failedAppendIsCutBack_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("tail");   // bytes of a partial record after the whole ones
+    QTest::addColumn<int>("room");   // bytes of the new record that still fit on the disk
+
+    QTest::newRow("empty file, nothing fits") << 0 << 0 << 0;
+    QTest::newRow("three records, part of the fourth fits") << 3 << 0 << 1448;
+    QTest::newRow("three records, all but one byte fits") << 3 << 0 << customerSize - 1;
+    QTest::newRow("partial tail kept at its length") << 2 << 100 << 2172;
+}
+
+// A full disk during an append: the error is thrown and the file is cut back to the bytes it had,
+// so no part of the refused record is left at its end.
+void TestRecordFile::failedAppendIsCutBack()
+{
+    QFETCH(int, records);
+    QFETCH(int, tail);
+    QFETCH(int, room);
+
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    const QByteArray earlier = handRecords(customerSize, records) + QByteArray(tail, 'Z');
+    TestFiles::write(path, earlier);
+    const qint64 limit = qint64(records) * customerSize + room;
+
+    bool thrown = false;
+    {
+        RecordFile file(path, Layouts::cliente());
+        const TestFiles::FileSizeLimit full{rlim_t(limit)};
+        try {
+            file.append(Record(Layouts::cliente(), handRecord(customerSize, 9)));
+        } catch (const RecordFileError&) {
+            thrown = true;
+        }
+    }
+    QVERIFY(thrown);
+    QCOMPARE(QFileInfo(path).size(), earlier.size());
+    QCOMPARE(TestFiles::read(path).left(records * customerSize), earlier.left(records * customerSize));
+}
+
+// Two programs open a missing archive at once: the other one creates it between our open and our
+// create. We open the file it created instead of failing.
+void TestRecordFile::lostCreateRaceOpensTheOthersFile()
+{
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    const QByteArray theirs = handRecord(customerSize, 1);
+    FileOpSeam::setHook([&path, &theirs](FileOp op) {
+        if (op == FileOp::Create && !QFile::exists(path)) {
+            TestFiles::write(path, theirs);
+        }
+        return true;
+    });
+    int count = -1;
+    {
+        RecordFile file(path, Layouts::cliente());
+        count = file.count();
+        file.append(Record(Layouts::cliente(), handRecord(customerSize, 2)));
+        file.close();
+    }
+    FileOpSeam::clearHook();
+    QCOMPARE(count, 1);
+    QCOMPARE(TestFiles::read(path), theirs + handRecord(customerSize, 2));
+}
+
+// Another program keeps the lock: the append waits the set time, showing it waits, then fails as
+// an access error and writes nothing.
+void TestRecordFile::lockWaitIsBounded()
+{
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    const QByteArray earlier = handRecords(customerSize, 2);
+    TestFiles::write(path, earlier);
+    QList<bool> told;
+    LockWait::setObserver([&told](bool waiting) { told.append(waiting); });
+    LockWait::setLimit(std::chrono::milliseconds(300));
+
+    LockHolder other(path, 5000);
+    QVERIFY(other.locked());
+    QElapsedTimer timer;
+    timer.start();
+    bool thrown = false;
+    try {
+        RecordFile file(path, Layouts::cliente());
+        file.append(Record(Layouts::cliente(), handRecord(customerSize, 3)));
+    } catch (const RecordFileError&) {
+        thrown = true;
+    }
+    const qint64 waited = timer.elapsed();
+    other.release();
+
+    QVERIFY(thrown);
+    QVERIFY2(waited >= 290 && waited < 2000, qPrintable(QString::number(waited)));
+    QCOMPARE(told, (QList<bool>{true, false}));
+    QCOMPARE(TestFiles::read(path), earlier);
+}
+
+void TestRecordFile::lockWaitEndsWhenReleased()
+{
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    TestFiles::write(path, handRecords(customerSize, 1));
+    QList<bool> told;
+    LockWait::setObserver([&told](bool waiting) { told.append(waiting); });
+
+    LockHolder other(path, 200);
+    QVERIFY(other.locked());
+    RecordFile file(path, Layouts::cliente());
+    QCOMPARE(file.append(Record(Layouts::cliente(), handRecord(customerSize, 2))), 2);
+    file.close();
+    QCOMPARE(told, (QList<bool>{true, false}));
+    QCOMPARE(TestFiles::read(path), handRecords(customerSize, 2));
+}
+
+// Two handles on the same product: the first shows stock 10, the second decreases it by 3, then the
+// first decreases by 2. The first's change starts from the stored 7, not from the 10 it showed, and
+// the fields it does not rewrite keep what the second wrote meanwhile.
+void TestRecordFile::updateFieldsReadsUnderTheLock()
+{
+    const QString path = freshPath(QStringLiteral("Magazzino.pro"));
+    TestFiles::write(path, productBytes(1, 4) + productBytes(2, 10) + productBytes(3, 6));
+    const RecordLayout& layout = Layouts::articolo();
+
+    RecordFile first(path, layout);
+    RecordFile second(path, layout);
+    QCOMPARE(stockOf(first.read(2)), 10);
+    QVERIFY(decreaseStock(second, 2, 3));
+    Record renamed = second.read(2);
+    renamed.setText("Descrizione", QStringLiteral("Descrizione nuova"));
+    second.update(2, renamed);
+    QVERIFY(decreaseStock(first, 2, 2));
+    first.close();
+    second.close();
+
+    const QByteArray after = TestFiles::read(path);
+    QCOMPARE(after.size(), 3 * layout.size());
+    const Record stored(layout, after.mid(layout.size(), layout.size()));
+    QCOMPARE(stockOf(stored), 5);
+    QCOMPARE(stored.text("Valore"), QStringLiteral("10,00"));
+    QCOMPARE(stored.text("Descrizione"), QStringLiteral("Descrizione nuova"));
+    // Outside Giacenza and Valore every byte is as the whole-record update left it.
+    QByteArray expected = renamed.bytes();
+    for (const char* name : {"Giacenza", "Valore"}) {
+        const int field = layout.require(name);
+        expected.replace(layout.offset(field), layout.capacity(field) + 1,
+                         stored.bytes().mid(layout.offset(field), layout.capacity(field) + 1));
+    }
+    QCOMPARE(stored.bytes(), expected);
+    QCOMPARE(after.left(layout.size()), productBytes(1, 4));
+    QCOMPARE(after.mid(2 * layout.size()), productBytes(3, 6));
+}
+
+void TestRecordFile::updateFieldsThatChangesNothing_data()
+{
+    QTest::addColumn<bool>("throws");
+    QTest::newRow("quantity above the stock") << false;
+    QTest::newRow("change that throws (a stock that is no number)") << true;
+}
+
+void TestRecordFile::updateFieldsThatChangesNothing()
+{
+    QFETCH(bool, throws);
+    const QString path = freshPath(QStringLiteral("Magazzino.pro"));
+    const QByteArray earlier = productBytes(1, 10);
+    TestFiles::write(path, earlier);
+    const int fields[] = {Layouts::articolo().require("Giacenza")};
+
+    RecordFile file(path, Layouts::articolo());
+    bool wrote = true;
+    bool thrown = false;
+    try {
+        wrote = throws ? file.updateFields(1, fields, [](Record&) -> bool { throw std::invalid_argument("no number"); })
+                       : decreaseStock(file, 1, 11);
+    } catch (const std::invalid_argument&) {
+        thrown = true;
+    }
+    QCOMPARE(thrown, throws);
+    QVERIFY(!wrote || thrown);
+    QCOMPARE(TestFiles::read(path), earlier);
+    // The handle goes on working after a change that wrote nothing.
+    QVERIFY(decreaseStock(file, 1, 10));
+    file.close();
+    QCOMPARE(stockOf(Record(Layouts::articolo(), TestFiles::read(path))), 0);
+}
+
+void TestRecordFile::updateFieldsFailingHalfwayPutsBack()
+{
+    const QString path = freshPath(QStringLiteral("Magazzino.pro"));
+    const QByteArray earlier = productBytes(1, 10);
+    TestFiles::write(path, earlier);
+    int writes = 0;
+    FileOpSeam::setHook([&writes](FileOp op) { return op != FileOp::Write || ++writes != 2; });
+    RecordFile file(path, Layouts::articolo());
+    QVERIFY_THROWS_EXCEPTION(RecordFileError, decreaseStock(file, 1, 4));
+    FileOpSeam::clearHook();
+    file.close();
+    QCOMPARE(writes, 2);
+    QCOMPARE(TestFiles::read(path), earlier);
+}
+
+// Two programs each take 1 from the same stock 100 times at once: every decrease counts.
+void TestRecordFile::twoProgramsDecreasingLoseNoUpdate()
+{
+    const QString path = freshPath(QStringLiteral("Magazzino.pro"));
+    TestFiles::write(path, productBytes(1, 500));
+    constexpr int rounds = 100;
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        bool ok = true;
+        try {
+            for (int i = 0; i < rounds; ++i) {
+                RecordFile file(path, Layouts::articolo());
+                ok = decreaseStock(file, 1, 1) && ok;
+                file.close();
+            }
+        } catch (const RecordFileError&) {
+            ok = false;
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    bool ok = true;
+    for (int i = 0; i < rounds; ++i) {
+        RecordFile file(path, Layouts::articolo());
+        ok = decreaseStock(file, 1, 1) && ok;
+        file.close();
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    QVERIFY(ok);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(stockOf(Record(Layouts::articolo(), TestFiles::read(path))), 500 - 2 * rounds);
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)

@@ -145,6 +145,8 @@ private slots:
     void questions_data();
     void questions();
     void fileThatCannotBeWrittenGivesFailureMessage();
+    void failedExportKeepsThePreviousFile_data();
+    void failedExportKeepsThePreviousFile();
     void emptyArchiveExportsTheDesignRows();
     void gridColumns_data();
     void gridColumns();
@@ -243,6 +245,36 @@ void TestExpClienti::fileThatCannotBeWrittenGivesFailureMessage()
     QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Plain);
     QVERIFY(platform.opened.isEmpty());
     QCOMPARE(form.records().rowCount(), 2);
+}
+
+void TestExpClienti::failedExportKeepsThePreviousFile_data()
+{
+    TestFiles::addWriteFaultRows(2000, "rename over the previous file fails");
+}
+
+// The disk fills during the export: the failure message is shown, nothing is opened, and the
+// previous Clienti.xls is still there byte for byte, with nothing left beside it.
+void TestExpClienti::failedExportKeepsThePreviousFile()
+{
+    QFETCH(int, room);
+    TestPlatform platform;
+    writeTwoCustomers();
+    const QString xls = platform.dataPath(QStringLiteral("Clienti.xls"));
+    const QByteArray previous = ClientiHead + row({"Esportazione precedente"}) + ClientiTail;
+    TestFiles::write(xls, previous);
+    TfrmExpClienti form(nullptr);
+    form.show();
+    platform.answers = {true, true};
+    {
+        const TestFiles::WriteFault fault(room, FileOp::Rename);
+        clickExport(form);
+    }
+
+    QCOMPARE(platform.boxTexts(), (QStringList{AskText, FailedText}));
+    QVERIFY(platform.opened.isEmpty());
+    QCOMPARE(TestFiles::read(xls), previous);
+    QCOMPARE(QDir(platform.dataFolder()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("Clienti.pro"), QStringLiteral("Clienti.xls")}));
 }
 
 void TestExpClienti::emptyArchiveExportsTheDesignRows()

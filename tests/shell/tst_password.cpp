@@ -3,6 +3,7 @@
 #include "shell/cambiapassword.h"
 #include "shell/password.h"
 #include "shell/startup.h"
+#include "support/files.h"
 #include "support/testplatform.h"
 
 #include <QApplication>
@@ -73,6 +74,8 @@ private slots:
     void changeAcceptsOneCharacter();
     void changeFailures_data();
     void changeFailures();
+    void changeOnAFullDiskKeepsTheOldPassword_data();
+    void changeOnAFullDiskKeepsTheOldPassword();
     void changeCloseReturnsToEmptyLogin();
 
 private:
@@ -485,6 +488,35 @@ void TestPasswordForms::changeFailures()
     QCOMPARE(m_platform->boxTexts(), QStringList{message});
     QCOMPARE(frmCambiaPassword->isVisible(), stays);
     QCOMPARE(storeBytes(), before);
+}
+
+void TestPasswordForms::changeOnAFullDiskKeepsTheOldPassword_data()
+{
+    TestFiles::addWriteFaultRows(10, "sync to disk fails");
+}
+
+// The new store cannot be completely written: the change says it failed, the form stays open, the
+// store keeps its bytes and the old password still opens the program.
+void TestPasswordForms::changeOnAFullDiskKeepsTheOldPassword()
+{
+    QFETCH(int, room);
+    openChangeForm();
+    type(frmCambiaPassword, "txtPasswordOld", QStringLiteral("verdolinapesca"));
+    type(frmCambiaPassword, "txtPasswordNew", QStringLiteral("nuova"));
+    type(frmCambiaPassword, "txtConferma", QStringLiteral("nuova"));
+    {
+        const TestFiles::WriteFault fault(room, FileOp::Sync);
+        QTest::mouseClick(child<QPushButton>(frmCambiaPassword, "cmdOK"), Qt::LeftButton);
+    }
+    QCOMPARE(m_platform->boxTexts(), QStringList{ChangeError});
+    QVERIFY(frmCambiaPassword->isVisible());
+    QCOMPARE(storeBytes(), DefaultStore);
+    QCOMPARE(QDir(m_platform->dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("unins000.dll")});
+
+    QTest::mouseClick(child<QPushButton>(frmCambiaPassword, "cmdEsci"), Qt::LeftButton);
+    type(frmPassword, "txtPassword", QStringLiteral("verdolinapesca"));
+    QTest::mouseClick(child<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
+    QVERIFY(frmAvvio->isVisible());
 }
 
 void TestPasswordForms::changeCloseReturnsToEmptyLogin()

@@ -1,11 +1,16 @@
 #include "shell/crypt.h"
 #include "shell/passwordstore.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+// What stands where the store should be: a file of given bytes, nothing, or a folder (which no
+// one can read as a file).
+enum class StoreFile { Bytes, Missing, Folder };
 
 // Store files are written by hand as bytes; the store must read them and rewrite only the
 // Valore line of [Accesso], leaving every other byte as it was.
@@ -23,6 +28,9 @@ private slots:
     void rewriteKeepsEverythingElse_data();
     void rewriteKeepsEverythingElse();
     void writeFailureRaises();
+    void fullDiskRaisesAndKeepsTheStore();
+    void holdsPassword_data();
+    void holdsPassword();
     void passwordKeyUpperCasesAsciiOnly_data();
     void passwordKeyUpperCasesAsciiOnly();
     void checkNewPassword_data();
@@ -147,6 +155,48 @@ void TestPasswordStore::writeFailureRaises()
 {
     PasswordStore store(m_dir->filePath(QStringLiteral("cartella mancante/unins000.dll")));
     QVERIFY_THROWS_EXCEPTION(PasswordStoreError, store.setValue(QStringLiteral("3D")));
+}
+
+void TestPasswordStore::fullDiskRaisesAndKeepsTheStore()
+{
+    const QByteArray before("[Generale]\r\nLingua=IT\r\n[Accesso]\r\nValore=11\r\n");
+    writeFile(before);
+    PasswordStore store(path());
+    {
+        const TestFiles::FileSizeLimit full{rlim_t(before.size() / 2)};
+        QVERIFY_THROWS_EXCEPTION(PasswordStoreError, store.setValue(QStringLiteral("3D77")));
+    }
+    QCOMPARE(readFile(), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("unins000.dll")});
+}
+
+void TestPasswordStore::holdsPassword_data()
+{
+    QTest::addColumn<StoreFile>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("installed store") << StoreFile::Bytes << QByteArray("[Accesso]\r\nValore=2AA0ACA9001440BA73DCB57A008B\r\n") << true;
+    QTest::newRow("changed password among other sections")
+        << StoreFile::Bytes << QByteArray("[B]\nK=1\n[Accesso]\nValore=2F6755EE8B6C8D\n") << true;
+    QTest::newRow("empty file (a failed write)") << StoreFile::Bytes << QByteArray() << false;
+    QTest::newRow("empty value") << StoreFile::Bytes << QByteArray("[Accesso]\r\nValore=\r\n") << false;
+    QTest::newRow("value not hexadecimal") << StoreFile::Bytes << QByteArray("[Accesso]\r\nValore=2AA0ZZ\r\n") << false;
+    QTest::newRow("no section") << StoreFile::Bytes << QByteArray("[Altro]\r\nValore=2AA0ACA9\r\n") << false;
+    QTest::newRow("no file") << StoreFile::Missing << QByteArray() << false;
+    QTest::newRow("unreadable") << StoreFile::Folder << QByteArray() << false;
+}
+
+void TestPasswordStore::holdsPassword()
+{
+    QFETCH(StoreFile, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, holds);
+    if (kind == StoreFile::Bytes) {
+        writeFile(bytes);
+    } else if (kind == StoreFile::Folder) {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("unins000.dll")));
+    }
+    QCOMPARE(::holdsPassword(PasswordStore(path())), holds);
 }
 
 void TestPasswordStore::passwordKeyUpperCasesAsciiOnly_data()

@@ -2,12 +2,18 @@
 
 // File helpers shared by the tests (header-only, so GUI-free tests can use them too).
 
+#include "common/core/fileopseam.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTest>
 
 #include <filesystem>
+#include <optional>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #ifdef __linux__
 #include <sys/fsuid.h>
@@ -42,6 +48,64 @@ inline int openDescriptors()
         ++count;
     }
     return count;
+}
+
+// While it lives, this process may write files up to `bytes` long only, as on a disk that is
+// nearly full: a write across that length stops short at it and the next one fails (EFBIG, where a
+// full disk says ENOSPC). The signal that would end the process is ignored meanwhile.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+        : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        struct rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit m_previous {};
+    void (*m_handler)(int);
+};
+
+// While it lives, a file write fails: on a disk with `room` bytes left, or, when room is negative,
+// through the operation `refused` failing at the file-operation seam.
+class WriteFault
+{
+public:
+    WriteFault(int room, FileOp refused)
+    {
+        if (room >= 0) {
+            m_limit.emplace(rlim_t(room));
+        } else {
+            FileOpSeam::setHook([refused](FileOp op) { return op != refused; });
+        }
+    }
+    ~WriteFault() { FileOpSeam::clearHook(); }
+    WriteFault(const WriteFault&) = delete;
+    WriteFault& operator=(const WriteFault&) = delete;
+
+private:
+    std::optional<FileSizeLimit> m_limit;
+};
+
+// The rows of a test run under each kind of WriteFault: no space left, space for the first
+// `partRoom` bytes only, and the step that `refusedRow` names refused at the seam.
+inline void addWriteFaultRows(int partRoom, const char* refusedRow)
+{
+    QTest::addColumn<int>("room");
+    QTest::newRow("no space left") << 0;
+    QTest::newRow("space for part of the file") << partRoom;
+    QTest::newRow(refusedRow) << -1;
 }
 
 // Runs the calling thread's file accesses as an unprivileged user: dropping the file-system user

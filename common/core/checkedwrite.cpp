@@ -1,0 +1,208 @@
+#include "common/core/checkedwrite.h"
+
+#include "common/core/fileopseam.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The read-back compares a digest of what was written with one of what the file holds, so a large
+// export needs no second copy in memory.
+constexpr QCryptographicHash::Algorithm digestKind = QCryptographicHash::Sha1;
+constexpr qint64 readBackBlock = 1 << 20;
+
+// Six letters or digits, always six: the temporary name is as long whatever the draw.
+QByteArray randomSuffix()
+{
+    constexpr quint32 sixDigitsBase36 = 2176782336u; // 36^6
+    return QByteArray::number(QRandomGenerator::global()->bounded(sixDigitsBase36), 36).rightJustified(6, '0');
+}
+
+// A symbolic link is replaced through: the file it names gets the new content.
+QString resolvedTarget(const QString& target)
+{
+    const QFileInfo info(target);
+    if (info.isSymLink()) {
+        const QString file = info.canonicalFilePath();
+        return file.isEmpty() ? info.symLinkTarget() : file;
+    }
+    return target;
+}
+
+// A write-only device on a fresh temporary file beside the target. Any failure is remembered, so
+// commit() fails even when the caller ignored the result of a write.
+class TemporaryFile : public QIODevice
+{
+public:
+    explicit TemporaryFile(const QString& target)
+        : m_target(QFile::encodeName(resolvedTarget(target)))
+        , m_digest(digestKind)
+    {
+        struct stat existing {};
+        const bool exists = ::stat(m_target.constData(), &existing) == 0;
+        if (!FileOpSeam::allow(FileOp::Create)) {
+            return;
+        }
+        // The name keeps the target's own and adds a random suffix: too long a target name makes
+        // the create fail rather than write somewhere else.
+        for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
+            m_temporary = m_target + '.' + randomSuffix();
+            m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd < 0 && errno != EEXIST) {
+                return;
+            }
+        }
+        if (m_fd < 0) {
+            return;
+        }
+        m_created = true;
+        // The replacement keeps the permissions of the file it replaces.
+        if (exists && ::fchmod(m_fd, existing.st_mode & 07777) != 0) {
+            m_failed = true;
+        }
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    ~TemporaryFile() override
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        if (m_created && !m_committed) {
+            ::unlink(m_temporary.constData());
+        }
+    }
+
+    bool commit()
+    {
+        if (m_fd < 0 || m_failed) {
+            return false;
+        }
+        if (!FileOpSeam::allow(FileOp::Sync) || ::fsync(m_fd) != 0) {
+            return false;
+        }
+        if (!readBackMatches()) {
+            return false;
+        }
+        const bool allowedClose = FileOpSeam::allow(FileOp::Close);
+        const int closed = ::close(std::exchange(m_fd, -1));
+        if (!allowedClose || closed != 0) {
+            return false;
+        }
+        if (!FileOpSeam::allow(FileOp::Rename) || ::rename(m_temporary.constData(), m_target.constData()) != 0) {
+            return false;
+        }
+        m_committed = true;
+        syncFolder();
+        return true;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_fd < 0 || m_failed || !FileOpSeam::allow(FileOp::Write)) {
+            m_failed = true;
+            return -1;
+        }
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t put = ::write(m_fd, data + done, std::size_t(size - done));
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            if (put <= 0) {
+                m_failed = true;
+                return -1;
+            }
+            done += put;
+        }
+        m_digest.addData(QByteArrayView(data, size));
+        m_written += size;
+        return size;
+    }
+
+private:
+    bool readBackMatches()
+    {
+        if (!FileOpSeam::allow(FileOp::Read)) {
+            return false;
+        }
+        const int fd = ::open(m_temporary.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return false;
+        }
+        QCryptographicHash readBack(digestKind);
+        QByteArray block(readBackBlock, Qt::Uninitialized);
+        qint64 total = 0;
+        bool ok = true;
+        for (;;) {
+            const ssize_t got = ::read(fd, block.data(), std::size_t(block.size()));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                ok = false;
+                break;
+            }
+            if (got == 0) {
+                break;
+            }
+            readBack.addData(QByteArrayView(block.constData(), got));
+            total += got;
+        }
+        ::close(fd);
+        return ok && total == m_written && readBack.result() == m_digest.result();
+    }
+
+    // Makes the rename itself durable. The new file is complete and in place by then, so a folder
+    // that cannot be synced does not turn the replacement into a failure.
+    void syncFolder() const
+    {
+        const qsizetype slash = m_target.lastIndexOf('/');
+        const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : m_target.left(slash);
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+
+    QByteArray m_target;
+    QByteArray m_temporary;
+    QCryptographicHash m_digest;
+    qint64 m_written = 0;
+    int m_fd = -1;
+    bool m_failed = false;
+    bool m_created = false;
+    bool m_committed = false;
+};
+
+} // namespace
+
+bool writeFileChecked(const QString& target, QByteArrayView content)
+{
+    return writeFileChecked(target, [content](QIODevice& out) { out.write(content.data(), content.size()); });
+}
+
+bool writeFileChecked(const QString& target, const std::function<void(QIODevice&)>& produce)
+{
+    TemporaryFile file(target);
+    if (!file.isOpen()) {
+        return false;
+    }
+    produce(file);
+    return file.commit();
+}

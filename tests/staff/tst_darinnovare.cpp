@@ -1,16 +1,13 @@
 #include "staff/darinnovare.h"
 
-#include "common/core/record.h"
-#include "common/ui/callertags.h"
-#include "support/recordbuilder.h"
 #include "support/testplatform.h"
+#include "tests/staff/stafftesting.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -18,36 +15,13 @@
 
 namespace {
 
-using Fields = RecordBuilder::FieldTexts;
-
 // Today for every test: 10/03/2017.
 const QDateTime Today(QDate(2017, 3, 10), QTime(9, 0));
-
-void appendStaff(const Fields& fields)
-{
-    RecordBuilder::append(QStringLiteral("Dipendenti.pro"), RecordBuilder::dipendente, fields);
-}
 
 void appendContract(const char* surname, const QString& scadenza, const QString& preavviso)
 {
     appendStaff({{"Cognome", surname}, {"Nome", "Test"}, {"Scadenza", scadenza}, {"Preavviso", preavviso}});
 }
-
-// The staff card as a stand-in: it registers the staff picker's "istruttori" pick, which the list
-// uses for its own picks.
-struct StaffCardStandIn {
-    QWidget form;
-    QString codFisc;
-    int number = 0;
-
-    StaffCardStandIn()
-    {
-        CallerTags::accept(&form, CallerDialog::StaffPicker, "istruttori", [this](const Record& record, int at) {
-            codFisc = record.text("CodFisc");
-            number = at;
-        });
-    }
-};
 
 // The list as the staff card opens it: a fresh form, shown and active.
 struct RenewalList {
@@ -62,14 +36,7 @@ struct RenewalList {
     }
 
     QListView* list() const { return form->results()->lstRecords; }
-    QStringList shown() const
-    {
-        QStringList lines;
-        for (int row = 0; row < list()->model()->rowCount(); ++row) {
-            lines.append(list()->model()->index(row, 0).data().toString());
-        }
-        return lines;
-    }
+    QStringList shown() const { return shownLines(list()); }
     QStringList surnames() const
     {
         QStringList names;
@@ -78,12 +45,7 @@ struct RenewalList {
         }
         return names;
     }
-    void doubleClick(int row) const
-    {
-        const QPoint at = list()->visualRect(list()->model()->index(row, 0)).center();
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
-    }
+    void doubleClick(int row) const { doubleClickLine(list(), row); }
 };
 
 } // namespace
@@ -219,15 +181,12 @@ void TestDaRinnovare::printHasTheListTitle()
     QVERIFY(l.platform.boxes.isEmpty());
     const QString pdf = l.platform.dataPath(QStringLiteral("printed-1.pdf"));
     QVERIFY(QFile::exists(pdf));
-    if (!QFile::exists(QStringLiteral("/usr/bin/pdftotext"))) {
+    const std::optional<QString> printed = printedText(pdf);
+    if (!printed) {
         QSKIP("poppler-utils is not installed");
     }
-    QProcess poppler;
-    poppler.start(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(poppler.waitForFinished());
-    const QString text = QString::fromUtf8(poppler.readAllStandardOutput());
-    QVERIFY(text.contains(QStringLiteral("Riepilogo contratti in scadenza o scaduti")));
-    QVERIFY(text.contains(QStringLiteral("Rossi Test")));
+    QVERIFY(printed->contains(QStringLiteral("Riepilogo contratti in scadenza o scaduti")));
+    QVERIFY(printed->contains(QStringLiteral("Rossi Test")));
 }
 
 void TestDaRinnovare::openerShowsTheList()

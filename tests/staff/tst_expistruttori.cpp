@@ -3,8 +3,9 @@
 #include "common/ui/commandbutton.h"
 #include "common/ui/helptexts.h"
 #include "support/files.h"
-#include "support/recordbuilder.h"
+#include "support/sheetbytes.h"
 #include "support/testplatform.h"
+#include "tests/staff/stafftesting.h"
 
 #include <QFile>
 #include <QLabel>
@@ -13,39 +14,12 @@
 
 namespace {
 
-void appendStaff(const RecordBuilder::FieldTexts& fields)
-{
-    RecordBuilder::append(QStringLiteral("Dipendenti.pro"), RecordBuilder::dipendente, fields);
-}
-
-QByteArray td(const QByteArray& text)
-{
-    return "<td style=\"text-align: left;\">" + text + "</td>";
-}
-
-QByteArray th(const QByteArray& title, int width)
-{
-    return "<td style=\"text-align: left; font-weight: bold;\" width=" + QByteArray::number(width) + ">" + title + "</td>";
-}
-
-QByteArray row(std::initializer_list<QByteArray> cells)
-{
-    QByteArray bytes = "<tr>";
-    for (const QByteArray& cell : cells) {
-        bytes += td(cell);
-    }
-    return bytes + "</tr>";
-}
+using SheetBytes::row;
+using SheetBytes::td;
+using SheetBytes::th;
 
 // The exported staff sheet up to the end of its header row, written out by hand (Windows-1252).
-const QByteArray SheetHead = QByteArray(
-    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
-    "xmlns=\"http://www.w3.org/TR/REC-html40\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
-    "charset=windows-1252\"><!--[if gte mso 9]><xml><x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet><x:Name>"
-    "Personale Interno</x:Name><x:WorksheetOptions><x:Selected/><x:Panes><x:Pane><x:Number>1</x:Number>"
-    "<x:ActiveRow>3</x:ActiveRow></x:Pane></x:Panes><x:ProtectContents>False</x:ProtectContents><x:ProtectObjects>"
-    "False</x:ProtectObjects><x:ProtectScenarios>False</x:ProtectScenarios></x:WorksheetOptions></x:ExcelWorksheet>"
-    "</x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]--></head><body><table x:str><tr>")
+const QByteArray SheetHead = SheetBytes::head("Personale Interno")
     + th("Cognome e nome", 250) + th("Codice fiscale", 200) + th("Data di nascita", 200)
     + th("Comune / Stato estero di nascita", 250) + th("Partita IVA", 200) + th("Indirizzo di residenza", 250)
     + th("Comune di residenza", 250) + th("Recapito preferenziale", 250) + th("Tel. casa", 200)
@@ -54,7 +28,7 @@ const QByteArray SheetHead = QByteArray(
     + th("Modalit\xe0 di pagamento", 250) + th("Equipaggiamento assegnato", 300) + th("Tipo documento", 250)
     + th("Numero documento", 250) + th("Ente rilascio", 250) + th("Data rilascio", 200) + th("Data scadenza", 200)
     + th("Mansione", 250) + th("Note", 300) + "</tr>";
-const QByteArray SheetTail = "</table></body></html>";
+const QByteArray SheetTail = SheetBytes::tail;
 
 const QString AskText = QStringLiteral(
     "L'esportazione dei dati in Excel pu\u00f2 richiedere diversi minuti a seconda del numero di schede presenti in "
@@ -208,11 +182,7 @@ void TestExpIstruttori::emptyArchiveExportsTheDesignRows()
     QCOMPARE(form.records().rowCount(), ExportGridModel::DesignRows);
 
     clickExport(form);
-    QByteArray emptyRow = "<tr>";
-    for (int c = 0; c < 25; ++c) {
-        emptyRow += td("");
-    }
-    emptyRow += "</tr>";
+    const QByteArray emptyRow = "<tr>" + td("").repeated(25) + "</tr>";
     QCOMPARE(TestFiles::read(platform.dataPath(QStringLiteral("Personale_Interno.xls"))),
              SheetHead + emptyRow.repeated(10) + SheetTail);
 }

@@ -1,17 +1,15 @@
 #include "staff/trovaistruttori.h"
 
-#include "common/core/record.h"
 #include "common/core/recordfile.h"
-#include "common/ui/callertags.h"
-#include "support/recordbuilder.h"
+#include "support/searchcriteria.h"
 #include "support/testplatform.h"
+#include "tests/staff/stafftesting.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -19,13 +17,6 @@
 #include <memory>
 
 namespace {
-
-using Fields = RecordBuilder::FieldTexts;
-
-void appendStaff(const Fields& fields)
-{
-    RecordBuilder::append(QStringLiteral("Dipendenti.pro"), RecordBuilder::dipendente, fields);
-}
 
 // Three people most tests search, in file order.
 void appendThreePeople()
@@ -38,25 +29,9 @@ void appendThreePeople()
                  {"Codice", "Agente"}});
 }
 
-// The long-lived forms a staff pick fills, as stand-ins registering what the real ones accept:
-// the staff card takes the whole record with its number, the scheduler card the joined name into
-// its agent or its operator edit.
+// The scheduler card as a stand-in: it takes the joined name into its agent or its operator edit.
 constexpr FieldWrite AgentWrites[] = {{"txtBeneficiario", "Cognome", "Nome"}};
 constexpr FieldWrite OperatorWrites[] = {{"txtAnticipi", "Cognome", "Nome"}};
-
-struct StaffCardStandIn {
-    QWidget form;
-    QString codFisc;
-    int number = 0;
-
-    StaffCardStandIn()
-    {
-        CallerTags::accept(&form, CallerDialog::StaffPicker, "istruttori", [this](const Record& record, int at) {
-            codFisc = record.text("CodFisc");
-            number = at;
-        });
-    }
-};
 
 struct SchedulerStandIn {
     QWidget form;
@@ -96,12 +71,7 @@ struct Search {
         }
         return names;
     }
-    void doubleClick(int row) const
-    {
-        const QPoint at = list()->visualRect(list()->model()->index(row, 0)).center();
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
-    }
+    void doubleClick(int row) const { doubleClickLine(list(), row); }
 };
 
 using Typed = std::map<QString, QString>;
@@ -132,7 +102,7 @@ void TestTrovaIstruttori::formFollowsTheTables()
     Search s;
     QCOMPARE(s.form.objectName(), QStringLiteral("frmTrovaIstruttori"));
     QCOMPARE(s.form.windowTitle(), QStringLiteral(" Trova operatori e agenti in archivio"));
-    const std::pair<const char*, const char*> criteria[] = {
+    const CriterionCaption criteria[] = {
         {"txtCognome", "Cognome:"},
         {"txtNome", "Nome:"},
         {"txtCodice", "Mansione:"},
@@ -144,16 +114,7 @@ void TestTrovaIstruttori::formFollowsTheTables()
         {"txtAcquisto", "Tipo contratto:"},
         {"txtNote", "Note:"},
     };
-    for (const auto& [edit, caption] : criteria) {
-        QLineEdit* criterion = s.edit(edit);
-        QVERIFY2(criterion, edit);
-        QCOMPARE(criterion->maxLength(), 32767);
-        const QString name = QString::fromLatin1(edit).mid(3);
-        auto* title = s.form.findChild<QLabel*>(QStringLiteral("tit") + name);
-        QVERIFY2(title && title->buddy() == criterion, edit);
-        QCOMPARE(title->text(), QString::fromUtf8(caption));
-        QVERIFY2(s.form.findChild<QWidget*>(QStringLiteral("eff") + name), edit);
-    }
+    verifyCriteria(s.form, criteria);
     QCOMPARE(s.form.findChild<QLabel*>(QStringLiteral("lblTrovate"))->text(),
              QStringLiteral("Il presente elenco contiene 0 schede."));
 }
@@ -280,13 +241,11 @@ void TestTrovaIstruttori::printHasTheStaffTitle()
     QVERIFY(s.platform.boxes.isEmpty());
     const QString pdf = s.platform.dataPath(QStringLiteral("printed-1.pdf"));
     QVERIFY(QFile::exists(pdf));
-    if (!QFile::exists(QStringLiteral("/usr/bin/pdftotext"))) {
+    const std::optional<QString> printed = printedText(pdf);
+    if (!printed) {
         QSKIP("poppler-utils is not installed");
     }
-    QProcess poppler;
-    poppler.start(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(poppler.waitForFinished());
-    const QString text = QString::fromUtf8(poppler.readAllStandardOutput());
+    const QString& text = *printed;
     QVERIFY(text.contains(QStringLiteral("Riepilogo operatori e agenti in archivio")));
     QVERIFY(text.indexOf(QStringLiteral("Bianchi Rossella")) < text.indexOf(QStringLiteral("verdi Anna")));
 }

@@ -61,6 +61,14 @@ constexpr const char* ExpClienti[] = {
     ExportSave,
 };
 
+constexpr const char* ExpIstruttori[] = {
+    "Il pulsante Esporta archivio consente di esportare i dati di tutti gli operatori e gli agenti in un foglio di "
+    "lavoro di Microsoft Excel, che potr\u00e0 essere aperto con qualsiasi software in grado di gestire i file in "
+    "formato .XLS (ad esempio, Open Office, Libre Office o Microsoft Office).",
+    ExportStep,
+    ExportSave,
+};
+
 constexpr const char* Istruttori[] = {
     "L'archivio Operatori e Agenti conserva i dati dei dipendenti e di tutte le persone che collaborano con "
     "l'azienda. Come l'Anagrafica Clienti, offre l'invio di messaggi di posta elettronica e la verifica di codice "
@@ -201,6 +209,10 @@ HelpText menuRegistro()
                     {RegistroComune, MenuRegistroRiepiloghi, RiepCosti});
 }
 HelpText istruttori() { return makeHelp("Applicazione Operatori e Agenti.", {Istruttori}); }
+HelpText expIstruttori()
+{
+    return makeHelp("Esportazione archivio operatori e agenti in Microsoft Excel.", {ExpIstruttori});
+}
 HelpText scadenzario() { return makeHelp("Applicazione Scadenzario e Appuntamenti.", {Scadenzario}); }
 HelpText statistiche() { return makeHelp("Grafici statistici entrate mensili.", {Statistiche}); }
 

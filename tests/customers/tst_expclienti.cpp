@@ -6,6 +6,7 @@
 #include "common/ui/commandbutton.h"
 #include "support/customerrecords.h"
 #include "support/files.h"
+#include "support/sheetbytes.h"
 #include "support/testplatform.h"
 
 #include <QDir>
@@ -18,24 +19,9 @@ namespace {
 
 using Fields = CustomerFields;
 
-QByteArray td(const QByteArray& text)
-{
-    return "<td style=\"text-align: left;\">" + text + "</td>";
-}
-
-QByteArray th(const QByteArray& title, int width)
-{
-    return "<td style=\"text-align: left; font-weight: bold;\" width=" + QByteArray::number(width) + ">" + title + "</td>";
-}
-
-QByteArray row(std::initializer_list<QByteArray> cells)
-{
-    QByteArray bytes = "<tr>";
-    for (const QByteArray& cell : cells) {
-        bytes += td(cell);
-    }
-    return bytes + "</tr>";
-}
+using SheetBytes::row;
+using SheetBytes::td;
+using SheetBytes::th;
 
 const QString AskText = QStringLiteral(
     "L'esportazione dei dati in Excel pu\u00f2 richiedere diversi minuti a seconda del numero di schede presenti in "
@@ -47,14 +33,7 @@ const QString FailedText = QStringLiteral(
     "aperto.");
 
 // The exported customer sheet up to the end of its header row, written out by hand.
-const QByteArray ClientiHead = QByteArray(
-    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
-    "xmlns=\"http://www.w3.org/TR/REC-html40\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
-    "charset=windows-1252\"><!--[if gte mso 9]><xml><x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet><x:Name>"
-    "Riepilogo Clienti</x:Name><x:WorksheetOptions><x:Selected/><x:Panes><x:Pane><x:Number>1</x:Number>"
-    "<x:ActiveRow>3</x:ActiveRow></x:Pane></x:Panes><x:ProtectContents>False</x:ProtectContents><x:ProtectObjects>"
-    "False</x:ProtectObjects><x:ProtectScenarios>False</x:ProtectScenarios></x:WorksheetOptions></x:ExcelWorksheet>"
-    "</x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]--></head><body><table x:str><tr>")
+const QByteArray ClientiHead = SheetBytes::head("Riepilogo Clienti")
     + th("Cognome e nome", 250) + th("Data di nascita", 200) + th("Comune di nascita", 250)
     + th("Recapito preferenziale", 250) + th("Indirizzo di residenza", 300) + th("Comune di residenza", 250)
     + th("Modalit\xe0 di pagamento", 250) + th("Tel. casa", 250) + th("Tel. ufficio", 250)
@@ -63,7 +42,7 @@ const QByteArray ClientiHead = QByteArray(
     + th("Estremi documento", 280) + th("Occupazione", 250) + th("Stato civile", 250)
     + th("Titoli e qualifiche", 280) + th("Prodotti e servizi di interesse", 300)
     + th("Zona di appartenenza", 250) + th("Questioni in sospeso", 300) + th("Note", 300) + "</tr>";
-const QByteArray ClientiTail = "</table></body></html>";
+const QByteArray ClientiTail = SheetBytes::tail;
 
 // Two customers: the first with markup characters and an accented town, the second with every
 // other field filled with its own text so that a column reading the wrong field shows.

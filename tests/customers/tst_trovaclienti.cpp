@@ -4,6 +4,7 @@
 #include "common/ui/callertags.h"
 #include "customers/clienti.h"
 #include "support/customerrecords.h"
+#include "support/searchcriteria.h"
 #include "support/testplatform.h"
 
 #include <QApplication>
@@ -185,7 +186,7 @@ void TestTrovaClienti::formFollowsTheTables()
 {
     Search s;
     QCOMPARE(s.form.windowTitle(), QStringLiteral(" Trova clienti in archivio"));
-    const std::pair<const char*, const char*> criteria[] = {
+    const CriterionCaption criteria[] = {
         {"txtCliente", "Cognome e nome cliente:"},
         {"txtComuneRes", "Comune di residenza:"},
         {"txtPartitaIva", "Partita IVA:"},
@@ -197,16 +198,7 @@ void TestTrovaClienti::formFollowsTheTables()
         {"txtQuestioni", "Questioni in sospeso:"},
         {"txtNote", "Note:"},
     };
-    for (const auto& [edit, caption] : criteria) {
-        QLineEdit* criterion = s.edit(edit);
-        QVERIFY2(criterion, edit);
-        QCOMPARE(criterion->maxLength(), 32767);
-        const QString name = QString::fromLatin1(edit).mid(3);
-        QLabel* title = s.label(qPrintable(QStringLiteral("tit") + name));
-        QVERIFY2(title && title->buddy() == criterion, edit);
-        QCOMPARE(title->text(), QString::fromUtf8(caption));
-        QVERIFY2(s.form.findChild<QWidget*>(QStringLiteral("eff") + name), edit);
-    }
+    verifyCriteria(s.form, criteria);
     QVERIFY(s.form.panAvvio->isVisible());
     QVERIFY(!s.form.results()->isVisible());
     QVERIFY(!s.form.lblAttendere->isVisible());

@@ -14,17 +14,24 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace {
 
 // Every caller tag of the program: the dialog, the tag and the class of the long-lived form it
 // fills. A form of the start-up table accepts exactly its rows; a row whose form this version does
-// not create yet is accepted by nobody, so that its tag writes nothing.
+// not create yet is accepted by nobody, so that its tag writes nothing. Where a row lists its
+// writes, the form registers exactly those.
 struct ExpectedTag {
     std::optional<CallerDialog> dialog; // empty: the attached-files dialog
     const char* tag;
     const char* form;
+    std::span<const FieldWrite> writes = {};
 };
+
+// The scheduler's agent and telephone operator take the staff member's joined name.
+constexpr FieldWrite StaffAgentWrites[] = {{"txtBeneficiario", "Cognome", "Nome"}};
+constexpr FieldWrite StaffOperatorWrites[] = {{"txtAnticipi", "Cognome", "Nome"}};
 
 const ExpectedTag Catalogue[] = {
     {CallerDialog::CustomerPicker, "clienti", "TfrmClienti"},
@@ -36,8 +43,8 @@ const ExpectedTag Catalogue[] = {
     {CallerDialog::ProductImport, "registro", "TfrmRegistro"},
     {CallerDialog::SalesSearch, "registro", "TfrmRegistro"},
     {CallerDialog::StaffPicker, "istruttori", "TfrmIstruttori"},
-    {CallerDialog::StaffPicker, "scadenzario", "TfrmScadenzario"},
-    {CallerDialog::StaffPicker, "scadenzario_op", "TfrmScadenzario"},
+    {CallerDialog::StaffPicker, "scadenzario", "TfrmScadenzario", StaffAgentWrites},
+    {CallerDialog::StaffPicker, "scadenzario_op", "TfrmScadenzario", StaffOperatorWrites},
     {CallerDialog::ScheduleSearch, "Scadenzario", "TfrmScadenzario"},
     {std::nullopt, "magazzino", "TfrmMagazzino"},
     {std::nullopt, "clienti", "TfrmClienti"},
@@ -52,6 +59,21 @@ QString className(const QWidget* form)
 QString describe(const CallerTags::Accepted& entry)
 {
     return callerDialogName(entry.dialog) + QStringLiteral(" tag \"") + entry.tag + QStringLiteral("\" of ") + className(entry.form);
+}
+
+QString describe(const FieldWrite& write)
+{
+    return QString::fromLatin1(write.control) + QStringLiteral(" := ") + QString::fromLatin1(write.field)
+        + (write.joined ? QStringLiteral(" + ") + QString::fromLatin1(write.joined) : QString());
+}
+
+QStringList describe(std::span<const FieldWrite> writes)
+{
+    QStringList described;
+    for (const FieldWrite& write : writes) {
+        described.append(describe(write));
+    }
+    return described;
 }
 
 QString shownText(const QWidget* control)
@@ -150,6 +172,9 @@ void TestStartup::everyTagOfTheCatalogue()
     for (const CallerTags::Accepted& entry : CallerTags::accepted()) {
         if (entry.dialog == expected.dialog && entry.tag == QLatin1String(expected.tag)) {
             accepting.push_back(entry.form);
+            if (!expected.writes.empty()) {
+                QCOMPARE(describe(entry.writes), describe(expected.writes));
+            }
         }
     }
     if (form) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "common/ui/exportgrid.h"
+
+// The staff export: every operator and agent in a grid, exported to Personale_Interno.xls.
+class TfrmExpIstruttori : public ExportForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmExpIstruttori(QWidget* owner);
+};
+
+// Opens a fresh staff export owned by `owner`, modally.
+void openStaffExport(QWidget* owner);

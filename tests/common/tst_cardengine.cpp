@@ -45,8 +45,10 @@ const SaveCheck checks[] = {
     {"txtCodice", "Il codice vuole due caratteri.", 2},
 };
 
+const CopyReset copyResets[] = {{"lblNota"}, {"txtCodice", "BB"}, {"chkFlag"}};
+
 const DuplicateSpec duplication = {CardTexts::duplicateRefused, CardTexts::duplicateReady,
-                                   ArchiveProof::AfterClearing};
+                                   ArchiveProof::AfterClearing, copyResets, "txtCodice"};
 
 const CardSpec fixedFileCard = {
     .layout = testLayout,
@@ -357,9 +359,11 @@ void TestCardEngine::hooksRunAroundTheSave()
     card.txtNome->setText(QStringLiteral("Rossi"));
     card.txtCodice->setEditText(QString());
     QStringList order;
+    bool goOn = false;
     card.engine->beforeChecks = [&] {
         order << QStringLiteral("before");
         card.txtCodice->setEditText(QStringLiteral("BB"));
+        return goOn;
     };
     bool allow = false;
     card.engine->afterChecks = [&] {
@@ -370,13 +374,21 @@ void TestCardEngine::hooksRunAroundTheSave()
         order << QStringLiteral("complete");
         built.setText("Nota", QStringLiteral("Rossi/BB"));
     };
-    card.engine->SaveCard();
+    card.txtNome->clear();
+    QVERIFY(!card.engine->SaveCard());
+    QCOMPARE(order, QStringList{QStringLiteral("before")}); // stopped before the table's checks
+    QVERIFY(platform.boxes.isEmpty());
+
+    order.clear();
+    goOn = true;
+    card.txtNome->setText(QStringLiteral("Rossi"));
+    QVERIFY(!card.engine->SaveCard());
     QCOMPARE(order, (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
     QVERIFY(!QFile::exists(path));
     QVERIFY(platform.boxes.isEmpty());
 
     allow = true;
-    card.engine->SaveCard();
+    QVERIFY(card.engine->SaveCard());
     QCOMPARE(TestFiles::read(path), record("Rossi", "BB", "No", "Rossi/BB"));
     QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("inserita")});
 }
@@ -440,30 +452,39 @@ void TestCardEngine::duplicate()
     const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
     TestFiles::write(path, twelveRecords());
     TestCard card;
-    int cleared = 0;
-    const auto clearCopy = [&] { ++cleared; card.lblNota->clear(); };
+    card.show();
+    QApplication::setActiveWindow(&card);
 
-    card.engine->duplicate(clearCopy);
+    QVERIFY(!card.engine->duplicate());
     QCOMPARE(platform.boxTexts(), QStringList{QString::fromUtf8(CardTexts::duplicateRefused)});
     QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Warning);
-    QCOMPARE(cleared, 0);
 
     card.engine->RecordNavigator(CardEngine::Step::Last);
     FileOpSeam::setHook([](FileOp op) { return op != FileOp::Open; });
-    card.engine->duplicate(clearCopy);
+    QVERIFY(!card.engine->duplicate());
     FileOpSeam::clearHook();
     QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
     QCOMPARE(card.lblPosizione->text(), QString());
 
     card.engine->RecordNavigator(CardEngine::Step::Last);
+    QVERIFY(card.chkFlag->isChecked() == false); // record 12 is "No"
+    card.chkFlag->setChecked(true);
+    card.txtCodice->setCurrentIndex(0);
+    card.txtNome->setFocus();
     platform.boxes.clear();
-    card.engine->duplicate(clearCopy);
+    QVERIFY(card.engine->duplicate());
     QCOMPARE(platform.boxTexts(), QStringList{QString::fromUtf8(CardTexts::duplicateReady)});
     QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Information);
-    QCOMPARE(cleared, 2);
+    // The table's resets: the note emptied, the code back to its reset text without a selected item,
+    // the flag cleared; everything else kept, and the focus on the table's edit.
+    QCOMPARE(card.lblNota->text(), QString());
+    QCOMPARE(card.txtCodice->currentText(), QStringLiteral("BB"));
+    QCOMPARE(card.txtCodice->currentIndex(), -1);
+    QVERIFY(!card.chkFlag->isChecked());
     QCOMPARE(card.txtNome->text(), QStringLiteral("Nome12"));
+    QCOMPARE(card.focusWidget(), card.txtCodice);
     QCOMPARE(card.lblPosizione->text(), QString());
-    card.engine->SaveCard();
+    QVERIFY(card.engine->SaveCard());
     QCOMPARE(card.lblPosizione->text(), QStringLiteral("13"));
     // The copy is built in the buffer of record 12: the emptied note leaves its old bytes behind.
     QByteArray emptiedNote = field(20, "nota 12");

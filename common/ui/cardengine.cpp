@@ -70,10 +70,13 @@ CardEngine::CardEngine(QWidget* card, const CardSpec& design)
             auto* combo = qobject_cast<QComboBox*>(widget);
             Q_ASSERT_X(combo, "CardEngine: not a combo", field.control);
             combo->setEditable(true);
+            // A text put into the combo before its items came stays, with no item selected.
+            const QString text = combo->currentText();
             for (const char* item : field.items) {
                 combo->addItem(utf8(item));
             }
             combo->setCurrentIndex(-1);
+            combo->setEditText(text);
             [[fallthrough]];
         }
         case Bind::Edit: {

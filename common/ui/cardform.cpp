@@ -315,6 +315,8 @@ void CardForm::buildLayout()
     if (panInfo) {
         panInfo->setFont(QFont(QStringLiteral("Tahoma"), 12));
         panInfo->setStyleSheet(QStringLiteral("QLabel { background-color: #6a5acd; color: white; padding: 4px; }"));
+        // A long hint is cut at the strip's edge rather than widening it and moving the card's controls.
+        panInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         bottom->addWidget(panInfo, 1);
     }
     bottom->addLayout(navigation);

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <span>
+#include <type_traits>
 
 class QBoxLayout;
 
@@ -133,6 +134,11 @@ protected:
     {
         auto* control = new Control(this);
         control->setObjectName(QString::fromLatin1(name));
+        // The combos of a card are combo edits from the start, so that an opener can fill them
+        // before the card is built.
+        if constexpr (std::is_base_of_v<QComboBox, Control>) {
+            control->setEditable(true);
+        }
         return control;
     }
 

@@ -395,9 +395,11 @@ void CardForm::setVisible(bool visible)
 
 bool CardForm::event(QEvent* event)
 {
-    // A panel shown with its window is polished before that window's layout is activated, so the
-    // card is whole when it first appears.
-    if (event->type() == QEvent::Polish) {
+    // A panel or dialog content that shows with its window is polished before that window's layout
+    // is activated, so it is whole when it first appears. A hidden panel, like a card window, is
+    // built when it is shown: every widget is polished at the first turn of the event loop, and
+    // building there would bring the whole cost back to the start-up.
+    if (event->type() == QEvent::Polish && !isWindow() && isVisibleTo(window())) {
         ensureBuilt();
     }
     return QWidget::event(event);

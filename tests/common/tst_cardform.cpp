@@ -236,6 +236,7 @@ void TestCardForm::builtOnFirstShowOrAccess()
 {
     TestPlatform platform;
     TestCard shown;
+    QCoreApplication::processEvents(); // the first turn of the event loop polishes every widget
     QVERIFY(!shown.isBuilt());
     QVERIFY(shown.findChild<QLineEdit*>(QStringLiteral("txtNome")));
     QVERIFY(!shown.findChild<QWidget*>(QStringLiteral("effNome")));
@@ -457,6 +458,8 @@ void TestCardForm::panelSetting()
     cardPanel->hide();
     QSignalSpy closed(cardPanel, &CardForm::closed);
     showActive(twoPanels);
+    QVERIFY(QTest::qWaitForWindowExposed(&twoPanels));
+    QVERIFY(!cardPanel->isBuilt());
     QCOMPARE(cardPanel->newCards, 0);
 
     swapForms(startPanel, cardPanel);

@@ -52,9 +52,9 @@ enum class CardAction { None, First, Previous, Next, Last, New, Save, Duplicate,
 class CardForm;
 using CardHandler = void (CardForm::*)();
 
-// A handler of a derived card for the commands table: on(&TfrmClienti::cmdTrovaClick).
+// A handler of a derived card for the commands table: cardHandler(&TfrmClienti::cmdTrovaClick).
 template <typename Card>
-constexpr CardHandler on(void (Card::*handler)())
+constexpr CardHandler cardHandler(void (Card::*handler)())
 {
     return static_cast<CardHandler>(handler);
 }

@@ -1,6 +1,7 @@
 #include "common/core/recordfile.h"
 #include "common/ui/cardengine.h"
 #include "support/files.h"
+#include "support/syntheticcard.h"
 #include "support/testplatform.h"
 
 #include <QApplication>
@@ -17,52 +18,7 @@
 
 namespace {
 
-// A card of four fields: Nome (10) at offset 0, Codice (5) at 11, Flag (2) at 17, Nota (20) at 20;
-// 41 bytes a record.
-const FieldSpec testFields[] = {{"Nome", 10}, {"Codice", 5}, {"Flag", 2}, {"Nota", 20}};
-constexpr int recordSize = 41;
-
-const RecordLayout& testLayout()
-{
-    static const RecordLayout layout("TProva", testFields);
-    return layout;
-}
-
-const char* const codes[] = {"AA", "BB"};
-
-const CardField fields[] = {
-    {.field = "Nome", .control = "txtNome", .caption = "Nome:"},
-    {.field = "Codice", .control = "txtCodice", .kind = Bind::Combo, .caption = "Codice:", .newCardText = "AA",
-     .items = codes},
-    {.field = "Flag", .control = "chkFlag", .kind = Bind::Check, .caption = "Segnato"},
-    {.field = "Nota", .control = "lblNota", .kind = Bind::Label, .newCardText = nullptr},
-};
-
-const char* const ring[] = {"txtNome", "txtCodice"};
-
-const SaveCheck checks[] = {
-    {"txtNome", "Manca il nome."},
-    {"txtCodice", "Il codice vuole due caratteri.", 2},
-};
-
-const CopyReset copyResets[] = {{"lblNota"}, {"txtCodice", "BB"}, {"chkFlag"}};
-
-const DuplicateSpec duplication = {CardTexts::duplicateRefused, CardTexts::duplicateReady,
-                                   ArchiveProof::AfterClearing, copyResets, "txtCodice"};
-
-const CardSpec fixedFileCard = {
-    .layout = testLayout,
-    .fileName = "Prova.dat",
-    .fields = fields,
-    .ring = ring,
-    .checks = checks,
-    .firstEdit = "txtNome",
-    .inserted = {"inserita", Platform::BoxKind::Information},
-    .changed = {"modificata", Platform::BoxKind::Information},
-    .emptyArchive = {"vuoto", Platform::BoxKind::Information},
-    .accessError = {"accesso", Platform::BoxKind::Error},
-    .duplicate = &duplication,
-};
+using namespace SyntheticCard;
 
 const CardSpec yearFileCard = {
     .layout = testLayout,
@@ -110,21 +66,6 @@ public:
     QLabel* lblPosizione;
     std::unique_ptr<CardEngine> engine;
 };
-
-// One field as stored: the length byte, the text, then `fill` up to the capacity.
-QByteArray field(int capacity, const QByteArray& text, char fill = '\0')
-{
-    QByteArray bytes(1, char(text.size()));
-    bytes += text;
-    bytes += QByteArray(capacity + 1 - bytes.size(), fill);
-    return bytes;
-}
-
-QByteArray record(const QByteArray& nome, const QByteArray& codice = "AA", const QByteArray& flag = "No",
-                  const QByteArray& nota = QByteArray())
-{
-    return field(10, nome) + field(5, codice) + field(2, flag) + field(20, nota);
-}
 
 QByteArray twelveRecords()
 {

@@ -3,6 +3,7 @@
 #include "common/ui/launcher.h"
 #include "support/cardharness.h"
 #include "support/files.h"
+#include "support/syntheticcard.h"
 #include "support/testplatform.h"
 
 #include <QApplication>
@@ -15,48 +16,7 @@
 
 namespace {
 
-// A card of four fields: Nome (10) at offset 0, Codice (5) at 11, Flag (2) at 17, Nota (20) at 20;
-// 41 bytes a record.
-const FieldSpec testFields[] = {{"Nome", 10}, {"Codice", 5}, {"Flag", 2}, {"Nota", 20}};
-constexpr int recordSize = 41;
-
-const RecordLayout& testLayout()
-{
-    static const RecordLayout layout("TProva", testFields);
-    return layout;
-}
-
-const char* const codes[] = {"AA", "BB"};
-
-const CardField fields[] = {
-    {.field = "Nome", .control = "txtNome", .caption = "Nome:"},
-    {.field = "Codice", .control = "txtCodice", .kind = Bind::Combo, .caption = "Codice:",
-     .onKeyUp = CaseRule::UpperTrimmed, .items = codes},
-    {.field = "Flag", .control = "chkFlag", .kind = Bind::Check, .caption = "Segnato"},
-    {.field = "Nota", .control = "lblNota", .kind = Bind::Label},
-};
-
-const char* const ring[] = {"txtNome", "txtCodice"};
-
-const SaveCheck checks[] = {{"txtNome", "Manca il nome."}};
-
-const CopyReset copyResets[] = {{"lblNota"}};
-const DuplicateSpec duplication = {CardTexts::duplicateRefused, CardTexts::duplicateReady,
-                                   ArchiveProof::AfterClearing, copyResets, "txtNome"};
-
-const CardSpec card = {
-    .layout = testLayout,
-    .fileName = "Prova.dat",
-    .fields = fields,
-    .ring = ring,
-    .checks = checks,
-    .firstEdit = "txtNome",
-    .inserted = {"inserita", Platform::BoxKind::Information},
-    .changed = {"modificata", Platform::BoxKind::Information},
-    .emptyArchive = {"vuoto", Platform::BoxKind::Information},
-    .accessError = {"accesso", Platform::BoxKind::Error},
-    .duplicate = &duplication,
-};
+using namespace SyntheticCard;
 
 const CardSection sections[] = {
     {"grpUno", "txtNome txtCodice btnControlla | chkFlag", "icoUno", "U"},
@@ -123,10 +83,10 @@ private:
             {"cmdDuplica", "Duplica", G::None, Place::Column, "Duplica la scheda.", CardAction::Duplicate},
             {"cmdEsci", "Esci", G::None, Place::Column, "Esci.", CardAction::Exit},
             {"btnControlla", nullptr, G::Check, Place::Row, "Controlla il nome.", CardAction::None,
-             on(&TestCard::btnControllaClick)},
+             cardHandler(&TestCard::btnControllaClick)},
             {"chkFlag", nullptr, G::None, Place::Row, "Segna la scheda."},
         };
-        static const CardFormDesign design = {card, sections, commands, " Prova - Scheda", "Pronto..."};
+        static const CardFormDesign design = {fixedFileCard, sections, commands, " Prova - Scheda", "Pronto..."};
         return design;
     }
 };
@@ -164,7 +124,7 @@ private:
             {"btnChiudi", "Applica e chiudi", CommandButton::Glyph::None, CardCommand::Place::Foot, nullptr,
              CardAction::Save},
         };
-        static const CardFormDesign design = {card, entrySections, commands, " Registrazione prova"};
+        static const CardFormDesign design = {fixedFileCard, entrySections, commands, " Registrazione prova"};
         return design;
     }
 };
@@ -176,20 +136,6 @@ public:
     explicit TfrmInserisciProva(QWidget* owner) : QDialog(owner), card(new TestEntryCard(this)) {}
     TestEntryCard* const card;
 };
-
-QByteArray field(int capacity, const QByteArray& text)
-{
-    QByteArray bytes(1, char(text.size()));
-    bytes += text;
-    bytes += QByteArray(capacity + 1 - bytes.size(), '\0');
-    return bytes;
-}
-
-QByteArray record(const QByteArray& nome, const QByteArray& codice = "AA", const QByteArray& flag = "No",
-                  const QByteArray& nota = QByteArray())
-{
-    return field(10, nome) + field(5, codice) + field(2, flag) + field(20, nota);
-}
 
 QByteArray threeRecords()
 {
@@ -329,7 +275,7 @@ void TestCardForm::windowSetting()
     QVERIFY(!form.isVisible());
     QCOMPARE(closed.size(), 1);
 
-    // Shown again from the start screen: a new card, nothing of record 3 left.
+    // Shown again from the start screen: a new card, record 3 no longer on it.
     swapForms(&startScreen, &form);
     QCOMPARE(form.txtNome->text(), QString());
     QVERIFY(!form.chkFlag->isChecked());
@@ -352,7 +298,7 @@ void TestCardForm::saveReportsItsResult_data()
     QTest::addColumn<QByteArray>("file");
 
     QTest::newRow("new card appended") << "Verdi" << 0 << false << true << "inserita"
-                                       << threeRecords() + record("Verdi", "");
+                                       << threeRecords() + record("Verdi");
     QTest::newRow("stored card overwritten") << "Verdi" << 2 << false << true << "modificata"
                                              << record("Uno", "AA", "S\xEC", "prima") + record("Verdi", "BB")
                                                     + record("Tre", "BB", "No", "terza");
@@ -412,7 +358,7 @@ void TestCardForm::duplicateAndArchiveProbe()
     QCOMPARE(form.position()->text(), QString());
 
     form.cmdUltimo->click();
-    form.txtCodice->setFocus();
+    form.txtNome->setFocus();
     platform.boxes.clear();
     form.cmdDuplica->click();
     QCOMPARE(platform.boxTexts(), QStringList{QString::fromUtf8(CardTexts::duplicateReady)});
@@ -421,7 +367,7 @@ void TestCardForm::duplicateAndArchiveProbe()
     QCOMPARE(form.lblNota->text(), QString());
     QCOMPARE(form.txtNome->text(), QStringLiteral("Tre"));
     QCOMPARE(form.txtCodice->currentText(), QStringLiteral("BB"));
-    QCOMPARE(QApplication::focusWidget(), form.txtNome);
+    QCOMPARE(QApplication::focusWidget(), form.txtCodice);
 
     form.cmdSalva->click();
     QCOMPARE(form.position()->text(), QStringLiteral("4"));

@@ -18,7 +18,6 @@
 #include "shell/helptexts.h"
 #include "shell/openurl.h"
 
-
 TfrmClienti* frmClienti = nullptr;
 
 namespace {

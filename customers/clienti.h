@@ -31,6 +31,7 @@ private:
     void btnCartaClick();
     void btnPartitaIvaClick();
     void btnIbanClick();
+
     QLineEdit* txtCliente = create<QLineEdit>("txtCliente");
     QLineEdit* txtDataNasc = create<QLineEdit>("txtDataNasc");
     QLineEdit* txtComuneNasc = create<QLineEdit>("txtComuneNasc");

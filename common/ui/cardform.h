@@ -30,9 +30,9 @@ class QBoxLayout;
 //
 // The heavy parts (layout, section pictures, field highlights, hints) are built on first use: when
 // the card is first shown (on its own, or polished as part of its window) or when one of its typed
-// accessors is first called. So creating the
-// long-lived cards at start-up costs little; a test that inspects controls before showing the card
-// calls ensureBuilt() first.
+// accessors is first called. So creating the long-lived cards at start-up costs little; a test that
+// inspects controls before showing the card calls ensureBuilt() first. The controls themselves
+// exist from the start (a combo already as a combo edit), so an opener may fill them at any time.
 
 // One framed section of a card. `rows` names the controls of each row from left to right, rows
 // separated by "|": a field of the card's table stands under its caption, anything else (a button

@@ -49,8 +49,12 @@ protected:
 class TestCard : public FieldControls
 {
 public:
-    explicit TestCard(Setting setting = Setting::Window, QWidget* parent = nullptr)
-        : FieldControls(tables(), setting, parent)
+    // The same card with its commands in a column and a navigation strip, or all in a bar at the
+    // top over two columns of sections (the sale and staff cards).
+    enum class Commands { Column, Bar };
+
+    explicit TestCard(Setting setting = Setting::Window, QWidget* parent = nullptr, Commands place = Commands::Column)
+        : FieldControls(tables(place), setting, parent)
     {
     }
 
@@ -69,7 +73,7 @@ public:
 private:
     void btnControllaClick() { ++checks; }
 
-    static const CardFormDesign& tables()
+    static const CardFormDesign& tables(Commands place)
     {
         using G = CommandButton::Glyph;
         using Place = CardCommand::Place;
@@ -86,8 +90,25 @@ private:
              cardHandler(&TestCard::btnControllaClick)},
             {"chkFlag", nullptr, G::None, Place::Row, "Segna la scheda."},
         };
+        static const CardCommand bar[] = {
+            {"cmdNuovo", "Nuovo", G::None, Place::Bar, "Nuova scheda.", CardAction::New},
+            {"cmdSalva", "Salva", G::None, Place::Bar, "Salva la scheda.", CardAction::Save},
+            {"cmdPrimo", nullptr, G::First, Place::Bar, "Prima.", CardAction::First},
+            {"cmdIndietro", nullptr, G::Previous, Place::Bar, "Precedente.", CardAction::Previous},
+            {"cmdAvanti", nullptr, G::Next, Place::Bar, "Successiva.", CardAction::Next},
+            {"cmdUltimo", nullptr, G::Last, Place::Bar, "Ultima.", CardAction::Last},
+            {"cmdDuplica", "Duplica", G::None, Place::Bar, "Duplica la scheda.", CardAction::Duplicate},
+            {"cmdEsci", "Esci", G::None, Place::Bar, "Esci.", CardAction::Exit},
+            {"btnControlla", nullptr, G::Check, Place::Row, "Controlla il nome.", CardAction::None,
+             cardHandler(&TestCard::btnControllaClick)},
+        };
+        static const CardSection twoColumns[] = {
+            {"grpUno", "txtNome txtCodice btnControlla", nullptr, nullptr, " Dati: "},
+            {"grpDue", "chkFlag", nullptr, nullptr, nullptr, 1},
+        };
         static const CardFormDesign design = {fixedFileCard, sections, commands, " Prova - Scheda", "Pronto..."};
-        return design;
+        static const CardFormDesign barDesign = {fixedFileCard, twoColumns, bar, " Prova - Barra", "Pronto..."};
+        return place == Commands::Bar ? barDesign : design;
     }
 };
 
@@ -167,6 +188,7 @@ class TestCardForm : public QObject
 private slots:
     void builtOnFirstShowOrAccess();
     void layoutFromTheTables();
+    void commandBarAndColumnsOfSections();
     void windowSetting();
     void saveReportsItsResult_data();
     void saveReportsItsResult();
@@ -243,6 +265,34 @@ void TestCardForm::layoutFromTheTables()
         x = leftOf(step);
     }
     QVERIFY(form.position()->isVisible());
+}
+
+// The commands in a bar at the top, the position between the previous and next arrows within it,
+// and sections side by side in two columns under their titles.
+void TestCardForm::commandBarAndColumnsOfSections()
+{
+    TestPlatform platform;
+    TestCard form(TestCard::Setting::Window, nullptr, TestCard::Commands::Bar);
+    showActive(form);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    int x = -1;
+    for (QWidget* command : {static_cast<QWidget*>(form.cmdNuovo), static_cast<QWidget*>(form.cmdSalva),
+                             static_cast<QWidget*>(form.cmdPrimo), static_cast<QWidget*>(form.cmdIndietro),
+                             static_cast<QWidget*>(form.position()), static_cast<QWidget*>(form.cmdAvanti),
+                             static_cast<QWidget*>(form.cmdUltimo), static_cast<QWidget*>(form.cmdDuplica),
+                             static_cast<QWidget*>(form.cmdEsci)}) {
+        QVERIFY2(leftOf(command) > x, qPrintable(command->objectName()));
+        QVERIFY2(topOf(command) < topOf(form.txtNome), qPrintable(command->objectName()));
+        x = leftOf(command);
+    }
+    auto* first = form.findChild<QGroupBox*>(QStringLiteral("grpUno"));
+    auto* second = form.findChild<QGroupBox*>(QStringLiteral("grpDue"));
+    QCOMPARE(first->title(), QStringLiteral(" Dati: "));
+    QVERIFY(leftOf(second) > leftOf(first) + first->width() - 1);
+    QCOMPARE(topOf(second), topOf(first));
+    QVERIFY(second->isAncestorOf(form.chkFlag));
+    QVERIFY(!form.findChild<QLabel*>(QStringLiteral("icoUno")));
+    CardHarness::everyCommandShowsItsHint(form);
 }
 
 void TestCardForm::windowSetting()

@@ -1,61 +1,19 @@
 #pragma once
 
-#include "common/core/record.h"
-#include "common/ui/attachments.h"
-
-#include <QWidget>
-
-#include <memory>
-#include <span>
-
-class CardEngine;
-class CommandButton;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-// The 112 two-letter province codes of the province combo edits, in list order.
-std::span<const char* const> provinceCodes();
+#include "common/ui/cardform.h"
 
 // The customer card over Clienti.pro: one customer at a time, browsed, created, edited and saved,
 // and the starting point of everything done with one customer.
-class TfrmClienti : public QWidget
+class TfrmClienti : public CardForm
 {
     Q_OBJECT
 
 public:
     explicit TfrmClienti(QWidget* parent = nullptr);
-    ~TfrmClienti() override;
-
-    // Shows a customer record found by a search or list, with its record number.
-    void loadRecord(const Record& record, int position);
-    AttachmentSlots attachments() const;
-    void setAttachments(const AttachmentSlots& attached);
-    // Trimmed text of a named edit, combo or label, as reports and dialogs read the card.
-    QString controlText(const QString& controlName) const;
-    // Empty for a new card, otherwise the number of the record shown.
-    QString position() const;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Command;
-    static std::span<const Command> commands();
+    static const CardFormDesign& tables();
 
-    template <typename Control>
-    Control* create(const char* name);
-    void buildLayout();
-
-    void cmdPrimoClick();
-    void cmdIndietroClick();
-    void cmdAvantiClick();
-    void cmdUltimoClick();
-    void cmdNuovoClick();
-    void cmdSalvaClick();
     void cmdCartellaClick();
     void cmdFileClick();
     void cmdTrovaClick();
@@ -65,7 +23,6 @@ private:
     void cmdRicontattaClick();
     void cmdEsportaClick();
     void cmdGuidaClick();
-    void cmdEsciClick();
     void btnVenditaClick();
     void btnRiepVenditeClick();
     void btnAppuntamentoClick();
@@ -111,8 +68,6 @@ private:
     QLabel* lblDesc01 = create<QLabel>("lblDesc01");
     QLabel* lblDesc02 = create<QLabel>("lblDesc02");
     QLabel* lblDesc03 = create<QLabel>("lblDesc03");
-    QLabel* lblPosizione = create<QLabel>("lblPosizione");
-    QLabel* panInfo = create<QLabel>("panInfo");
 
     CommandButton* cmdPrimo = create<CommandButton>("cmdPrimo");
     CommandButton* cmdIndietro = create<CommandButton>("cmdIndietro");
@@ -138,8 +93,6 @@ private:
     CommandButton* btnCarta = create<CommandButton>("btnCarta");
     CommandButton* btnPartitaIva = create<CommandButton>("btnPartitaIva");
     CommandButton* btnIban = create<CommandButton>("btnIban");
-
-    std::unique_ptr<CardEngine> m_card;
 };
 
 // The customer card of the whole run, created at start-up.

@@ -70,10 +70,13 @@ CardEngine::CardEngine(QWidget* card, const CardSpec& design)
             auto* combo = qobject_cast<QComboBox*>(widget);
             Q_ASSERT_X(combo, "CardEngine: not a combo", field.control);
             combo->setEditable(true);
+            // A text put into the combo before its items came stays, with no item selected.
+            const QString text = combo->currentText();
             for (const char* item : field.items) {
                 combo->addItem(utf8(item));
             }
             combo->setCurrentIndex(-1);
+            combo->setEditText(text);
             [[fallthrough]];
         }
         case Bind::Edit: {
@@ -128,30 +131,43 @@ void CardEngine::showAccessError()
     show(m_design.accessError);
 }
 
+const CardField& CardEngine::fieldOf(const char* control) const
+{
+    for (const CardField& field : m_design.fields) {
+        if (qstrcmp(field.control, control) == 0) {
+            return field;
+        }
+    }
+    qFatal("CardEngine: %s is not a control of the card's table", control);
+}
+
+void CardEngine::resetControl(const CardField& field, const QString& text)
+{
+    QWidget* widget = control(field.control);
+    switch (field.kind) {
+    case Bind::Edit:
+        static_cast<QLineEdit*>(widget)->setText(text);
+        break;
+    case Bind::Combo: {
+        auto* combo = static_cast<QComboBox*>(widget);
+        combo->setCurrentIndex(-1);
+        combo->setEditText(text);
+        break;
+    }
+    case Bind::Check:
+        static_cast<QCheckBox*>(widget)->setChecked(false);
+        break;
+    case Bind::Label:
+        static_cast<QLabel*>(widget)->setText(text);
+        break;
+    }
+}
+
 void CardEngine::newCard()
 {
     for (const CardField& field : m_design.fields) {
-        if (!field.newCardText) {
-            continue;
-        }
-        QWidget* widget = control(field.control);
-        const QString text = utf8(field.newCardText);
-        switch (field.kind) {
-        case Bind::Edit:
-            static_cast<QLineEdit*>(widget)->setText(text);
-            break;
-        case Bind::Combo: {
-            auto* combo = static_cast<QComboBox*>(widget);
-            combo->setCurrentIndex(-1);
-            combo->setEditText(text);
-            break;
-        }
-        case Bind::Check:
-            static_cast<QCheckBox*>(widget)->setChecked(false);
-            break;
-        case Bind::Label:
-            static_cast<QLabel*>(widget)->setText(text);
-            break;
+        if (field.newCardText) {
+            resetControl(field, utf8(field.newCardText));
         }
     }
     m_position.clear();
@@ -212,13 +228,13 @@ void CardEngine::RecordNavigator(Step step)
     load(*record, number);
 }
 
-void CardEngine::SaveCard()
+bool CardEngine::SaveCard()
 {
-    if (beforeChecks) {
-        beforeChecks();
+    if (beforeChecks && !beforeChecks()) {
+        return false;
     }
     if (!passes(m_design.checks) || (afterChecks && !afterChecks())) {
-        return;
+        return false;
     }
     const bool isNew = m_position.isNew();
     int number = m_position.number();
@@ -237,28 +253,35 @@ void CardEngine::SaveCard()
         file.close();
     } catch (const std::exception&) {
         showAccessError();
-        return;
+        return false;
     }
     show(isNew ? m_design.inserted : m_design.changed);
+    return true;
 }
 
-void CardEngine::duplicate(const std::function<void()>& clearCopy)
+bool CardEngine::duplicate()
 {
-    Q_ASSERT(m_design.duplicate);
+    Q_ASSERT_X(m_design.duplicate, "CardEngine::duplicate", "the card has no duplicate");
     const DuplicateSpec& design = *m_design.duplicate;
     if (m_position.isNew()) {
         Platform::warning(m_card, utf8(design.refusal));
-        return;
+        return false;
     }
     m_position.clear();
     if (design.proof == ArchiveProof::BeforeClearing && !archiveReachable()) {
-        return;
+        return false;
     }
-    clearCopy();
+    for (const CopyReset& reset : design.resets) {
+        resetControl(fieldOf(reset.control), utf8(reset.text));
+    }
+    if (design.focus) {
+        control(design.focus)->setFocus(Qt::OtherFocusReason);
+    }
     if (design.proof == ArchiveProof::AfterClearing && !archiveReachable()) {
-        return;
+        return false;
     }
     Platform::information(m_card, utf8(design.notice));
+    return true;
 }
 
 bool CardEngine::archiveReachable()

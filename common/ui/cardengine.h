@@ -79,10 +79,19 @@ struct CardMessage {
 // to the card's own clearing of the copy.
 enum class ArchiveProof { None, BeforeClearing, AfterClearing };
 
+// A control that the copy does not keep: it takes `text` as on a new card (a combo also loses its
+// selected item, a check box is cleared).
+struct CopyReset {
+    const char* control;
+    const char* text = "";               // UTF-8
+};
+
 struct DuplicateSpec {
     const char* refusal;                 // warning when the card is not stored yet
     const char* notice;                  // information when the copy is ready
     ArchiveProof proof = ArchiveProof::None;
+    std::span<const CopyReset> resets = {};
+    const char* focus = nullptr;         // the edit that takes the focus once the copy is cleared
 };
 
 struct CardSpec {
@@ -134,11 +143,12 @@ public:
     const CardPosition& position() const { return m_position; }
     QString filePath() const;
 
+    // Runs before the table's checks: defaults that must hold before checking, and checks that
+    // come first (the year of an entry dialog); false stops the save (the hook told the user).
+    std::function<bool()> beforeChecks;
     // The save checks of a card that go beyond the table run here, after the table's checks;
     // false stops the save (the hook told the user).
     std::function<bool()> afterChecks;
-    // Runs before the table's checks (defaults that must hold before checking).
-    std::function<void()> beforeChecks;
     // Completes the record built from the controls (fields composed from several controls).
     std::function<void(Record&)> completeRecord;
     // Runs at the end of a new card (dates of today, computed defaults).
@@ -151,10 +161,13 @@ public:
     // (previous on the first record, next on the last, an empty archive) as the card's table says.
     void RecordNavigator(Step step);
     // Mandatory fields in order, then the record overwrites the card's position or is appended.
-    void SaveCard();
-    // The duplicate as the card describes it: refused for a new card; otherwise the position is emptied,
-    // `clearCopy` clears what the copy must not keep, and the notice tells the user to save.
-    void duplicate(const std::function<void()>& clearCopy);
+    // True once the record is in the archive and the user was told so; false after a failed check
+    // (the warning shown) or a failed file access (the access message shown).
+    bool SaveCard();
+    // The duplicate as the card describes it: refused for a new card; otherwise the position is
+    // emptied, the table's resets clear what the copy must not keep, the focus goes to the table's
+    // edit and the notice tells the user to save. True when the copy is ready.
+    bool duplicate();
 
     // Fills every bound control from the record (trimmed texts; a flag that is neither "Sì" nor
     // "No" leaves its check box alone) and sets the position. The record becomes the buffer.
@@ -175,6 +188,9 @@ public:
 private:
     QWidget* control(const QString& name) const;
     QWidget* control(const char* name) const;
+    const CardField& fieldOf(const char* control) const;
+    // A new card's text in a bound control: a combo loses its selected item, a check box is cleared.
+    void resetControl(const CardField& field, const QString& text);
     void show(const CardMessage& message);
     void showAccessError();
 

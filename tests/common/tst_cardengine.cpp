@@ -1,6 +1,7 @@
 #include "common/core/recordfile.h"
 #include "common/ui/cardengine.h"
 #include "support/files.h"
+#include "support/syntheticcard.h"
 #include "support/testplatform.h"
 
 #include <QApplication>
@@ -17,50 +18,7 @@
 
 namespace {
 
-// A card of four fields: Nome (10) at offset 0, Codice (5) at 11, Flag (2) at 17, Nota (20) at 20;
-// 41 bytes a record.
-const FieldSpec testFields[] = {{"Nome", 10}, {"Codice", 5}, {"Flag", 2}, {"Nota", 20}};
-constexpr int recordSize = 41;
-
-const RecordLayout& testLayout()
-{
-    static const RecordLayout layout("TProva", testFields);
-    return layout;
-}
-
-const char* const codes[] = {"AA", "BB"};
-
-const CardField fields[] = {
-    {.field = "Nome", .control = "txtNome", .caption = "Nome:"},
-    {.field = "Codice", .control = "txtCodice", .kind = Bind::Combo, .caption = "Codice:", .newCardText = "AA",
-     .items = codes},
-    {.field = "Flag", .control = "chkFlag", .kind = Bind::Check, .caption = "Segnato"},
-    {.field = "Nota", .control = "lblNota", .kind = Bind::Label, .newCardText = nullptr},
-};
-
-const char* const ring[] = {"txtNome", "txtCodice"};
-
-const SaveCheck checks[] = {
-    {"txtNome", "Manca il nome."},
-    {"txtCodice", "Il codice vuole due caratteri.", 2},
-};
-
-const DuplicateSpec duplication = {CardTexts::duplicateRefused, CardTexts::duplicateReady,
-                                   ArchiveProof::AfterClearing};
-
-const CardSpec fixedFileCard = {
-    .layout = testLayout,
-    .fileName = "Prova.dat",
-    .fields = fields,
-    .ring = ring,
-    .checks = checks,
-    .firstEdit = "txtNome",
-    .inserted = {"inserita", Platform::BoxKind::Information},
-    .changed = {"modificata", Platform::BoxKind::Information},
-    .emptyArchive = {"vuoto", Platform::BoxKind::Information},
-    .accessError = {"accesso", Platform::BoxKind::Error},
-    .duplicate = &duplication,
-};
+using namespace SyntheticCard;
 
 const CardSpec yearFileCard = {
     .layout = testLayout,
@@ -108,21 +66,6 @@ public:
     QLabel* lblPosizione;
     std::unique_ptr<CardEngine> engine;
 };
-
-// One field as stored: the length byte, the text, then `fill` up to the capacity.
-QByteArray field(int capacity, const QByteArray& text, char fill = '\0')
-{
-    QByteArray bytes(1, char(text.size()));
-    bytes += text;
-    bytes += QByteArray(capacity + 1 - bytes.size(), fill);
-    return bytes;
-}
-
-QByteArray record(const QByteArray& nome, const QByteArray& codice = "AA", const QByteArray& flag = "No",
-                  const QByteArray& nota = QByteArray())
-{
-    return field(10, nome) + field(5, codice) + field(2, flag) + field(20, nota);
-}
 
 QByteArray twelveRecords()
 {
@@ -357,9 +300,11 @@ void TestCardEngine::hooksRunAroundTheSave()
     card.txtNome->setText(QStringLiteral("Rossi"));
     card.txtCodice->setEditText(QString());
     QStringList order;
+    bool goOn = false;
     card.engine->beforeChecks = [&] {
         order << QStringLiteral("before");
         card.txtCodice->setEditText(QStringLiteral("BB"));
+        return goOn;
     };
     bool allow = false;
     card.engine->afterChecks = [&] {
@@ -370,13 +315,21 @@ void TestCardEngine::hooksRunAroundTheSave()
         order << QStringLiteral("complete");
         built.setText("Nota", QStringLiteral("Rossi/BB"));
     };
-    card.engine->SaveCard();
+    card.txtNome->clear();
+    QVERIFY(!card.engine->SaveCard());
+    QCOMPARE(order, QStringList{QStringLiteral("before")}); // stopped before the table's checks
+    QVERIFY(platform.boxes.isEmpty());
+
+    order.clear();
+    goOn = true;
+    card.txtNome->setText(QStringLiteral("Rossi"));
+    QVERIFY(!card.engine->SaveCard());
     QCOMPARE(order, (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
     QVERIFY(!QFile::exists(path));
     QVERIFY(platform.boxes.isEmpty());
 
     allow = true;
-    card.engine->SaveCard();
+    QVERIFY(card.engine->SaveCard());
     QCOMPARE(TestFiles::read(path), record("Rossi", "BB", "No", "Rossi/BB"));
     QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("inserita")});
 }
@@ -440,30 +393,39 @@ void TestCardEngine::duplicate()
     const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
     TestFiles::write(path, twelveRecords());
     TestCard card;
-    int cleared = 0;
-    const auto clearCopy = [&] { ++cleared; card.lblNota->clear(); };
+    card.show();
+    QApplication::setActiveWindow(&card);
 
-    card.engine->duplicate(clearCopy);
+    QVERIFY(!card.engine->duplicate());
     QCOMPARE(platform.boxTexts(), QStringList{QString::fromUtf8(CardTexts::duplicateRefused)});
     QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Warning);
-    QCOMPARE(cleared, 0);
 
     card.engine->RecordNavigator(CardEngine::Step::Last);
     FileOpSeam::setHook([](FileOp op) { return op != FileOp::Open; });
-    card.engine->duplicate(clearCopy);
+    QVERIFY(!card.engine->duplicate());
     FileOpSeam::clearHook();
     QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
     QCOMPARE(card.lblPosizione->text(), QString());
 
     card.engine->RecordNavigator(CardEngine::Step::Last);
+    QVERIFY(card.chkFlag->isChecked() == false); // record 12 is "No"
+    card.chkFlag->setChecked(true);
+    card.txtCodice->setCurrentIndex(0);
+    card.txtNome->setFocus();
     platform.boxes.clear();
-    card.engine->duplicate(clearCopy);
+    QVERIFY(card.engine->duplicate());
     QCOMPARE(platform.boxTexts(), QStringList{QString::fromUtf8(CardTexts::duplicateReady)});
     QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Information);
-    QCOMPARE(cleared, 2);
+    // The table's resets: the note emptied, the code back to its reset text without a selected item,
+    // the flag cleared; everything else kept, and the focus on the table's edit.
+    QCOMPARE(card.lblNota->text(), QString());
+    QCOMPARE(card.txtCodice->currentText(), QStringLiteral("BB"));
+    QCOMPARE(card.txtCodice->currentIndex(), -1);
+    QVERIFY(!card.chkFlag->isChecked());
     QCOMPARE(card.txtNome->text(), QStringLiteral("Nome12"));
+    QCOMPARE(card.focusWidget(), card.txtCodice);
     QCOMPARE(card.lblPosizione->text(), QString());
-    card.engine->SaveCard();
+    QVERIFY(card.engine->SaveCard());
     QCOMPARE(card.lblPosizione->text(), QStringLiteral("13"));
     // The copy is built in the buffer of record 12: the emptied note leaves its old bytes behind.
     QByteArray emptiedNote = field(20, "nota 12");

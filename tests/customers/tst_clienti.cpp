@@ -4,6 +4,7 @@
 #include "common/ui/commandbutton.h"
 #include "common/ui/launcher.h"
 #include "customers/clienti.h"
+#include "support/cardharness.h"
 #include "support/customerrecords.h"
 #include "support/files.h"
 #include "support/testplatform.h"
@@ -186,6 +187,7 @@ private slots:
     void printPreviewAndPdfOfTheCard();
     void helpOpensTheViewer();
     void typedInterface();
+    void tablesWalkedByTheHarness();
 };
 
 void TestClienti::everyControlRoundTrips_data()
@@ -876,6 +878,15 @@ void TestClienti::typedInterface()
     QCOMPARE(dialogEdit->text(), QString());
     QCOMPARE(card.form.controlText(QStringLiteral("txtCliente")), QStringLiteral("Neri"));
     delete dialog;
+}
+
+// The card's own tables against the card: every control, every field through a saved record, the
+// ring and the hints.
+void TestClienti::tablesWalkedByTheHarness()
+{
+    Card card;
+    CardHarness::walkTheTables(card.form);
+    QCOMPARE(TestFiles::read(card.path).size(), recordSize);
 }
 
 QTEST_MAIN(TestClienti)

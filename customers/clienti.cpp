@@ -3,6 +3,7 @@
 #include "common/core/layouts.h"
 #include "common/core/provinces.h"
 #include "common/ui/commandbutton.h"
+#include "common/ui/entrydialogs.h"
 #include "common/ui/helptexts.h"
 #include "common/ui/launcher.h"
 #include "common/ui/openurl.h"
@@ -19,9 +20,48 @@
 #include "customers/ricontatta.h"
 #include "customers/trovaclienti.h"
 
+#include <span>
+#include <vector>
+
 TfrmClienti* frmClienti = nullptr;
 
 namespace {
+
+// What the card hands to the dialogs of other archives, whatever the card holds (an empty or
+// unsaved card opens them too): each dialog control takes the trimmed text of a card control, or
+// the current year as four digits where no card control is named.
+struct Handover {
+    const char* dialogControl;
+    const char* cardControl;
+};
+
+const Handover newSaleHandover[] = {
+    {"lblAnno", nullptr},         {"txtCliente", "txtCliente"}, {"txtCodFisc", "txtCodFisc"},
+    {"txtZona", "txtZona"},       {"txtTelCel", "txtTelCel"},   {"txtEmail", "txtEmail"},
+    {"txtRecapito", "txtRecapito"}, {"txtPagamento", "txtEstremi"},
+};
+
+const Handover newAppointmentHandover[] = {
+    {"lblAnno", nullptr},           {"txtPagatore", "txtCliente"},  {"txtCodFisc", "txtCodFisc"},
+    {"txtNumTessera", "txtZona"},   {"txtTelCel", "txtTelCel"},     {"txtRecapito", "txtRecapito"},
+    {"txtOfficina", "txtEstremi"},
+};
+
+const Handover salesSummaryHandover[] = {
+    {"txtAnno", nullptr},
+    {"txtCodFisc", "txtCodFisc"},
+};
+
+void handOver(TfrmClienti* card, EntryDialog dialog, std::span<const Handover> handover)
+{
+    std::vector<EntryDialogs::Fill> fills;
+    for (const Handover& item : handover) {
+        fills.push_back({item.dialogControl, item.cardControl
+                                                 ? card->controlText(QString::fromLatin1(item.cardControl))
+                                                 : QString::number(Platform::today().year())});
+    }
+    EntryDialogs::open(card, dialog, fills);
+}
 
 // The controls of the card, in the order of the customer record.
 const CardField fields[] = {
@@ -239,18 +279,19 @@ void TfrmClienti::cmdGuidaClick()
 
 void TfrmClienti::btnVenditaClick()
 {
-    showNotAvailable(this);
+    handOver(this, EntryDialog::NewSale, newSaleHandover);
 }
 
 void TfrmClienti::btnRiepVenditeClick()
 {
-    showNotAvailable(this);
+    handOver(this, EntryDialog::CustomerSalesSummary, salesSummaryHandover);
 }
 
 void TfrmClienti::btnAppuntamentoClick()
 {
-    showNotAvailable(this);
+    handOver(this, EntryDialog::NewAppointment, newAppointmentHandover);
 }
+
 
 void TfrmClienti::btnEmailClick()
 {

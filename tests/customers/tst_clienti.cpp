@@ -2,6 +2,7 @@
 #include "common/core/recordfile.h"
 #include "common/ui/cardengine.h"
 #include "common/ui/commandbutton.h"
+#include "common/ui/entrydialogs.h"
 #include "common/ui/launcher.h"
 #include "customers/clienti.h"
 #include "support/cardharness.h"
@@ -183,6 +184,8 @@ private slots:
     void folderAndEmail();
     void commandsOpenTheirDialogs_data();
     void commandsOpenTheirDialogs();
+    void handsOverToOtherArchives_data();
+    void handsOverToOtherArchives();
     void fiscalCodeOfDigitsOpensTheVatCheck();
     void printPreviewAndPdfOfTheCard();
     void helpOpensTheViewer();
@@ -887,6 +890,78 @@ void TestClienti::tablesWalkedByTheHarness()
     Card card;
     CardHarness::walkTheTables(card.form);
     QCOMPARE(TestFiles::read(card.path).size(), recordSize);
+}
+
+
+namespace {
+
+// The controls of a stand-in for another archive's dialog, set by each row before its click.
+QStringList standInControls;
+
+QDialog* makeStandIn(QWidget* owner)
+{
+    auto* dialog = new QDialog(owner);
+    for (const QString& name : standInControls) {
+        QWidget* control = name.startsWith(u"lbl") ? static_cast<QWidget*>(new QLabel(dialog))
+                                                    : new QLineEdit(dialog);
+        control->setObjectName(name);
+    }
+    return dialog;
+}
+
+}
+
+void TestClienti::handsOverToOtherArchives_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<QStringList>("handover"); // control=text of the dialog when it shows
+
+    QTest::newRow("new sale") << QByteArray("btnVendita") << int(EntryDialog::NewSale)
+                              << QStringList{"lblAnno=2026", "txtCliente=Rossi Anna", "txtCodFisc=RSSNNA80A41H501X",
+                                             "txtZona=Nord", "txtTelCel=333 1234567", "txtEmail=anna@posta.it",
+                                             "txtRecapito=Sera", "txtPagamento=Bonifico"};
+    QTest::newRow("new appointment") << QByteArray("btnAppuntamento") << int(EntryDialog::NewAppointment)
+                                     << QStringList{"lblAnno=2026", "txtPagatore=Rossi Anna",
+                                                    "txtCodFisc=RSSNNA80A41H501X", "txtNumTessera=Nord",
+                                                    "txtTelCel=333 1234567", "txtRecapito=Sera",
+                                                    "txtOfficina=Bonifico"};
+    QTest::newRow("sales summary") << QByteArray("btnRiepVendite") << int(EntryDialog::CustomerSalesSummary)
+                                   << QStringList{"txtAnno=2026", "txtCodFisc=RSSNNA80A41H501X"};
+}
+
+// With the other archive's dialog installed, the card fills it from its own controls, trimmed, and
+// the current year, whether or not the card is saved.
+void TestClienti::handsOverToOtherArchives()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(int, dialog);
+    QFETCH(QStringList, handover);
+    Card card;
+    standInControls.clear();
+    for (const QString& item : handover) {
+        standInControls << item.section(u'=', 0, 0);
+    }
+    EntryDialogs::install(EntryDialog(dialog), makeStandIn);
+    card.setText("txtCliente", QStringLiteral(" Rossi Anna "));
+    card.setText("txtCodFisc", QStringLiteral("RSSNNA80A41H501X"));
+    card.setText("txtZona", QStringLiteral("Nord"));
+    card.setText("txtTelCel", QStringLiteral("333 1234567"));
+    card.setText("txtEmail", QStringLiteral("anna@posta.it"));
+    card.setText("txtRecapito", QStringLiteral("Sera"));
+    card.setText("txtEstremi", QStringLiteral("Bonifico"));
+    QStringList seen;
+    card.platform.dialogDriver = [&](QDialog* shown) {
+        for (const QString& name : standInControls) {
+            seen << name + u'=' + shown->findChild<QObject*>(name)->property("text").toString();
+        }
+    };
+
+    card.click(command.constData());
+    EntryDialogs::install(EntryDialog(dialog), nullptr);
+
+    QCOMPARE(seen, handover);
+    QVERIFY(card.platform.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestClienti)

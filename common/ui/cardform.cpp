@@ -322,7 +322,6 @@ void CardForm::buildLayout()
     root->addLayout(body, 1);
     root->addLayout(bottom);
     root->addLayout(foot);
-
 }
 
 void CardForm::loadRecord(const Record& record, int position)

@@ -56,6 +56,7 @@ CardForm::CardForm(const CardFormDesign& design, Setting setting, QWidget* paren
     switch (setting) {
     case Setting::Window:
         setWindowTitle(utf8(design.caption));
+        setWindowState(Qt::WindowMaximized);
         break;
     case Setting::Panel:
         break;
@@ -86,11 +87,6 @@ CardEngine& CardForm::engine() const
 void CardForm::build()
 {
     m_built = true;
-    // Set here rather than at construction: a window state polishes the form, and polishing builds
-    // it, which needs the derived card's controls.
-    if (m_setting == Setting::Window) {
-        setWindowState(Qt::WindowMaximized);
-    }
     wireCommands();
     buildLayout();
     // The edit conventions place each highlight behind its edit, so the edits sit in their
@@ -326,7 +322,6 @@ void CardForm::buildLayout()
     root->addLayout(body, 1);
     root->addLayout(bottom);
     root->addLayout(foot);
-
 }
 
 void CardForm::loadRecord(const Record& record, int position)
@@ -386,7 +381,7 @@ void CardForm::setStartPanel(QWidget* startPanel)
 
 void CardForm::setVisible(bool visible)
 {
-    // Before the window is created, so that it opens maximised.
+    // Before the window is laid out and created, so that it opens whole.
     if (visible) {
         ensureBuilt();
     }

@@ -173,7 +173,7 @@ private:
     const CardFormDesign& m_design;
     const Setting m_setting;
     QPointer<QWidget> m_startPanel;
-    // Set as the build starts: what the build does (a window state, a size hint) polishes the card
+    // Set as the build starts: what the build does (a size hint, a layout) may polish the card
     // again, and that must not build it twice.
     bool m_built = false;
     std::unique_ptr<CardEngine> m_engine;

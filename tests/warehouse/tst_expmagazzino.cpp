@@ -2,45 +2,22 @@
 
 #include "common/ui/commandbutton.h"
 #include "common/ui/helptexts.h"
+#include "support/exportsheet.h"
 #include "support/files.h"
 #include "support/testplatform.h"
 #include "warehouse/productlistfixtures.h"
 
 #include <QFile>
 #include <QLabel>
-#include <QTableView>
 #include <QTest>
 
 namespace {
 
-QByteArray td(const QByteArray& text)
-{
-    return "<td style=\"text-align: left;\">" + text + "</td>";
-}
-
-QByteArray th(const QByteArray& title, int width)
-{
-    return "<td style=\"text-align: left; font-weight: bold;\" width=" + QByteArray::number(width) + ">" + title + "</td>";
-}
-
-QByteArray row(const QList<QByteArray>& cells)
-{
-    QByteArray bytes = "<tr>";
-    for (const QByteArray& cell : cells) {
-        bytes += td(cell);
-    }
-    return bytes + "</tr>";
-}
+using ExportSheet::row;
+using ExportSheet::th;
 
 // The exported warehouse sheet up to the end of its header row, written out by hand (Windows-1252).
-const QByteArray MagazzinoHead = QByteArray(
-    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
-    "xmlns=\"http://www.w3.org/TR/REC-html40\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
-    "charset=windows-1252\"><!--[if gte mso 9]><xml><x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet><x:Name>"
-    "Magazzino</x:Name><x:WorksheetOptions><x:Selected/><x:Panes><x:Pane><x:Number>1</x:Number>"
-    "<x:ActiveRow>3</x:ActiveRow></x:Pane></x:Panes><x:ProtectContents>False</x:ProtectContents><x:ProtectObjects>"
-    "False</x:ProtectObjects><x:ProtectScenarios>False</x:ProtectScenarios></x:WorksheetOptions></x:ExcelWorksheet>"
-    "</x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]--></head><body><table x:str><tr>")
+const QByteArray MagazzinoHead = ExportSheet::head("Magazzino")
     + th("Codice articolo", 250) + th("Tipologia", 250) + th("Marca", 250) + th("Modello", 250)
     + th("Descrizione", 400) + th("Accessori", 400) + th("Fornitore", 250) + th("Recapito preferenziale", 250)
     + th("Data acquisto", 200) + th("Estremi documento acquisto", 350) + th("Modalit\xe0 ordine merce", 350)
@@ -48,7 +25,7 @@ const QByteArray MagazzinoHead = QByteArray(
     + th("Perc. IVA", 150) + th("Prezzo con IVA", 200) + th("Collocazione in magazzino", 350)
     + th("Altezza", 200) + th("Larghezza", 200) + th("Lunghezza", 200) + th("Scadenza", 200) + th("Note", 400)
     + "</tr>";
-const QByteArray MagazzinoTail = "</table></body></html>";
+const QByteArray MagazzinoTail(ExportSheet::tail);
 
 // Every field of the first product holds its own text, so that a column reading the wrong field
 // shows; markup characters and letters beyond ASCII are in it too. The attachments and the folder
@@ -162,11 +139,7 @@ void TestExpMagazzino::emptyArchiveExportsTheDesignRows()
 
 void TestExpMagazzino::gridColumns_data()
 {
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("header");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("editable");
+    ExportSheet::gridColumnTable();
 
     QTest::newRow("running number") << 0 << "colNum" << "N." << 60 << false;
     QTest::newRow("code") << 1 << "colCodice" << "Codice articolo" << 150 << false;
@@ -187,21 +160,9 @@ void TestExpMagazzino::gridColumns_data()
 
 void TestExpMagazzino::gridColumns()
 {
-    QFETCH(int, column);
-    QFETCH(QString, name);
-    QFETCH(QString, header);
-    QFETCH(int, width);
-    QFETCH(bool, editable);
-
     TestPlatform platform;
     TfrmExpMagazzino form(nullptr);
-    auto* grid = form.findChild<QTableView*>(QStringLiteral("grdRecords"));
-    QVERIFY(grid);
-    QCOMPARE(grid->model()->columnCount(), 24);
-    QCOMPARE(grid->model()->headerData(column, Qt::Horizontal, ExportGridModel::ColumnNameRole).toString(), name);
-    QCOMPARE(grid->model()->headerData(column, Qt::Horizontal).toString(), header);
-    QCOMPARE(grid->columnWidth(column), width);
-    QCOMPARE(bool(grid->model()->flags(grid->model()->index(0, column)) & Qt::ItemIsEditable), editable);
+    ExportSheet::verifyGridColumn(form, 24);
     QCOMPARE(form.objectName(), QStringLiteral("frmExpMagazzino"));
     QCOMPARE(form.windowTitle(), QStringLiteral(" Esporta archivio prodotti e servizi in Microsoft Excel"));
     QCOMPARE(form.findChild<QLabel*>(QStringLiteral("panInfo"))->text(),

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the benchmarks share: a temporary data folder, timing, a plain read of a file to compare
-// with, and the writer of a large customer file.
+// with, and the writer of a large record file.
 
 #include "common/core/layouts.h"
 #include "common/core/record.h"
@@ -80,11 +80,11 @@ inline double rawReadMs(const QString& path)
     return elapsedMs([&] { readWhole(path); });
 }
 
-// A customer file of `count` records written in one go; fill(record, i) sets the texts of customer
-// i (1-based) into a buffer reused from record to record, as the card does.
-inline bool writeCustomers(const QString& path, int count, const std::function<void(Record&, int)>& fill)
+// A file of `count` records of `layout` written in one go; fill(record, i) sets the texts of record
+// i (1-based) into a buffer reused from record to record, as the cards do.
+inline bool writeRecords(const QString& path, const RecordLayout& layout, int count,
+                         const std::function<void(Record&, int)>& fill)
 {
-    const RecordLayout& layout = Layouts::cliente();
     Record record(layout);
     QByteArray bytes;
     bytes.reserve(qsizetype(count) * layout.size());
@@ -98,6 +98,11 @@ inline bool writeCustomers(const QString& path, int count, const std::function<v
         return false;
     }
     return true;
+}
+
+inline bool writeCustomers(const QString& path, int count, const std::function<void(Record&, int)>& fill)
+{
+    return writeRecords(path, Layouts::cliente(), count, fill);
 }
 
 } // namespace Bench

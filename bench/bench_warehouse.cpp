@@ -10,9 +10,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 #include <cstdio>
 #include <memory>
@@ -41,20 +38,6 @@ void fillProduct(Record& record, int i, int count)
     record.setText("Giacenza", i % 997 == 0 ? QString() : QString::number(i % 30));
     record.setText("Sottoscorta", QStringLiteral("9"));
     record.setText("Note", QStringLiteral("Nessuna nota particolare"));
-}
-
-// Runs one search with the given criteria; returns its time, the number of lines in `found`.
-double search(const std::vector<std::pair<const char*, QString>>& criteria, qsizetype& found)
-{
-    TfrmTrovaMagazzino form(nullptr);
-    form.lblMemory->setText(QStringLiteral("magazzino"));
-    form.show();
-    for (const auto& [edit, text] : criteria) {
-        form.criterion(edit)->setText(text);
-    }
-    const double ms = elapsedMs([&] { form.btnCerca->click(); });
-    found = form.results()->lines().size();
-    return ms;
 }
 
 // The list is built when the form is shown, as when the product card opens it.
@@ -112,22 +95,16 @@ int main(int argc, char* argv[])
     std::printf("%10s %12s %10s %7s %12s %7s %7s %10s %7s %8s %10s %7s\n", "products", "raw read ms", "blank ms",
                 "ratio", "two crit ms", "ratio", "found", "below ms", "ratio", "listed", "export ms", "ratio");
     for (const int count : {25000, 50000, 100000}) {
-        if (!Bench::writeRecords(products, Layouts::articolo(), count,
-                                 [count](Record& record, int i) { fillProduct(record, i, count); })) {
-            return 1;
-        }
-        Bench::readWhole(products); // the same warm cache for every step
-        const double raw = Bench::rawReadMs(products);
-
-        qsizetype listed = 0;
-        const double blank = search({}, listed);
-        if (listed != count) {
-            std::fprintf(stderr, "the blank search listed %lld products instead of %d\n", qlonglong(listed), count);
+        const double raw = Bench::writeWarmFile(products, Layouts::articolo(), count,
+                                                [count](Record& record, int i) { fillProduct(record, i, count); });
+        const double blank = Bench::timedBlankSearch<TfrmTrovaMagazzino>(QStringLiteral("magazzino"), count);
+        if (raw < 0 || blank < 0) {
             return 1;
         }
         qsizetype found = 0;
-        const double two = search({{"txtCodice", QStringLiteral("art 1")}, {"txtMarca", QStringLiteral("MARCA 7")}},
-                                  found);
+        const Bench::Criteria twoCriteria = {{"txtCodice", QStringLiteral("art 1")},
+                                             {"txtMarca", QStringLiteral("MARCA 7")}};
+        const double two = Bench::timedSearch<TfrmTrovaMagazzino>(QStringLiteral("magazzino"), twoCriteria, found);
         qsizetype below = 0;
         const double belowMs = belowMinimum(below);
         if (below != expectedBelowMinimum(count)) {

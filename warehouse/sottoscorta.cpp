@@ -18,6 +18,15 @@ double quantity(const char* record, int field)
     return *value;
 }
 
+// Stock ≤ minimum, compared as numbers. A stock or minimum that is not a number (an empty field
+// included) raises FieldConversionError: the list leaves that product out and goes on.
+bool atOrBelowMinimum(const char* record)
+{
+    static const int stock = Layouts::articolo().require("Giacenza");
+    static const int minimum = Layouts::articolo().require("Sottoscorta");
+    return quantity(record, stock) <= quantity(record, minimum);
+}
+
 // The list has no tag of its own: it always serves the product card, with the very writes of the
 // product picker's "magazzino" pick.
 void loadIntoProductCard(const Record& record, int number)
@@ -37,13 +46,6 @@ const ListFormSpec Spec{
 };
 
 } // namespace
-
-bool atOrBelowMinimum(const char* record)
-{
-    static const int stock = Layouts::articolo().require("Giacenza");
-    static const int minimum = Layouts::articolo().require("Sottoscorta");
-    return quantity(record, stock) <= quantity(record, minimum);
-}
 
 TfrmSottoscorta::TfrmSottoscorta(QWidget* owner)
     : ListForm(owner, Spec)

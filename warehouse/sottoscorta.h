@@ -13,8 +13,3 @@ class TfrmSottoscorta : public ListForm
 public:
     explicit TfrmSottoscorta(QWidget* owner);
 };
-
-// The list's test on the raw bytes of one product record: stock ≤ minimum. Raises
-// FieldConversionError when either is not a number (an empty field included), so that the list
-// leaves that product out and goes on.
-bool atOrBelowMinimum(const char* record);

@@ -50,11 +50,10 @@ int main(int argc, char* argv[])
     std::printf("%10s %12s %10s %10s %12s %8s %10s\n", "customers", "raw read ms", "fill ms", "write ms", "export ms",
                 "ratio", "xls MB");
     for (const int count : {25000, 50000, 100000}) {
-        if (!Bench::writeCustomers(customers, count, fillCustomer)) {
+        const double raw = Bench::writeWarmFile(customers, Layouts::cliente(), count, fillCustomer);
+        if (raw < 0) {
             return 1;
         }
-        Bench::readWhole(customers); // the same warm cache for both sides
-        const double raw = Bench::rawReadMs(customers);
 
         QElapsedTimer timer;
         timer.start();

@@ -34,20 +34,6 @@ void fillCustomer(Record& record, int i, int count)
     record.setText("Note", QStringLiteral("Nessuna nota particolare"));
 }
 
-// Runs one search with the given criteria; returns its time, the number of lines in `found`.
-double search(const std::vector<std::pair<const char*, QString>>& criteria, qsizetype& found)
-{
-    TfrmTrovaClienti form(nullptr);
-    form.lblMemory->setText(QStringLiteral("clienti"));
-    form.show();
-    for (const auto& [edit, text] : criteria) {
-        form.criterion(edit)->setText(text);
-    }
-    const double ms = elapsedMs([&] { form.btnCerca->click(); });
-    found = form.results()->lines().size();
-    return ms;
-}
-
 // The pick of the middle line of a full list into the customer card.
 double pick()
 {
@@ -83,21 +69,16 @@ int main(int argc, char* argv[])
     std::printf("%10s %12s %10s %8s %12s %8s %8s %10s %8s\n", "customers", "raw read ms", "blank ms", "ratio",
                 "two crit ms", "ratio", "found", "pick ms", "ratio");
     for (const int count : {25000, 50000, 100000}) {
-        if (!Bench::writeCustomers(customers, count, [count](Record& record, int i) { fillCustomer(record, i, count); })) {
-            return 1;
-        }
-        Bench::readWhole(customers); // the same warm cache for every step
-        const double raw = Bench::rawReadMs(customers);
-
-        qsizetype listed = 0;
-        const double blank = search({}, listed);
-        if (listed != count) {
-            std::fprintf(stderr, "the blank search listed %lld customers instead of %d\n", qlonglong(listed), count);
+        const double raw = Bench::writeWarmFile(customers, Layouts::cliente(), count,
+                                                [count](Record& record, int i) { fillCustomer(record, i, count); });
+        const double blank = Bench::timedBlankSearch<TfrmTrovaClienti>(QStringLiteral("clienti"), count);
+        if (raw < 0 || blank < 0) {
             return 1;
         }
         qsizetype found = 0;
-        const double two = search({{"txtCliente", QStringLiteral("NUMERO 1")}, {"txtZona", QStringLiteral("zona 3")}},
-                                  found);
+        const Bench::Criteria twoCriteria = {{"txtCliente", QStringLiteral("NUMERO 1")},
+                                             {"txtZona", QStringLiteral("zona 3")}};
+        const double two = Bench::timedSearch<TfrmTrovaClienti>(QStringLiteral("clienti"), twoCriteria, found);
         const double picked = pick();
         if (card.position().isEmpty()) {
             std::fprintf(stderr, "the pick loaded no customer\n");

@@ -1,21 +1,27 @@
 #pragma once
 
 // What the benchmarks share: a temporary data folder, timing, a plain read of a file to compare
-// with, and the writer of a large customer file.
+// with, the writer of a large record file and the timing of a search form.
 
 #include "common/core/layouts.h"
 #include "common/core/record.h"
 #include "common/core/recordfile.h"
+#include "common/ui/criteriasearch.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace Bench {
 
@@ -100,10 +106,49 @@ inline bool writeRecords(const QString& path, const RecordLayout& layout, int co
     return true;
 }
 
-// A customer file of `count` records.
-inline bool writeCustomers(const QString& path, int count, const std::function<void(Record&, int)>& fill)
+// Writes the file as writeRecords does and reads it once, so that every step after finds the same
+// warm cache: the time of a raw read of it, or a negative time when it cannot be written.
+inline double writeWarmFile(const QString& path, const RecordLayout& layout, int count,
+                            const std::function<void(Record&, int)>& fill)
 {
-    return writeRecords(path, Layouts::cliente(), count, fill);
+    if (!writeRecords(path, layout, count, fill)) {
+        return -1;
+    }
+    readWhole(path);
+    return rawReadMs(path);
+}
+
+// Criterion edit and the text typed into it, e.g. {"txtCliente", "rossi"}.
+using Criteria = std::vector<std::pair<const char*, QString>>;
+
+// One search of a fresh search form opened with `tag` and the given criteria typed: its time, and
+// the number of lines listed in `found`.
+template <typename SearchForm>
+double timedSearch(const QString& tag, const Criteria& criteria, qsizetype& found)
+{
+    SearchForm form(nullptr);
+    form.lblMemory->setText(tag);
+    form.show();
+    for (const auto& [edit, text] : criteria) {
+        form.criterion(edit)->setText(text);
+    }
+    const double ms = elapsedMs([&] { form.btnCerca->click(); });
+    found = form.results()->lines().size();
+    return ms;
+}
+
+// The search with every criterion blank, which lists all `count` records: its time, or a negative
+// time after saying how many it listed instead.
+template <typename SearchForm>
+double timedBlankSearch(const QString& tag, int count)
+{
+    qsizetype listed = 0;
+    const double ms = timedSearch<SearchForm>(tag, {}, listed);
+    if (listed != count) {
+        std::fprintf(stderr, "the blank search listed %lld records instead of %d\n", qlonglong(listed), count);
+        return -1;
+    }
+    return ms;
 }
 
 } // namespace Bench

@@ -69,6 +69,14 @@ constexpr const char* ExpIstruttori[] = {
     ExportSave,
 };
 
+constexpr const char* ExpMagazzino[] = {
+    "Il pulsante Esporta archivio consente di esportare tutte le schede dei prodotti e servizi in magazzino in un "
+    "foglio di lavoro di Microsoft Excel, che potr\u00e0 essere aperto con qualsiasi software in grado di gestire i "
+    "file in formato .XLS (ad esempio, Open Office, Libre Office o Microsoft Office).",
+    ExportStep,
+    ExportSave,
+};
+
 constexpr const char* Istruttori[] = {
     "L'archivio Operatori e Agenti conserva i dati dei dipendenti e di tutte le persone che collaborano con "
     "l'azienda. Come l'Anagrafica Clienti, offre l'invio di messaggi di posta elettronica e la verifica di codice "
@@ -202,6 +210,10 @@ namespace HelpTexts {
 
 HelpText clienti() { return makeHelp("Applicazione Anagrafica Clienti.", {Clienti}); }
 HelpText expClienti() { return makeHelp("Esportazione archivio clienti in Microsoft Excel.", {ExpClienti}); }
+HelpText expMagazzino()
+{
+    return makeHelp("Esportazione archivio prodotti e servizi in Microsoft Excel.", {ExpMagazzino});
+}
 HelpText magazzino() { return makeHelp("Applicazione Magazzino Prodotti e Servizi.", {Magazzino}); }
 HelpText menuRegistro()
 {

@@ -20,6 +20,7 @@ namespace HelpTexts {
 HelpText clienti();           // customer card
 HelpText expClienti();        // customer export
 HelpText magazzino();         // products and services
+HelpText expMagazzino();      // warehouse export
 HelpText menuRegistro();      // sales register and receipts statement
 HelpText istruttori();        // staff and agents
 HelpText expIstruttori();     // staff export

@@ -5,23 +5,22 @@
 #include "common/core/recordfile.h"
 #include "common/ui/commandbutton.h"
 #include "support/customerrecords.h"
+#include "support/exportsheet.h"
 #include "support/files.h"
-#include "support/sheetbytes.h"
 #include "support/testplatform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QTableView>
 #include <QTest>
 
 namespace {
 
 using Fields = CustomerFields;
 
-using SheetBytes::row;
-using SheetBytes::td;
-using SheetBytes::th;
+using ExportSheet::row;
+using ExportSheet::td;
+using ExportSheet::th;
 
 const QString AskText = QStringLiteral(
     "L'esportazione dei dati in Excel pu\u00f2 richiedere diversi minuti a seconda del numero di schede presenti in "
@@ -33,7 +32,7 @@ const QString FailedText = QStringLiteral(
     "aperto.");
 
 // The exported customer sheet up to the end of its header row, written out by hand.
-const QByteArray ClientiHead = SheetBytes::head("Riepilogo Clienti")
+const QByteArray ClientiHead = ExportSheet::head("Riepilogo Clienti")
     + th("Cognome e nome", 250) + th("Data di nascita", 200) + th("Comune di nascita", 250)
     + th("Recapito preferenziale", 250) + th("Indirizzo di residenza", 300) + th("Comune di residenza", 250)
     + th("Modalit\xe0 di pagamento", 250) + th("Tel. casa", 250) + th("Tel. ufficio", 250)
@@ -42,7 +41,7 @@ const QByteArray ClientiHead = SheetBytes::head("Riepilogo Clienti")
     + th("Estremi documento", 280) + th("Occupazione", 250) + th("Stato civile", 250)
     + th("Titoli e qualifiche", 280) + th("Prodotti e servizi di interesse", 300)
     + th("Zona di appartenenza", 250) + th("Questioni in sospeso", 300) + th("Note", 300) + "</tr>";
-const QByteArray ClientiTail = SheetBytes::tail;
+const QByteArray ClientiTail(ExportSheet::tail);
 
 // Two customers: the first with markup characters and an accented town, the second with every
 // other field filled with its own text so that a column reading the wrong field shows.
@@ -275,11 +274,7 @@ void TestExpClienti::emptyArchiveExportsTheDesignRows()
 
 void TestExpClienti::gridColumns_data()
 {
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("header");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("editable");
+    ExportSheet::gridColumnTable();
 
     QTest::newRow("running number") << 0 << "colNum" << "N." << 60 << false;
     QTest::newRow("first data column") << 1 << "colCliente" << "Cognome e nome" << 250 << false;
@@ -292,21 +287,9 @@ void TestExpClienti::gridColumns_data()
 
 void TestExpClienti::gridColumns()
 {
-    QFETCH(int, column);
-    QFETCH(QString, name);
-    QFETCH(QString, header);
-    QFETCH(int, width);
-    QFETCH(bool, editable);
-
     TestPlatform platform;
     TfrmExpClienti form(nullptr);
-    auto* grid = form.findChild<QTableView*>(QStringLiteral("grdRecords"));
-    QVERIFY(grid);
-    QCOMPARE(grid->model()->columnCount(), 26);
-    QCOMPARE(grid->model()->headerData(column, Qt::Horizontal, ExportGridModel::ColumnNameRole).toString(), name);
-    QCOMPARE(grid->model()->headerData(column, Qt::Horizontal).toString(), header);
-    QCOMPARE(grid->columnWidth(column), width);
-    QCOMPARE(bool(grid->model()->flags(grid->model()->index(0, column)) & Qt::ItemIsEditable), editable);
+    ExportSheet::verifyGridColumn(form, 26);
     QCOMPARE(form.windowTitle(), QStringLiteral(" Esporta archivio clienti in Microsoft Excel"));
     QCOMPARE(form.findChild<QLabel*>(QStringLiteral("panInfo"))->text(),
              QStringLiteral("Esportazione archivio in Microsoft Excel."));

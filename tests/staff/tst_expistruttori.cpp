@@ -3,7 +3,7 @@
 #include "common/ui/commandbutton.h"
 #include "common/ui/helptexts.h"
 #include "support/files.h"
-#include "support/sheetbytes.h"
+#include "support/exportsheet.h"
 #include "support/testplatform.h"
 #include "tests/staff/stafftesting.h"
 
@@ -14,12 +14,12 @@
 
 namespace {
 
-using SheetBytes::row;
-using SheetBytes::td;
-using SheetBytes::th;
+using ExportSheet::row;
+using ExportSheet::td;
+using ExportSheet::th;
 
 // The exported staff sheet up to the end of its header row, written out by hand (Windows-1252).
-const QByteArray SheetHead = SheetBytes::head("Personale Interno")
+const QByteArray SheetHead = ExportSheet::head("Personale Interno")
     + th("Cognome e nome", 250) + th("Codice fiscale", 200) + th("Data di nascita", 200)
     + th("Comune / Stato estero di nascita", 250) + th("Partita IVA", 200) + th("Indirizzo di residenza", 250)
     + th("Comune di residenza", 250) + th("Recapito preferenziale", 250) + th("Tel. casa", 200)
@@ -28,7 +28,7 @@ const QByteArray SheetHead = SheetBytes::head("Personale Interno")
     + th("Modalit\xe0 di pagamento", 250) + th("Equipaggiamento assegnato", 300) + th("Tipo documento", 250)
     + th("Numero documento", 250) + th("Ente rilascio", 250) + th("Data rilascio", 200) + th("Data scadenza", 200)
     + th("Mansione", 250) + th("Note", 300) + "</tr>";
-const QByteArray SheetTail = SheetBytes::tail;
+const QByteArray SheetTail = ExportSheet::tail;
 
 const QString AskText = QStringLiteral(
     "L'esportazione dei dati in Excel pu\u00f2 richiedere diversi minuti a seconda del numero di schede presenti in "

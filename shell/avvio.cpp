@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TfrmAvvio* frmAvvio = nullptr;
 
 namespace {
@@ -37,16 +39,10 @@ constexpr int TilesPerRow = 3;
 
 const QColor GradientTop(0x48, 0x8A, 0xA9);
 
-ClickablePicture* cornerPicture(QWidget* form, const char* name, Artwork::Icon icon)
-{
-    return new ClickablePicture(QLatin1String(name), Artwork::icon(icon, 56), form);
-}
-
-QLabel* picture(QWidget* form, const char* name, const QPixmap& pixmap)
+QLabel* picture(QWidget* form, const char* name)
 {
     auto* label = new QLabel(form);
     label->setObjectName(QLatin1String(name));
-    label->setPixmap(pixmap);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
@@ -61,21 +57,35 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
     setWindowState(Qt::WindowMaximized);
     setLauncher(this);
 
-    imgInfo = cornerPicture(this, "imgInfo", Artwork::Icon::Info);
-    imgGuida = cornerPicture(this, "imgGuida", Artwork::Icon::Guida);
-    imgCopyright = cornerPicture(this, "imgCopyright", Artwork::Icon::Copyright);
-    imgEsci = cornerPicture(this, "imgEsci", Artwork::Icon::Esci);
+    const auto corner = [this](const char* name, Artwork::Icon icon) {
+        auto* corner = new ClickablePicture(QLatin1String(name), QPixmap(), this);
+        drawOnFirstShow(corner, [icon] { return Artwork::icon(icon, 56); });
+        return corner;
+    };
+    imgInfo = corner("imgInfo", Artwork::Icon::Info);
+    imgGuida = corner("imgGuida", Artwork::Icon::Guida);
+    imgCopyright = corner("imgCopyright", Artwork::Icon::Copyright);
+    imgEsci = corner("imgEsci", Artwork::Icon::Esci);
 
+    const auto headingPicture = [this](const char* name, std::function<QPixmap()> draw) {
+        QLabel* label = picture(this, name);
+        drawOnFirstShow(label, std::move(draw));
+        return label;
+    };
     auto* heading = new QVBoxLayout;
     heading->setSpacing(4);
-    heading->addWidget(picture(this, "imgIcona", Artwork::mark(64)), 0, Qt::AlignHCenter);
-    heading->addWidget(picture(this, "imgTitolo", Artwork::textPicture(QStringLiteral("Morvane"), 42, Qt::white)),
+    heading->addWidget(headingPicture("imgIcona", [] { return Artwork::mark(64); }), 0, Qt::AlignHCenter);
+    heading->addWidget(headingPicture("imgTitolo",
+                                      [] { return Artwork::textPicture(QStringLiteral("Morvane"), 42, Qt::white); }),
                        0, Qt::AlignHCenter);
-    heading->addWidget(picture(this, "imgSottotitolo",
-                               Artwork::textPicture(QStringLiteral(
-                                   "Appuntamenti fra clienti e agenti di zona, registro delle vendite "
-                                   "effettuate e grafici statistici dei profitti"),
-                                   15, Qt::white)),
+    heading->addWidget(headingPicture("imgSottotitolo",
+                                      [] {
+                                          return Artwork::textPicture(
+                                              QStringLiteral("Appuntamenti fra clienti e agenti di zona, registro "
+                                                             "delle vendite effettuate e grafici statistici dei "
+                                                             "profitti"),
+                                              15, Qt::white);
+                                      }),
                        0, Qt::AlignHCenter);
 
     auto* panTiles = new QFrame(this);
@@ -102,9 +112,10 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
     };
     for (int i = 0; i < int(std::size(Tiles)); ++i) {
         const LauncherTile& tile = Tiles[i];
-        auto* image = new ClickablePicture(QLatin1String(tile.pictureName), Artwork::tile(tile.art), panTiles);
-        auto* caption = new ClickablePicture(QLatin1String(tile.captionName),
-                                             Artwork::caption(QString::fromUtf8(tile.captionText)), panTiles);
+        auto* image = new ClickablePicture(QLatin1String(tile.pictureName), QPixmap(), panTiles);
+        auto* caption = new ClickablePicture(QLatin1String(tile.captionName), QPixmap(), panTiles);
+        drawOnFirstShow(image, [&tile] { return Artwork::tile(tile.art); });
+        drawOnFirstShow(caption, [&tile] { return Artwork::caption(QString::fromUtf8(tile.captionText)); });
         this->*tile.picture = image;
         this->*tile.caption = caption;
         auto* column = new QVBoxLayout;
@@ -139,6 +150,29 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
     connect(imgGuida, &ClickablePicture::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(imgCopyright, &ClickablePicture::clicked, this, &TfrmAvvio::imgCopyrightClick);
     connect(imgEsci, &ClickablePicture::clicked, this, &TfrmAvvio::imgEsciClick);
+}
+
+void TfrmAvvio::drawOnFirstShow(QLabel* label, std::function<QPixmap()> draw)
+{
+    m_undrawn.push_back({label, std::move(draw)});
+}
+
+void TfrmAvvio::setVisible(bool visible)
+{
+    // The pictures are drawn when the start screen is first shown, not when the program creates
+    // it behind the login window; drawn before the show, they place the tiles as the show lays
+    // the screen out.
+    if (visible) {
+        for (const auto& [label, draw] : m_undrawn) {
+            if (auto* button = qobject_cast<ClickablePicture*>(label)) {
+                button->setPicture(draw());
+            } else {
+                label->setPixmap(draw());
+            }
+        }
+        m_undrawn.clear();
+    }
+    QWidget::setVisible(visible);
 }
 
 void TfrmAvvio::paintEvent(QPaintEvent*)

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 class ClickablePicture;
+class QLabel;
 
 // The start screen: six tiles, one per archive, and four corner pictures (information request,
 // overview help, about box, exit). Closing it ends the program.
@@ -13,6 +19,8 @@ class TfrmAvvio : public QWidget
 public:
     explicit TfrmAvvio(QWidget* parent = nullptr);
 
+    void setVisible(bool visible) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -22,6 +30,7 @@ private:
     void imgGuidaClick();
     void imgCopyrightClick();
     void imgEsciClick();
+    void drawOnFirstShow(QLabel* label, std::function<QPixmap()> draw);
 
     // The six tiles: a large picture and its caption picture each.
     ClickablePicture* imgClienti;
@@ -40,6 +49,8 @@ private:
     ClickablePicture* imgGuida;
     ClickablePicture* imgCopyright;
     ClickablePicture* imgEsci;
+    // The pictures not drawn yet, each with its drawing.
+    std::vector<std::pair<QLabel*, std::function<QPixmap()>>> m_undrawn;
 };
 
 extern TfrmAvvio* frmAvvio;

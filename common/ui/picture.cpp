@@ -11,6 +11,11 @@ ClickablePicture::ClickablePicture(const QString& name, const QPixmap& picture, 
     : ClickablePicture(parent)
 {
     setObjectName(name);
+    setPicture(picture);
+}
+
+void ClickablePicture::setPicture(const QPixmap& picture)
+{
     setPixmap(picture);
     setFixedSize(picture.deviceIndependentSize().toSize());
 }

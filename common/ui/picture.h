@@ -12,6 +12,9 @@ public:
     explicit ClickablePicture(QWidget* parent = nullptr);
     ClickablePicture(const QString& name, const QPixmap& picture, QWidget* parent);
 
+    // The picture, and the size of the button with it.
+    void setPicture(const QPixmap& picture);
+
 signals:
     void pressed();
     void released();

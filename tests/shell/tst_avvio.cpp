@@ -143,6 +143,8 @@ void TestAvvio::tilePictureAndCaptionAgree()
     QFETCH(QString, picture);
     QFETCH(QString, caption);
     QFETCH(bool, available);
+    // The pictures are drawn when the start screen is first shown.
+    showStartScreen();
     QCOMPARE(::picture(picture.toLatin1().constData())->pixmap().size(), QSize(311, 185));
     QCOMPARE(::picture(caption.toLatin1().constData())->pixmap().size(), QSize(308, 38));
     for (const QString& name : {picture, caption}) {

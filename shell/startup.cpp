@@ -1,10 +1,14 @@
 #include "shell/startup.h"
 
+#include "common/ui/pickers.h"
 #include "customers/clienti.h"
+#include "customers/trovaclienti.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
 #include "shell/guida.h"
 #include "shell/password.h"
+#include "summaries/menuriepcosti.h"
+#include "warehouse/trovamagazzino.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -22,12 +26,20 @@ void create(Form*& global)
 }
 
 // The long-lived forms of this version, in the order of the full start-up sequence.
-constexpr std::array<StartupForm, 4> Forms{{
+constexpr std::array<StartupForm, 5> Forms{{
     {"frmPassword", [] { create(frmPassword); }},
     {"frmAvvio", [] { create(frmAvvio); }},
     {"frmCambiaPassword", [] { create(frmCambiaPassword); }},
     {"frmClienti", [] { create(frmClienti); }},
+    {"frmMenuRiepCosti", [] { create(frmMenuRiepCosti); }},
 }};
+
+// The pickers that one archive's form opens in another.
+void installPickers()
+{
+    Pickers::install(Picker::Customers, [](QWidget* owner) -> CriteriaSearch* { return new TfrmTrovaClienti(owner); });
+    Pickers::install(Picker::Products, [](QWidget* owner) -> CriteriaSearch* { return new TfrmTrovaMagazzino(owner); });
+}
 
 } // namespace
 
@@ -39,6 +51,7 @@ std::span<const StartupForm> startupForms()
 void createStartupForms()
 {
     installHelpViewer();
+    installPickers();
     for (const StartupForm& form : Forms) {
         form.create();
     }

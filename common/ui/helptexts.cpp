@@ -220,6 +220,7 @@ HelpText menuRegistro()
     return makeHelp("Applicazioni Registro vendite e Riepilogo profitti.",
                     {RegistroComune, MenuRegistroRiepiloghi, RiepCosti});
 }
+HelpText riepCosti() { return makeHelp("Applicazione Riepilogo profitti.", {RiepCosti}); }
 HelpText istruttori() { return makeHelp("Applicazione Operatori e Agenti.", {Istruttori}); }
 HelpText expIstruttori()
 {

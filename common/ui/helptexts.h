@@ -22,6 +22,7 @@ HelpText expClienti();        // customer export
 HelpText magazzino();         // products and services
 HelpText expMagazzino();      // warehouse export
 HelpText menuRegistro();      // sales register and receipts statement
+HelpText riepCosti();         // receipts statement
 HelpText istruttori();        // staff and agents
 HelpText expIstruttori();     // staff export
 HelpText scadenzario();       // deadlines and appointments

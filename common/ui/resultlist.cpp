@@ -212,7 +212,7 @@ void ResultList::setSelectedIndex(int index)
 
 void ResultList::resetFind()
 {
-    m_lastKey.clear();
+    m_lastKey->clear();
     setSelectedIndex(0);
     txtTrova->clear();
 }
@@ -235,6 +235,11 @@ void ResultList::setPrintHook(ListPrintHook hook)
     m_print = std::move(hook);
 }
 
+void ResultList::keepFindKeyIn(QString* key)
+{
+    m_lastKey = key;
+}
+
 bool ResultList::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick) {
@@ -250,7 +255,7 @@ void ResultList::btnTrovaClick()
         Platform::plain(window(), QString::fromUtf8(ListTexts::emptyList));
         return;
     }
-    setSelectedIndex(FindNextInList(m_lines, selectedIndex(), txtTrova->text(), m_lastKey));
+    setSelectedIndex(FindNextInList(m_lines, selectedIndex(), txtTrova->text(), *m_lastKey));
 }
 
 void ResultList::btnStampaClick()

@@ -83,6 +83,9 @@ public:
     // a form puts its own controls there (a detail area, a quantity, more buttons).
     QWidget* extraPanel();
     void setPrintHook(ListPrintHook hook);
+    // Keeps the find key in `key` instead of in the panel, so that it outlives the panel (a key that
+    // lasts for the whole run).
+    void keepFindKeyIn(QString* key);
 
     QLineEdit* txtTrova;
     QPushButton* btnTrova;
@@ -110,7 +113,8 @@ private:
     QStringList m_lines;
     ResultLinesModel* m_model;
     QWidget* m_extra = nullptr;
-    QString m_lastKey;
+    QString m_ownKey;
+    QString* m_lastKey = &m_ownKey;
 };
 
 // What every search and list dialog shares around its result list: Return clicks only a focused

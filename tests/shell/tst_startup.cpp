@@ -32,14 +32,17 @@ struct ExpectedTag {
 // The scheduler's agent and telephone operator take the staff member's joined name.
 constexpr FieldWrite StaffAgentWrites[] = {{"txtBeneficiario", "Cognome", "Nome"}};
 constexpr FieldWrite StaffOperatorWrites[] = {{"txtAnticipi", "Cognome", "Nome"}};
+// The statement filter takes the customer's fiscal code and the product's code.
+constexpr FieldWrite StatementCustomerWrites[] = {{"txtCliente", "CodFisc"}};
+constexpr FieldWrite StatementProductWrites[] = {{"txtTarga", "Codice"}};
 
 const ExpectedTag Catalogue[] = {
     {CallerDialog::CustomerPicker, "clienti", "TfrmClienti"},
     {CallerDialog::CustomerPicker, "scadenzario", "TfrmScadenzario"},
     {CallerDialog::CustomerPicker, "registro", "TfrmRegistro"},
-    {CallerDialog::CustomerPicker, "riepilogo", "TfrmMenuRiepCosti"},
+    {CallerDialog::CustomerPicker, "riepilogo", "TfrmMenuRiepCosti", StatementCustomerWrites},
     {CallerDialog::ProductPicker, "magazzino", "TfrmMagazzino"},
-    {CallerDialog::ProductPicker, "riepilogo", "TfrmMenuRiepCosti"},
+    {CallerDialog::ProductPicker, "riepilogo", "TfrmMenuRiepCosti", StatementProductWrites},
     {CallerDialog::ProductImport, "registro", "TfrmRegistro"},
     {CallerDialog::SalesSearch, "registro", "TfrmRegistro"},
     {CallerDialog::StaffPicker, "istruttori", "TfrmIstruttori"},

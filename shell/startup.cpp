@@ -1,10 +1,14 @@
 #include "shell/startup.h"
 
+#include "common/ui/archivedialogs.h"
+#include "common/ui/platform.h"
+#include "customers/allegacartella.h"
 #include "customers/clienti.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
 #include "shell/guida.h"
 #include "shell/password.h"
+#include "warehouse/magazzino.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -22,14 +26,25 @@ void create(Form*& global)
 }
 
 // The long-lived forms of this version, in the order of the full start-up sequence.
-constexpr std::array<StartupForm, 4> Forms{{
+constexpr std::array<StartupForm, 5> Forms{{
     {"frmPassword", [] { create(frmPassword); }},
     {"frmAvvio", [] { create(frmAvvio); }},
     {"frmCambiaPassword", [] { create(frmCambiaPassword); }},
+    {"frmMagazzino", [] { create(frmMagazzino); }},
     {"frmClienti", [] { create(frmClienti); }},
 }};
 
+void openAttachments(QWidget* owner, const QString& tag, const AttachmentSlots& attached)
+{
+    FreshDialog<TfrmAllegaCartella>(owner, [&](TfrmAllegaCartella& dialog) { dialog.setCaller(tag, attached); });
+}
+
 } // namespace
+
+void installArchiveDialogs()
+{
+    ArchiveDialogs::install({&openAttachments});
+}
 
 std::span<const StartupForm> startupForms()
 {
@@ -39,6 +54,7 @@ std::span<const StartupForm> startupForms()
 void createStartupForms()
 {
     installHelpViewer();
+    installArchiveDialogs();
     for (const StartupForm& form : Forms) {
         form.create();
     }

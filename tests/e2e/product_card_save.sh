@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# Installs the program into a temporary folder, starts it in an X server, logs in with the
+# default password, opens the product card from its tile, saves a product with cost, VAT rate and
+# stock, adds stock through the "+" dialog, saves again, and checks the bytes of Magazzino.pro
+# each time with a decoder of its own: one record, overwritten in place by the second save.
+set -euo pipefail
+build="$1"
+locate="$2"
+
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (bash morvane.sh test installs it)"; exit 1; }
+done
+
+work="$(mktemp -d)"
+xvfb=""
+app=""
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cmake --install "$build" --prefix "$work/Morvane" >/dev/null
+home="$work/Morvane"
+
+display=90
+while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$display"
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Prints the id of the visible window whose title is exactly $1.
+wait_window() {
+    local wid
+    for _ in $(seq 150); do
+        wid="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)"
+        if [ -n "$wid" ]; then echo "$wid"; return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Clicks the named control of a form whose window is $2.
+click() {
+    local form="$1" wid="$2" control="$3" WIDTH HEIGHT X Y SCREEN WINDOW x y
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    read -r x y < <("$locate" "$form" "$WIDTH" "$HEIGHT" "$control") || fail "no control $control on $form"
+    xdotool mousemove --window "$wid" "$x" "$y" click 1
+    sleep 0.3
+}
+
+focus() {
+    xdotool mousemove --window "$1" 5 5
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    sleep 0.3
+}
+
+# Empties the edit under the pointer and types $1. The number edits let only digits, the comma,
+# the arrows and the erasing keys through: no Ctrl+A, no End.
+retype() {
+    for _ in $(seq 16); do xdotool key Right; done
+    for _ in $(seq 16); do xdotool key BackSpace; done
+    xdotool type --delay 30 "$1"
+}
+
+# Answers the notice that follows a save.
+dismiss_notice() {
+    local box
+    box="$(wait_window ' Morvane')" || fail "no message after saving"
+    focus "$box"
+    xdotool key Return
+    sleep 0.5
+}
+
+cd "$home"
+./morvane &
+app=$!
+
+login="$(wait_window ' Morvane - Verdolinapesca')" || fail "the login form did not appear"
+focus "$login"
+xdotool type --delay 30 'verdolinapesca'
+xdotool key Return
+
+start="$(wait_window ' Morvane')" || fail "the start screen did not appear after the default password"
+click frmAvvio "$start" imgMagazzino
+
+card="$(wait_window ' Morvane - Magazzino Prodotti e Servizi')" || fail "the product card did not open from its tile"
+focus "$card"
+click frmMagazzino "$card" txtCodice
+xdotool type --delay 30 ' ART-001 '
+click frmMagazzino "$card" txtMarca
+xdotool type --delay 30 'Bosch'
+click frmMagazzino "$card" txtCosto
+retype '2,5'
+click frmMagazzino "$card" txtPrezzo
+retype '10'
+click frmMagazzino "$card" txtPercIva
+retype '22'
+click frmMagazzino "$card" txtGiacenza
+retype '3'
+click frmMagazzino "$card" cmdSalva
+dismiss_notice
+
+file="$home/Magazzino.pro"
+[ -f "$file" ] || fail "Magazzino.pro was not written"
+
+# The decoder: a field is one length byte at its offset, then that many bytes of text.
+field() {
+    local length
+    length="$(od -An -tu1 -j "$1" -N 1 "$file" | tr -d ' \n')"
+    dd if="$file" bs=1 skip=$(($1 + 1)) count="$length" 2>/dev/null
+}
+expect() { local got; got="$(field "$1")"; [ "$got" = "$2" ] || fail "$3 at $1: got [$got], expected [$2]"; }
+expect_size() {
+    local size
+    size="$(stat -c %s "$file")"
+    [ "$size" -eq 4874 ] || fail "Magazzino.pro is $size bytes after $1, expected one record of 4874"
+}
+
+expect_size "the first save"
+expect 0 "ART-001" "code, trimmed"
+expect 282 "Bosch" "brand"
+expect 1639 "2,50" "cost, money text on leaving the edit"
+expect 2173 "10,00" "price"
+expect 2189 "22" "VAT rate"
+expect 2192 "12,20" "price with VAT, computed by the save"
+expect 2459 "3" "stock"
+expect 1655 "7,50" "stock value, computed by the save"
+expect 2475 "0" "minimum stock"
+expect 2491 "" "first extra value"
+
+click frmMagazzino "$card" btnAggiungi
+dialog="$(wait_window ' Aggiornamento giacenza')" || fail "the stock dialog did not open from +"
+focus "$dialog"
+click TfrmGiacenza "$dialog" txtAggiunta
+retype '4'
+click TfrmGiacenza "$dialog" btnAggiorna
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^ Aggiornamento giacenza$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+focus "$card"
+click frmMagazzino "$card" cmdSalva
+dismiss_notice
+
+expect_size "the second save"
+expect 0 "ART-001" "code after the second save"
+expect 2459 "7" "stock after adding 4"
+expect 1655 "17,50" "stock value after adding 4"
+expect 2192 "12,20" "price with VAT after the second save"
+
+echo "PASS: the product card saved and overwrote its record through the real program"

@@ -143,6 +143,18 @@ std::optional<double> readField(const QString& text)
     return StrToFloat(text);
 }
 
+// What a new card shows in the control: the default of an empty number field.
+QString newCardText(const QString& control)
+{
+    for (const CardField& field : fields) {
+        if (control == QLatin1String(field.control)) {
+            return QString::fromUtf8(field.newCardText);
+        }
+    }
+    Q_ASSERT_X(false, "newCardText", qPrintable(control));
+    return QString();
+}
+
 std::optional<QString> computed(double amount)
 {
     if (!std::isfinite(amount)) {
@@ -336,18 +348,22 @@ void TfrmMagazzino::fillDefaults(std::initializer_list<QLineEdit*> edits)
 {
     for (QLineEdit* edit : edits) {
         if (trimField(edit->text()).isEmpty()) {
-            const bool money = edit != txtGiacenza && edit != txtSottoscorta && edit != txtPercIva;
-            edit->setText(QString::fromLatin1(money ? Money : Quantity));
+            edit->setText(newCardText(edit->objectName()));
         }
+    }
+}
+
+void TfrmMagazzino::startAgain(std::initializer_list<QLineEdit*> edits)
+{
+    for (QLineEdit* edit : edits) {
+        edit->setText(newCardText(edit->objectName()));
     }
 }
 
 void TfrmMagazzino::priceFailed(const char* warning)
 {
     Platform::warning(this, QString::fromUtf8(warning));
-    txtPrezzo->setText(QString::fromLatin1(Money));
-    txtPercIva->setText(QString::fromLatin1(Quantity));
-    txtPrezzo_con_Iva->setText(QString::fromLatin1(Money));
+    startAgain({txtPrezzo, txtPercIva, txtPrezzo_con_Iva});
     txtPrezzo_con_Iva->setFocus(Qt::OtherFocusReason);
 }
 
@@ -382,9 +398,7 @@ void TfrmMagazzino::btnValoreClick()
     const std::optional<QString> value = ProductCalculators::stockValue(txtCosto->text(), txtGiacenza->text());
     if (!value) {
         // The button on its own says nothing and starts the three fields again.
-        txtCosto->setText(QString::fromLatin1(Money));
-        txtGiacenza->setText(QString::fromLatin1(Quantity));
-        txtValore->setText(QString::fromLatin1(Money));
+        startAgain({txtCosto, txtGiacenza, txtValore});
         return;
     }
     txtValore->setText(*value);
@@ -398,7 +412,7 @@ void TfrmMagazzino::openStockDialog(const QString& mode)
         dialog.lblAggiunta->setText(mode);
         dialog.txtGiacenza->setText(stock);
         dialog.txtTotale->setText(stock);
-        dialog.txtAggiunta->setText(QString::fromLatin1(Quantity));
+        dialog.txtAggiunta->setText(QStringLiteral("0"));
     });
 }
 

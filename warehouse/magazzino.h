@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 // The product card's calculators over the texts of their fields. A blank text reads as its field's
@@ -72,8 +73,10 @@ private:
     void btnPneumaticiClick();
 
     void openStockDialog(const QString& mode);
-    // Empty edits of `names` take their new-card defaults, as each calculator does first.
+    // Blank edits among `edits` take their new-card texts ("0", "0,00"), as each calculator does first.
     void fillDefaults(std::initializer_list<QLineEdit*> edits);
+    // The edits take their new-card texts again, as a failed calculator leaves them.
+    void startAgain(std::initializer_list<QLineEdit*> edits);
     void priceFailed(const char* warning);
 
     QLineEdit* txtCodice = create<QLineEdit>("txtCodice");

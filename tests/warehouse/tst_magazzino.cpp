@@ -23,6 +23,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <memory>
+#include <stdexcept>
+
 namespace {
 
 constexpr int recordSize = 4874;
@@ -107,6 +110,30 @@ struct Card {
     QByteArray file() const { return TestFiles::read(path); }
 };
 
+// A desktop that cannot hand anything on: its opener fails. Boxes are only recorded.
+class RefusingDesktop : public Platform::Backend
+{
+public:
+    QStringList boxes;
+
+    bool showMessage(QWidget*, Platform::BoxKind, const QString& text) override
+    {
+        boxes.append(text);
+        return true;
+    }
+    void execDialog(QDialog*) override {}
+    void openOnDesktop(const QString&) override { throw std::runtime_error("no desktop"); }
+    QString chooseOpenFile(QWidget*, const QString&, const QString&) override { return QString(); }
+    bool choosePrinter(QPrinter*, QWidget*) override { return false; }
+    void showPrintPreview(QPrinter*, QWidget*, const std::function<void(QPrinter*)>&) override {}
+    std::optional<QString> askText(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    void playSound(const QString&) override {}
+    void stopSound() override {}
+};
+
 } // namespace
 
 class TestMagazzino : public QObject
@@ -136,6 +163,7 @@ private slots:
     void pickerLoadsTheWholeRecord();
     void webSearch_data();
     void webSearch();
+    void webSearchFailure();
     void printAndPdf();
     void commandsOfOtherUnits_data();
     void commandsOfOtherUnits();
@@ -670,6 +698,19 @@ void TestMagazzino::webSearch()
     const QUrl url = Platform::desktopUrl(target);
     QCOMPARE(url.path(), QStringLiteral("/search"));
     QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), query);
+}
+
+void TestMagazzino::webSearchFailure()
+{
+    Card card;
+    card.setText("txtMarca", QStringLiteral("Bosch"));
+    auto desktop = std::make_unique<RefusingDesktop>();
+    RefusingDesktop& refusing = *desktop;
+    Platform::install(std::move(desktop));
+    card.click("cmdWeb");
+    QCOMPARE(refusing.boxes,
+             QStringList{u8("Attenzione: il sistema non permette di collegarsi al motore di ricerca di Google.\n\r\n\r"
+                            "Accertarsi che la propria connessione a Internet funzioni correttamente.")});
 }
 
 // The printout's 24 rows from the card on screen, saved or not; print and Articolo.pdf go through

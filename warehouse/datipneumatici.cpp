@@ -34,30 +34,16 @@ constexpr ExtraValue ExtraValues[] = {
     {"txtOnde", "Scadenza:", 1, 1},
 };
 
-QLineEdit* edit(QWidget* dialog, int index)
-{
-    auto* line = new QLineEdit(dialog);
-    line->setObjectName(QString::fromLatin1(ExtraValues[index].edit));
-    return line;
-}
-
-QPushButton* button(QWidget* dialog, const char* name, const char* caption)
-{
-    auto* push = new QPushButton(QString::fromUtf8(caption), dialog);
-    push->setObjectName(QString::fromLatin1(name));
-    return push;
-}
-
 } // namespace
 
 TfrmDatiPneumatici::TfrmDatiPneumatici(QWidget* owner)
     : QDialog(owner),
-      txtConsumo(edit(this, 0)),
-      txtAderenza(edit(this, 1)),
-      txtRumore(edit(this, 2)),
-      txtOnde(edit(this, 3)),
-      btnApplica(button(this, "btnApplica", "Applica e chiudi")),
-      btnAnnulla(button(this, "btnAnnulla", "Annulla"))
+      txtConsumo(dialogEdit(this, ExtraValues[0].edit)),
+      txtAderenza(dialogEdit(this, ExtraValues[1].edit)),
+      txtRumore(dialogEdit(this, ExtraValues[2].edit)),
+      txtOnde(dialogEdit(this, ExtraValues[3].edit)),
+      btnApplica(dialogButton(this, "btnApplica", "Applica e chiudi")),
+      btnAnnulla(dialogButton(this, "btnAnnulla", "Annulla"))
 {
     setWindowTitle(QStringLiteral(" Altre informazioni"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

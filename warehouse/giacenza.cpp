@@ -70,20 +70,6 @@ private:
     QLineEdit* m_edit;
 };
 
-QLineEdit* quantityEdit(QWidget* dialog, const char* name)
-{
-    auto* edit = new QLineEdit(dialog);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-QPushButton* button(QWidget* dialog, const char* name, const char* caption)
-{
-    auto* push = new QPushButton(QString::fromUtf8(caption), dialog);
-    push->setObjectName(QString::fromLatin1(name));
-    return push;
-}
-
 } // namespace
 
 void moveFocusOnReturn(QLineEdit* edit, QWidget* next)
@@ -91,15 +77,29 @@ void moveFocusOnReturn(QLineEdit* edit, QWidget* next)
     new ReturnStep(edit, next);
 }
 
+QLineEdit* dialogEdit(QWidget* dialog, const char* name)
+{
+    auto* edit = new QLineEdit(dialog);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+QPushButton* dialogButton(QWidget* dialog, const char* name, const char* caption)
+{
+    auto* push = new QPushButton(QString::fromUtf8(caption), dialog);
+    push->setObjectName(QString::fromLatin1(name));
+    return push;
+}
+
 TfrmGiacenza::TfrmGiacenza(QWidget* owner)
     : QDialog(owner),
-      txtGiacenza(quantityEdit(this, "txtGiacenza")),
+      txtGiacenza(dialogEdit(this, "txtGiacenza")),
       lblAggiunta(new QLabel(this)),
-      txtAggiunta(quantityEdit(this, "txtAggiunta")),
-      txtTotale(quantityEdit(this, "txtTotale")),
-      btnTotale(button(this, "btnTotale", "Calcola totale")),
-      btnAggiorna(button(this, "btnAggiorna", "Applica e chiudi")),
-      btnChiudi(button(this, "btnChiudi", "Annulla"))
+      txtAggiunta(dialogEdit(this, "txtAggiunta")),
+      txtTotale(dialogEdit(this, "txtTotale")),
+      btnTotale(dialogButton(this, "btnTotale", "Calcola totale")),
+      btnAggiorna(dialogButton(this, "btnAggiorna", "Applica e chiudi")),
+      btnChiudi(dialogButton(this, "btnChiudi", "Annulla"))
 {
     setWindowTitle(QStringLiteral(" Aggiornamento giacenza"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -6,6 +6,7 @@
 #include "support/cardharness.h"
 #include "support/files.h"
 #include "support/recordbuilder.h"
+#include "support/showncard.h"
 #include "support/testplatform.h"
 #include "warehouse/datipneumatici.h"
 #include "warehouse/giacenza.h"
@@ -67,46 +68,14 @@ const char* const accessText = "Attenzione: il sistema non permette di accedere 
 const char* const numberEdits[] = {"txtPrezzo", "txtPercIva", "txtPrezzo_con_Iva", "txtCosto",
                                    "txtGiacenza", "txtSottoscorta", "txtValore"};
 
-// The card as the start screen shows it: a fresh form, shown, active, on a new card, and the
-// program's product card for the dialogs that write into it.
-struct Card {
-    TestPlatform platform;
-    TfrmMagazzino form;
+// The product card as the start screen shows it, and the program's product card for the dialogs
+// that write into it.
+struct Card : ShownCard<TfrmMagazzino> {
     QString path = platform.dataPath(QStringLiteral("Magazzino.pro"));
 
-    Card()
-    {
-        frmMagazzino = &form;
-        form.show();
-        QApplication::setActiveWindow(&form);
-    }
+    Card() { frmMagazzino = &form; }
     ~Card() { frmMagazzino = nullptr; }
 
-    template <typename Control = QWidget>
-    Control* find(const char* name) const
-    {
-        return form.findChild<Control*>(QString::fromLatin1(name));
-    }
-    QLineEdit* edit(const char* name) const { return find<QLineEdit>(name); }
-    QString position() const { return find<QLabel>("lblPosizione")->text(); }
-    void click(const char* name) const { find<QAbstractButton>(name)->click(); }
-    void setText(const char* name, const QString& text) const
-    {
-        QWidget* control = find(name);
-        if (auto* label = qobject_cast<QLabel*>(control)) {
-            label->setText(text);
-        } else {
-            qobject_cast<QLineEdit*>(control)->setText(text);
-        }
-    }
-    QString text(const char* name) const
-    {
-        QWidget* control = find(name);
-        if (auto* label = qobject_cast<QLabel*>(control)) {
-            return label->text();
-        }
-        return qobject_cast<QLineEdit*>(control)->text();
-    }
     QByteArray file() const { return TestFiles::read(path); }
 };
 
@@ -205,21 +174,12 @@ void TestMagazzino::windowAndLayout()
     const char* const words[] = {"Nuovo",         "Duplica",     "Allega file",      "Salva",
                                  "Trova",         "Stampa",      "Crea PDF",         "Cerca sul Web",
                                  "Sottoscorta",   "Esporta archivio", "Guida",       "Esci"};
-    int y = -1;
+    CardHarness::standInOrder(card.form, column, Qt::Vertical);
     for (std::size_t i = 0; i < std::size(column); ++i) {
-        auto* button = card.find<CommandButton>(column[i]);
-        QVERIFY2(button, column[i]);
-        QCOMPARE(button->text(), QString::fromLatin1(words[i]));
-        const int top = button->mapTo(&card.form, QPoint()).y();
-        QVERIFY2(top > y, column[i]);
-        y = top;
+        QCOMPARE(card.find<CommandButton>(column[i])->text(), QString::fromLatin1(words[i]));
     }
-    int x = -1;
-    for (const char* name : {"cmdPrimo", "cmdIndietro", "lblPosizione", "cmdAvanti", "cmdUltimo"}) {
-        const int left = card.find(name)->mapTo(&card.form, QPoint()).x();
-        QVERIFY2(left > x, name);
-        x = left;
-    }
+    const char* const strip[] = {"cmdPrimo", "cmdIndietro", "lblPosizione", "cmdAvanti", "cmdUltimo"};
+    CardHarness::standInOrder(card.form, strip, Qt::Horizontal);
     const std::pair<const char*, const char*> buttons[] = {
         {"btnAggiungi", "+"},        {"btnSottrai", "-"},        {"btnValore", "Calcola valore"},
         {"btnCalcola", "Calcola"},   {"btnScorpora", "Scorpora"}, {"btnPneumatici", "Altre informazioni"},

@@ -85,7 +85,7 @@ const CopyReset copyResets[] = {
     {"lblDesc03"}, {"lblCartella"}, {"lblCartellaDesc"},
 };
 
-const DuplicateSpec duplicateSpec = {
+const DuplicateSpec copyRules = {
     .refusal = CardTexts::duplicateRefused,
     .notice = CardTexts::duplicateReady,
     .proof = ArchiveProof::AfterClearing,
@@ -104,7 +104,7 @@ const CardSpec card = {
     .changed = {CardTexts::changed, Platform::BoxKind::Information},
     .emptyArchive = {CardTexts::emptyArchive, Platform::BoxKind::Information},
     .accessError = {CardTexts::accessError, Platform::BoxKind::Warning},
-    .duplicate = &duplicateSpec,
+    .duplicate = &copyRules,
 };
 
 // The four sections, top to bottom: identification, supplier, stock and prices, place and notes.

@@ -154,12 +154,10 @@ const CardFormDesign& TfrmClienti::tables()
     using Place = CardCommand::Place;
     using Action = CardAction;
     static const CardCommand commands[] = {
-        {"cmdPrimo", nullptr, G::First, Place::Navigation, "Visualizza la prima scheda in archivio.", Action::First},
-        {"cmdIndietro", nullptr, G::Previous, Place::Navigation, "Visualizza la scheda precedente in archivio.",
-         Action::Previous},
-        {"cmdAvanti", nullptr, G::Next, Place::Navigation, "Visualizza la scheda successiva in archivio.",
-         Action::Next},
-        {"cmdUltimo", nullptr, G::Last, Place::Navigation, "Visualizza l'ultima scheda in archivio.", Action::Last},
+        CardNavigation::first,
+        CardNavigation::previous,
+        CardNavigation::next,
+        CardNavigation::last,
         {"cmdNuovo", "Nuovo", G::None, Place::Column,
          "Prepara la schermata per la registrazione di una nuova scheda.", Action::New},
         {"cmdSalva", "Salva", G::None, Place::Column, "Salva in archivio la scheda corrente.", Action::Save},

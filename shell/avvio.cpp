@@ -9,6 +9,7 @@
 #include "shell/overviewhelp.h"
 #include "shell/splash.h"
 #include "shell/startup.h"
+#include "warehouse/magazzino.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -102,7 +103,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
         {&TfrmAvvio::imgAgenti, &TfrmAvvio::btnAgenti, "imgAgenti", "btnAgenti", "OPERATORI E AGENTI",
          Artwork::Tile::Agenti, nullptr},
         {&TfrmAvvio::imgMagazzino, &TfrmAvvio::btnMagazzino, "imgMagazzino", "btnMagazzino", "PRODOTTI E SERVIZI",
-         Artwork::Tile::Magazzino, nullptr},
+         Artwork::Tile::Magazzino, [] { return static_cast<QWidget*>(frmMagazzino); }},
         {&TfrmAvvio::imgScadenzario, &TfrmAvvio::btnScadenzario, "imgScadenzario", "btnScadenzario",
          "SCADENZE E APPUNTAMENTI", Artwork::Tile::Scadenzario, nullptr},
         {&TfrmAvvio::imgRegistro, &TfrmAvvio::btnRegistro, "imgRegistro", "btnRegistro", "REGISTRO VENDITE",

@@ -1,6 +1,9 @@
 #include "shell/startup.h"
 
+#include "common/ui/archivedialogs.h"
 #include "common/ui/pickers.h"
+#include "common/ui/platform.h"
+#include "customers/allegacartella.h"
 #include "customers/clienti.h"
 #include "customers/trovaclienti.h"
 #include "shell/avvio.h"
@@ -8,14 +11,13 @@
 #include "shell/guida.h"
 #include "shell/password.h"
 #include "summaries/menuriepcosti.h"
+#include "warehouse/magazzino.h"
 #include "warehouse/trovamagazzino.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-
-#include <array>
 
 namespace {
 
@@ -26,13 +28,14 @@ void create(Form*& global)
 }
 
 // The long-lived forms of this version, in the order of the full start-up sequence.
-constexpr std::array<StartupForm, 5> Forms{{
+constexpr StartupForm Forms[] = {
     {"frmPassword", [] { create(frmPassword); }},
     {"frmAvvio", [] { create(frmAvvio); }},
     {"frmCambiaPassword", [] { create(frmCambiaPassword); }},
+    {"frmMagazzino", [] { create(frmMagazzino); }},
     {"frmClienti", [] { create(frmClienti); }},
     {"frmMenuRiepCosti", [] { create(frmMenuRiepCosti); }},
-}};
+};
 
 // The pickers that one archive's form opens in another.
 void installPickers()
@@ -41,7 +44,17 @@ void installPickers()
     Pickers::install(Picker::Products, [](QWidget* owner) -> CriteriaSearch* { return new TfrmTrovaMagazzino(owner); });
 }
 
+void openAttachments(QWidget* owner, const QString& tag, const AttachmentSlots& attached)
+{
+    FreshDialog<TfrmAllegaCartella>(owner, [&](TfrmAllegaCartella& dialog) { dialog.setCaller(tag, attached); });
+}
+
 } // namespace
+
+void installArchiveDialogs()
+{
+    ArchiveDialogs::install({&openAttachments});
+}
 
 std::span<const StartupForm> startupForms()
 {
@@ -52,6 +65,7 @@ void createStartupForms()
 {
     installHelpViewer();
     installPickers();
+    installArchiveDialogs();
     for (const StartupForm& form : Forms) {
         form.create();
     }

@@ -74,6 +74,22 @@ struct CardCommand {
     CardHandler click = nullptr;        // the card's own handler of a None command
 };
 
+// The navigation strip, the same on every card: first, previous, next, last with their hints.
+namespace CardNavigation {
+inline constexpr CardCommand first = {"cmdPrimo", nullptr, CommandButton::Glyph::First,
+                                      CardCommand::Place::Navigation, "Visualizza la prima scheda in archivio.",
+                                      CardAction::First};
+inline constexpr CardCommand previous = {"cmdIndietro", nullptr, CommandButton::Glyph::Previous,
+                                         CardCommand::Place::Navigation,
+                                         "Visualizza la scheda precedente in archivio.", CardAction::Previous};
+inline constexpr CardCommand next = {"cmdAvanti", nullptr, CommandButton::Glyph::Next,
+                                     CardCommand::Place::Navigation, "Visualizza la scheda successiva in archivio.",
+                                     CardAction::Next};
+inline constexpr CardCommand last = {"cmdUltimo", nullptr, CommandButton::Glyph::Last,
+                                     CardCommand::Place::Navigation, "Visualizza l'ultima scheda in archivio.",
+                                     CardAction::Last};
+}
+
 struct CardFormDesign {
     const CardSpec& card;
     std::span<const CardSection> sections;

@@ -8,6 +8,7 @@
 #include "support/cardharness.h"
 #include "support/customerrecords.h"
 #include "support/files.h"
+#include "support/showncard.h"
 #include "support/testplatform.h"
 
 #include <QApplication>
@@ -109,48 +110,10 @@ QString u8(const char* text)
     return QString::fromUtf8(text);
 }
 
-// The card as the start screen shows it: a fresh form, shown, active, on a new card.
-struct Card {
-    TestPlatform platform;
-    TfrmClienti form;
+// The customer card as the start screen shows it.
+struct Card : ShownCard<TfrmClienti> {
     QString path = platform.dataPath(QStringLiteral("Clienti.pro"));
 
-    Card()
-    {
-        form.show();
-        QApplication::setActiveWindow(&form);
-    }
-
-    template <typename Control = QWidget>
-    Control* find(const char* name) const
-    {
-        return form.findChild<Control*>(QString::fromLatin1(name));
-    }
-    QLineEdit* edit(const char* name) const { return find<QLineEdit>(name); }
-    QString position() const { return find<QLabel>("lblPosizione")->text(); }
-    void click(const char* name) const { find<QAbstractButton>(name)->click(); }
-    void setText(const char* name, const QString& text) const
-    {
-        QWidget* control = find(name);
-        if (auto* combo = qobject_cast<QComboBox*>(control)) {
-            combo->setEditText(text);
-        } else if (auto* label = qobject_cast<QLabel*>(control)) {
-            label->setText(text);
-        } else {
-            qobject_cast<QLineEdit*>(control)->setText(text);
-        }
-    }
-    QString text(const char* name) const
-    {
-        QWidget* control = find(name);
-        if (auto* combo = qobject_cast<QComboBox*>(control)) {
-            return combo->currentText();
-        }
-        if (auto* label = qobject_cast<QLabel*>(control)) {
-            return label->text();
-        }
-        return qobject_cast<QLineEdit*>(control)->text();
-    }
     void pressReturnIn(QWidget* widget) const { QTest::keyClick(widget, Qt::Key_Return); }
 };
 

@@ -1,8 +1,11 @@
 // Tells the end-to-end script where a control of a form lies: builds the form offscreen at the
 // size the real window has, lets its layout settle and prints the centre of the control in
-// window coordinates ("x y"). Usage: e2e_locate <frmAvvio|frmClienti> <width> <height> <control>
+// window coordinates ("x y").
+// Usage: e2e_locate <frmAvvio|frmClienti|frmMagazzino|TfrmGiacenza> <width> <height> <control>
 #include "customers/clienti.h"
 #include "shell/avvio.h"
+#include "warehouse/giacenza.h"
+#include "warehouse/magazzino.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -23,6 +26,10 @@ int main(int argc, char* argv[])
         form = std::make_unique<TfrmAvvio>();
     } else if (formName == QLatin1String("frmClienti")) {
         form = std::make_unique<TfrmClienti>();
+    } else if (formName == QLatin1String("frmMagazzino")) {
+        form = std::make_unique<TfrmMagazzino>();
+    } else if (formName == QLatin1String("TfrmGiacenza")) {
+        form = std::make_unique<TfrmGiacenza>(nullptr);
     } else {
         return 2;
     }

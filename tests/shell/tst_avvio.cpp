@@ -5,6 +5,7 @@
 #include "shell/cambiapassword.h"
 #include "shell/password.h"
 #include "shell/startup.h"
+#include "warehouse/magazzino.h"
 #include "support/testplatform.h"
 
 #include <QApplication>
@@ -99,8 +100,9 @@ void TestAvvio::onlyLoginVisibleAtStart()
     for (const StartupForm& form : startupForms()) {
         names.append(QLatin1String(form.name));
     }
-    QCOMPARE(names.mid(0, 4), (QStringList{"frmPassword", "frmAvvio", "frmCambiaPassword", "frmClienti"}));
-    QVERIFY(frmPassword && frmAvvio && frmCambiaPassword && frmClienti);
+    QCOMPARE(names.mid(0, 5),
+             (QStringList{"frmPassword", "frmAvvio", "frmCambiaPassword", "frmMagazzino", "frmClienti"}));
+    QVERIFY(frmPassword && frmAvvio && frmCambiaPassword && frmMagazzino && frmClienti);
 
     QList<QWidget*> visible;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -129,33 +131,36 @@ void TestAvvio::tilePictureAndCaptionAgree_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("available");
-    QTest::newRow("customers") << "imgClienti" << "btnClienti" << true;
-    QTest::newRow("staff") << "imgAgenti" << "btnAgenti" << false;
-    QTest::newRow("warehouse") << "imgMagazzino" << "btnMagazzino" << false;
-    QTest::newRow("scheduler") << "imgScadenzario" << "btnScadenzario" << false;
-    QTest::newRow("sales register") << "imgRegistro" << "btnRegistro" << false;
-    QTest::newRow("statistics") << "imgStatistiche" << "btnStatistiche" << false;
+    QTest::addColumn<QString>("archive"); // the card the tile opens; empty: not in this version
+    QTest::newRow("customers") << "imgClienti" << "btnClienti" << "TfrmClienti";
+    QTest::newRow("staff") << "imgAgenti" << "btnAgenti" << "";
+    QTest::newRow("warehouse") << "imgMagazzino" << "btnMagazzino" << "TfrmMagazzino";
+    QTest::newRow("scheduler") << "imgScadenzario" << "btnScadenzario" << "";
+    QTest::newRow("sales register") << "imgRegistro" << "btnRegistro" << "";
+    QTest::newRow("statistics") << "imgStatistiche" << "btnStatistiche" << "";
 }
 
 void TestAvvio::tilePictureAndCaptionAgree()
 {
     QFETCH(QString, picture);
     QFETCH(QString, caption);
-    QFETCH(bool, available);
+    QFETCH(QString, archive);
     // The pictures are drawn when the start screen is first shown.
     showStartScreen();
+    QWidget* card = archive == QLatin1String("TfrmClienti") ? static_cast<QWidget*>(frmClienti)
+        : archive == QLatin1String("TfrmMagazzino")         ? static_cast<QWidget*>(frmMagazzino)
+                                                            : nullptr;
     QCOMPARE(::picture(picture.toLatin1().constData())->pixmap().size(), QSize(311, 185));
     QCOMPARE(::picture(caption.toLatin1().constData())->pixmap().size(), QSize(308, 38));
     for (const QString& name : {picture, caption}) {
         showStartScreen();
         m_platform->boxes.clear();
         QTest::mouseClick(::picture(name.toLatin1().constData()), Qt::LeftButton);
-        if (available) {
-            QVERIFY(frmClienti->isVisible());
+        if (card) {
+            QVERIFY(card->isVisible());
             QVERIFY(!frmAvvio->isVisible());
             QVERIFY(m_platform->boxes.isEmpty());
-            frmClienti->hide();
+            card->hide();
         } else {
             QCOMPARE(m_platform->boxTexts(), QStringList{NotAvailable});
             QCOMPARE(m_platform->lastBox().kind, Platform::BoxKind::Information);

@@ -3,6 +3,7 @@
 #include "common/core/record.h"
 #include "common/ui/attachments.h"
 #include "common/ui/callertags.h"
+#include "common/ui/cardform.h"
 #include "common/ui/helptexts.h"
 #include "support/testplatform.h"
 
@@ -200,12 +201,24 @@ void TestStartup::everyRegisteredWriteReachesItsForm()
         });
         QVERIFY2(catalogued, qPrintable(what + QStringLiteral(": not in the catalogue")));
 
+        // A card fills its own hidden labels and its position; the other forms their rows' controls.
+        const auto* card = qobject_cast<const CardForm*>(entry.form);
         if (!entry.dialog) {
-            QVERIFY(CallerTags::writeAttachments(entry.tag, AttachmentSlots{}));
+            AttachmentSlots attached;
+            attached.files = {QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")};
+            attached.descriptions = {QStringLiteral("uno"), QString(), QStringLiteral("tre")};
+            QVERIFY(CallerTags::writeAttachments(entry.tag, attached));
+            if (card) {
+                QCOMPARE(card->attachments().files, attached.files);
+                QCOMPARE(card->attachments().descriptions, attached.descriptions);
+            }
             continue;
         }
         const Record record = markedRecord(*entry.dialog);
-        QVERIFY2(CallerTags::write(*entry.dialog, entry.tag, record, 1), qPrintable(what));
+        QVERIFY2(CallerTags::write(*entry.dialog, entry.tag, record, 7), qPrintable(what));
+        if (card && entry.writes.empty()) {
+            QCOMPARE(card->position(), QStringLiteral("7"));
+        }
         for (const FieldWrite& write : entry.writes) {
             const QString control = QString::fromLatin1(write.control);
             const QList<QWidget*> found = entry.form->findChildren<QWidget*>(control);

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <functional>
+#include <span>
 
 namespace CardHarness {
 
@@ -181,6 +182,21 @@ inline void everyCommandShowsItsHint(CardForm& card)
     }
     QTest::mouseMove(window, QPoint(1, 1));
     QCOMPARE(strip->text(), QString());
+}
+
+// The named controls stand one after the other, top to bottom or left to right (a command column,
+// a navigation strip).
+inline void standInOrder(const CardForm& card, std::span<const char* const> names, Qt::Orientation orientation)
+{
+    int previous = -1;
+    for (const char* name : names) {
+        const QWidget* control = card.findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(control, name);
+        const QPoint at = control->mapTo(&card, QPoint());
+        const int place = orientation == Qt::Vertical ? at.y() : at.x();
+        QVERIFY2(place > previous, name);
+        previous = place;
+    }
 }
 
 // The four walks in turn.

@@ -9,6 +9,7 @@
 #include "shell/overviewhelp.h"
 #include "shell/splash.h"
 #include "shell/startup.h"
+#include "staff/istruttori.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -90,7 +91,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
         {&TfrmAvvio::imgClienti, &TfrmAvvio::btnClienti, "imgClienti", "btnClienti", "ANAGRAFICA CLIENTI",
          Artwork::Tile::Clienti, [] { return static_cast<QWidget*>(frmClienti); }},
         {&TfrmAvvio::imgAgenti, &TfrmAvvio::btnAgenti, "imgAgenti", "btnAgenti", "OPERATORI E AGENTI",
-         Artwork::Tile::Agenti, nullptr},
+         Artwork::Tile::Agenti, [] { return static_cast<QWidget*>(frmIstruttori); }},
         {&TfrmAvvio::imgMagazzino, &TfrmAvvio::btnMagazzino, "imgMagazzino", "btnMagazzino", "PRODOTTI E SERVIZI",
          Artwork::Tile::Magazzino, nullptr},
         {&TfrmAvvio::imgScadenzario, &TfrmAvvio::btnScadenzario, "imgScadenzario", "btnScadenzario",

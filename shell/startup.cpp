@@ -1,10 +1,18 @@
 #include "shell/startup.h"
 
+#include "common/ui/archivedialogs.h"
+#include "common/ui/platform.h"
+#include "customers/allegacartella.h"
+#include "customers/carta.h"
 #include "customers/clienti.h"
+#include "customers/codfisc.h"
+#include "customers/iban.h"
+#include "customers/partitaiva.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
 #include "shell/guida.h"
 #include "shell/password.h"
+#include "staff/istruttori.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -22,14 +30,44 @@ void create(Form*& global)
 }
 
 // The long-lived forms of this version, in the order of the full start-up sequence.
-constexpr std::array<StartupForm, 4> Forms{{
+constexpr std::array<StartupForm, 5> Forms{{
     {"frmPassword", [] { create(frmPassword); }},
     {"frmAvvio", [] { create(frmAvvio); }},
     {"frmCambiaPassword", [] { create(frmCambiaPassword); }},
     {"frmClienti", [] { create(frmClienti); }},
+    {"frmIstruttori", [] { create(frmIstruttori); }},
 }};
 
+void openCheck(QWidget* owner, ArchiveDialogs::Check check, const QString& text)
+{
+    using Check = ArchiveDialogs::Check;
+    switch (check) {
+    case Check::FiscalCode:
+        openFiscalCodeCheck(owner, text);
+        break;
+    case Check::VatNumber:
+        FreshDialog<TfrmPartitaIva>(owner, [&](TfrmPartitaIva& dialog) { dialog.txtPartitaIva->setText(text); });
+        break;
+    case Check::CardNumber:
+        FreshDialog<TfrmCarta>(owner, [&](TfrmCarta& dialog) { dialog.txtNumero->setText(text); });
+        break;
+    case Check::Iban:
+        FreshDialog<TfrmIban>(owner, [&](TfrmIban& dialog) { dialog.txtIban->setText(text); });
+        break;
+    }
+}
+
+void openAttachments(QWidget* owner, const QString& tag, const AttachmentSlots& attached)
+{
+    FreshDialog<TfrmAllegaCartella>(owner, [&](TfrmAllegaCartella& dialog) { dialog.setCaller(tag, attached); });
+}
+
 } // namespace
+
+void installArchiveDialogs()
+{
+    ArchiveDialogs::install({&openCheck, &openAttachments});
+}
 
 std::span<const StartupForm> startupForms()
 {
@@ -39,6 +77,7 @@ std::span<const StartupForm> startupForms()
 void createStartupForms()
 {
     installHelpViewer();
+    installArchiveDialogs();
     for (const StartupForm& form : Forms) {
         form.create();
     }

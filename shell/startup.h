@@ -12,7 +12,10 @@ struct StartupForm {
 // The long-lived forms in their fixed creation order; the dialogs are created fresh by the
 // button that needs them.
 std::span<const StartupForm> startupForms();
-// Installs the help viewer and creates every form of the table, hidden. The first, frmPassword,
+// Lets the other archives' cards open the customer archive's input checks and attached-files
+// dialog (common/ui/archivedialogs.h).
+void installArchiveDialogs();
+// Installs the help viewer and the archive dialogs, and creates every form of the table, hidden. The first, frmPassword,
 // is the main form.
 void createStartupForms();
 // The program block after the application object exists: creates the forms and shows the

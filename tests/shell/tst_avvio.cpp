@@ -5,6 +5,7 @@
 #include "shell/cambiapassword.h"
 #include "shell/password.h"
 #include "shell/startup.h"
+#include "staff/istruttori.h"
 #include "support/testplatform.h"
 
 #include <QApplication>
@@ -129,31 +130,35 @@ void TestAvvio::tilePictureAndCaptionAgree_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("available");
-    QTest::newRow("customers") << "imgClienti" << "btnClienti" << true;
-    QTest::newRow("staff") << "imgAgenti" << "btnAgenti" << false;
-    QTest::newRow("warehouse") << "imgMagazzino" << "btnMagazzino" << false;
-    QTest::newRow("scheduler") << "imgScadenzario" << "btnScadenzario" << false;
-    QTest::newRow("sales register") << "imgRegistro" << "btnRegistro" << false;
-    QTest::newRow("statistics") << "imgStatistiche" << "btnStatistiche" << false;
+    // The archive's long-lived form, or none while this version lacks the archive.
+    QTest::addColumn<QString>("archive");
+    QTest::newRow("customers") << "imgClienti" << "btnClienti" << "frmClienti";
+    QTest::newRow("staff") << "imgAgenti" << "btnAgenti" << "frmIstruttori";
+    QTest::newRow("warehouse") << "imgMagazzino" << "btnMagazzino" << "";
+    QTest::newRow("scheduler") << "imgScadenzario" << "btnScadenzario" << "";
+    QTest::newRow("sales register") << "imgRegistro" << "btnRegistro" << "";
+    QTest::newRow("statistics") << "imgStatistiche" << "btnStatistiche" << "";
 }
 
 void TestAvvio::tilePictureAndCaptionAgree()
 {
     QFETCH(QString, picture);
     QFETCH(QString, caption);
-    QFETCH(bool, available);
+    QFETCH(QString, archive);
+    QWidget* const form = archive == u"frmClienti" ? static_cast<QWidget*>(frmClienti)
+        : archive == u"frmIstruttori"              ? static_cast<QWidget*>(frmIstruttori)
+                                                   : nullptr;
     QCOMPARE(::picture(picture.toLatin1().constData())->pixmap().size(), QSize(311, 185));
     QCOMPARE(::picture(caption.toLatin1().constData())->pixmap().size(), QSize(308, 38));
     for (const QString& name : {picture, caption}) {
         showStartScreen();
         m_platform->boxes.clear();
         QTest::mouseClick(::picture(name.toLatin1().constData()), Qt::LeftButton);
-        if (available) {
-            QVERIFY(frmClienti->isVisible());
+        if (form) {
+            QVERIFY(form->isVisible());
             QVERIFY(!frmAvvio->isVisible());
             QVERIFY(m_platform->boxes.isEmpty());
-            frmClienti->hide();
+            form->hide();
         } else {
             QCOMPARE(m_platform->boxTexts(), QStringList{NotAvailable});
             QCOMPARE(m_platform->lastBox().kind, Platform::BoxKind::Information);

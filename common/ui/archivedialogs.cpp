@@ -1,0 +1,40 @@
+#include "common/ui/archivedialogs.h"
+
+#include "common/ui/launcher.h"
+
+namespace ArchiveDialogs {
+
+namespace {
+
+Openers& installed()
+{
+    static Openers openers;
+    return openers;
+}
+
+} // namespace
+
+void install(Openers openers)
+{
+    installed() = std::move(openers);
+}
+
+void openCheck(QWidget* owner, Check check, const QString& text)
+{
+    if (!installed().check) {
+        showNotAvailable(owner);
+        return;
+    }
+    installed().check(owner, check, text);
+}
+
+void openAttachments(QWidget* owner, const QString& tag, const AttachmentSlots& attached)
+{
+    if (!installed().attachments) {
+        showNotAvailable(owner);
+        return;
+    }
+    installed().attachments(owner, tag, attached);
+}
+
+}

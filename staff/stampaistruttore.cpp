@@ -1,6 +1,5 @@
 #include "staff/stampaistruttore.h"
 
-#include "common/core/textroutines.h"
 #include "common/ui/platform.h"
 #include "staff/istruttori.h"
 
@@ -68,6 +67,24 @@ Report::Font arial(double points)
 
 } // namespace
 
+const StaffCardPrintDialog::Design StaffCardPrintDialog::PrintDesign = {
+    " Stampa scheda",
+    "Stampa scheda corrente",
+    "Questa operazione provveder\u00e0 a\nstampare la scheda corrente su carta\ncon i dati immessi dall'utente.\n"
+    "Premere il pulsante Stampa per\ndare avvio alla stampa oppure\npremere Annulla per annullare\nl'operazione.",
+    "Stampa",
+    ReportOutput::Print,
+};
+
+const StaffCardPrintDialog::Design StaffCardPrintDialog::PreviewDesign = {
+    " Anteprima di stampa",
+    "Anteprima di stampa",
+    "Questa operazione consente di\nvisualizzare in anteprima i dati che\nappariranno in stampa.\n"
+    "Fare clic su Mostra anteprima\nper visualizzare il documento\nsullo schermo prima di eseguire\nla stampa su carta.",
+    "Mostra anteprima",
+    ReportOutput::Preview,
+};
+
 CardReportContent staffCardContent(const TfrmIstruttori& card)
 {
     return cardReportContent(QStringLiteral("SCHEDA INFORMATIVA DIPENDENTE"), staffRows,
@@ -91,16 +108,12 @@ Report::Document staffCardDocument(const CardReportContent& content, const QDate
     page.append(Report::line(QPointF(42.0, firstRowTop), QPointF(42.0, rowsBottom)));
     page.append(Report::shape(QRectF(1.0, 217.0, 188.0, 5.8), QColor(0xFF, 0xD7, 0x00)));
     page.append(Report::text(QRectF(2.0, 218.0, 185.8, 4.2),
-                             QStringLiteral("Stampa eseguita in data ") + dateText(printedAt.date())
-                                 + QStringLiteral(" alle ore ") + printedAt.time().toString(QStringLiteral("HH:mm:ss")),
-                             arial(8), Qt::black, QColor(), centred));
+                             printedAtText(printedAt), arial(8), Qt::black, QColor(), centred));
 
-    Report::Document document;
-    document.pages = {page};
-    document.name = QStringLiteral("Scheda Dipendente");
-    document.subject = document.name;
-    document.author = QStringLiteral("Brennivo");
-    return document;
+    return Report::Document{.pages = {page},
+                            .name = QStringLiteral("Scheda Dipendente"),
+                            .subject = QStringLiteral("Scheda Dipendente"),
+                            .author = QStringLiteral("Brennivo")};
 }
 
 StaffCardPrintDialog::StaffCardPrintDialog(QWidget* owner, const Design& design)
@@ -146,20 +159,6 @@ void StaffCardPrintDialog::btnStampaClick()
     accept();
 }
 
-TfrmStampaIstruttore::TfrmStampaIstruttore(QWidget* owner)
-    : StaffCardPrintDialog(owner, {" Stampa scheda", "Stampa scheda corrente",
-                                   "Questa operazione provveder\u00e0 a\nstampare la scheda corrente su carta\ncon i "
-                                   "dati immessi dall'utente.\nPremere il pulsante Stampa per\ndare avvio alla stampa "
-                                   "oppure\npremere Annulla per annullare\nl'operazione.",
-                                   "Stampa", ReportOutput::Print})
-{
-}
+TfrmStampaIstruttore::TfrmStampaIstruttore(QWidget* owner) : StaffCardPrintDialog(owner, PrintDesign) {}
 
-TfrmAnteprimaIstruttore::TfrmAnteprimaIstruttore(QWidget* owner)
-    : StaffCardPrintDialog(owner, {" Anteprima di stampa", "Anteprima di stampa",
-                                   "Questa operazione consente di\nvisualizzare in anteprima i dati che\nappariranno "
-                                   "in stampa.\nFare clic su Mostra anteprima\nper visualizzare il documento\nsullo "
-                                   "schermo prima di eseguire\nla stampa su carta.",
-                                   "Mostra anteprima", ReportOutput::Preview})
-{
-}
+TfrmAnteprimaIstruttore::TfrmAnteprimaIstruttore(QWidget* owner) : StaffCardPrintDialog(owner, PreviewDesign) {}

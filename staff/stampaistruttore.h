@@ -37,6 +37,9 @@ protected:
         ReportOutput output;
     };
 
+    static const Design PrintDesign;
+    static const Design PreviewDesign;
+
     StaffCardPrintDialog(QWidget* owner, const Design& design);
 
 private:

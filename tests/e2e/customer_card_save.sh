@@ -6,11 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/e2e_session.sh" "$1" "$2"
 
 start_program
-start="$(log_in)"
-click frmAvvio "$start" imgClienti
-
-card="$(wait_window ' Morvane - Anagrafica Clienti')" || fail "the customer card did not open from its tile"
-focus "$card"
+card="$(open_archive imgClienti ' Morvane - Anagrafica Clienti')"
 click frmClienti "$card" txtCliente
 xdotool type --delay 30 '  Rossi Mario  '
 click frmClienti "$card" txtCodFisc

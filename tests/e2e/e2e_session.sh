@@ -1,6 +1,6 @@
 # Sourced by the end-to-end scripts: installs the real program into a temporary folder, starts an
 # X server and the program in it, and gives the helpers that drive it like a user would.
-# Usage: source e2e_session.sh <build folder> <e2e_locate>; then start_program and log_in.
+# Usage: source e2e_session.sh <build folder> <e2e_locate>; then start_program and open_archive.
 build="$1"
 locate="$2"
 
@@ -85,6 +85,7 @@ confirm_box() {
     sleep 0.5
 }
 
+# In the script's own shell, not in a command substitution: the cleanup ends the program.
 start_program() {
     cd "$home"
     ./morvane &
@@ -101,4 +102,15 @@ log_in() {
     xdotool type --delay 30 'verdolinapesca'
     xdotool key Return
     wait_window ' Morvane' || fail "the start screen did not appear after the default password"
+}
+
+# Logs in and clicks the start screen's tile $1; prints the window id of the archive whose title
+# is $2, focused.
+open_archive() {
+    local start archive
+    start="$(log_in)"
+    click frmAvvio "$start" "$1"
+    archive="$(wait_window "$2")" || fail "$2 did not open from its tile"
+    focus "$archive"
+    echo "$archive"
 }

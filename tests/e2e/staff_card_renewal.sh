@@ -8,11 +8,7 @@ set -euo pipefail
 source "$(dirname "$0")/e2e_session.sh" "$1" "$2"
 
 start_program
-start="$(log_in)"
-click frmAvvio "$start" imgAgenti
-
-card="$(wait_window ' Morvane - Operatori e Agenti')" || fail "the staff card did not open from its tile"
-focus "$card"
+card="$(open_archive imgAgenti ' Morvane - Operatori e Agenti')"
 
 # Replaces the text of an edit of the card (at most 12 characters before) with $2. Backspace,
 # unlike a select-all, passes the digit filter of the notice days.

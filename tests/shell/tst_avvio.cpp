@@ -101,7 +101,9 @@ void TestAvvio::onlyLoginVisibleAtStart()
         names.append(QLatin1String(form.name));
     }
     QCOMPARE(names.mid(0, 4), (QStringList{"frmPassword", "frmAvvio", "frmCambiaPassword", "frmClienti"}));
-    QVERIFY(frmPassword && frmAvvio && frmCambiaPassword && frmClienti);
+    QVERIFY(frmPassword && frmAvvio && frmCambiaPassword && frmClienti && frmIstruttori);
+    // The staff card comes after the customer card (and the scheduler), as in the full sequence.
+    QVERIFY(names.indexOf(QStringLiteral("frmIstruttori")) > names.indexOf(QStringLiteral("frmClienti")));
 
     QList<QWidget*> visible;
     for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -110,7 +110,8 @@ Report::Document staffCardDocument(const CardReportContent& content, const QDate
     page.append(Report::text(QRectF(2.0, 218.0, 185.8, 4.2),
                              printedAtText(printedAt), arial(8), Qt::black, QColor(), centred));
 
-    return Report::Document{.pages = {page},
+    return Report::Document{.setup = {},
+                            .pages = {page},
                             .name = QStringLiteral("Scheda Dipendente"),
                             .subject = QStringLiteral("Scheda Dipendente"),
                             .author = QStringLiteral("Brennivo")};

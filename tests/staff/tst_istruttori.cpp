@@ -3,7 +3,9 @@
 #include "common/ui/commandbutton.h"
 #include "common/ui/launcher.h"
 #include "shell/startup.h"
+#include "staff/darinnovare.h"
 #include "staff/istruttori.h"
+#include "stafftesting.h"
 #include "support/cardharness.h"
 #include "support/files.h"
 #include "support/recordbuilder.h"
@@ -146,6 +148,7 @@ private slots:
     void commandsOpenTheirDialogs();
     void emailButton();
     void pickLoadsTheWholeRecord();
+    void renewalPickLandsOnTheCard();
     void attachedFilesWriteIntoTheCard();
     void closeReturnsToTheStartScreen();
 };
@@ -661,6 +664,36 @@ void TestIstruttori::pickLoadsTheWholeRecord()
     compareFields(stored.mid(recordSize, recordSize),
                   staffRecord({{"Cognome", "Neri"}, {"Nome", "Paolo"}, {"ProvNasc", "PA"}, {"Decorrenza", "01/01/2026"},
                                {"Scadenza", "31/12/2026"}, {"Preavviso", "20"}, {"Desc01", "Patente"}}));
+}
+
+// The card's own list of contracts to renew: a contract typed "5/6" and saved is stored as
+// 05/06/2026 and is due on 12/12/2026; a double click on its line brings it back onto a new card.
+void TestIstruttori::renewalPickLandsOnTheCard()
+{
+    Card card;
+    TestFiles::write(card.path, staffRecord({{"Cognome", "Bianchi"}, {"Nome", "Carlo"}, {"Decorrenza", "01/01/2026"},
+                                             {"Scadenza", "31/12/2099"}, {"Preavviso", "0"}}));
+    card.fillMandatory();
+    card.setText("txtDecorrenza", QStringLiteral("1/1/2020"));
+    card.setText("txtScadenza", QStringLiteral("5/6"));
+    card.click("cmdSalva");
+    card.click("cmdNuovo");
+    QStringList lines;
+    card.platform.dialogDriver = [&lines](QDialog* dialog) {
+        auto* list = qobject_cast<TfrmDaRinnovare*>(dialog);
+        QVERIFY(list);
+        dialog->show();
+        lines = shownLines(list->results()->lstRecords);
+        if (!lines.isEmpty()) {
+            doubleClickLine(list->results()->lstRecords, 0);
+        }
+    };
+    card.click("cmdScaduti");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("Rossi Mario")), qPrintable(lines.first()));
+    QVERIFY2(lines.first().contains(QStringLiteral("05/06/2026")), qPrintable(lines.first()));
+    QCOMPARE(card.position(), QStringLiteral("2"));
+    QCOMPARE(card.text("txtScadenza"), QStringLiteral("05/06/2026"));
 }
 
 // "Applica e chiudi" of the attached-files dialog with the tag "istruttori" writes the six labels,

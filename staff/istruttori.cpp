@@ -94,7 +94,8 @@ const char* const ring[] = {
 };
 
 // The first four checks of the save; the date checks and the notice days follow in afterChecks.
-// The warnings speak of a customer and an instalment purchase, as the firm's users know them.
+// The warnings keep the customer card's wording ("Cliente", an instalment purchase) that the
+// firm's users know.
 const SaveCheck mandatory[] = {
     {"txtCognome", "Attenzione: per salvare la scheda è necessario indicare il cognome del Cliente."},
     {"txtNome", "Attenzione: per salvare la scheda è necessario indicare il nome del Cliente."},

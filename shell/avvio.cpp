@@ -10,6 +10,7 @@
 #include "shell/splash.h"
 #include "shell/startup.h"
 #include "warehouse/magazzino.h"
+#include "staff/istruttori.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -101,7 +102,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
         {&TfrmAvvio::imgClienti, &TfrmAvvio::btnClienti, "imgClienti", "btnClienti", "ANAGRAFICA CLIENTI",
          Artwork::Tile::Clienti, [] { return static_cast<QWidget*>(frmClienti); }},
         {&TfrmAvvio::imgAgenti, &TfrmAvvio::btnAgenti, "imgAgenti", "btnAgenti", "OPERATORI E AGENTI",
-         Artwork::Tile::Agenti, nullptr},
+         Artwork::Tile::Agenti, [] { return static_cast<QWidget*>(frmIstruttori); }},
         {&TfrmAvvio::imgMagazzino, &TfrmAvvio::btnMagazzino, "imgMagazzino", "btnMagazzino", "PRODOTTI E SERVIZI",
          Artwork::Tile::Magazzino, [] { return static_cast<QWidget*>(frmMagazzino); }},
         {&TfrmAvvio::imgScadenzario, &TfrmAvvio::btnScadenzario, "imgScadenzario", "btnScadenzario",

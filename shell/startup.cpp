@@ -4,12 +4,17 @@
 #include "common/ui/pickers.h"
 #include "common/ui/platform.h"
 #include "customers/allegacartella.h"
+#include "customers/carta.h"
 #include "customers/clienti.h"
+#include "customers/codfisc.h"
+#include "customers/iban.h"
+#include "customers/partitaiva.h"
 #include "customers/trovaclienti.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
 #include "shell/guida.h"
 #include "shell/password.h"
+#include "staff/istruttori.h"
 #include "summaries/menuriepcosti.h"
 #include "warehouse/magazzino.h"
 #include "warehouse/trovamagazzino.h"
@@ -34,6 +39,7 @@ constexpr StartupForm Forms[] = {
     {"frmCambiaPassword", [] { create(frmCambiaPassword); }},
     {"frmMagazzino", [] { create(frmMagazzino); }},
     {"frmClienti", [] { create(frmClienti); }},
+    {"frmIstruttori", [] { create(frmIstruttori); }},
     {"frmMenuRiepCosti", [] { create(frmMenuRiepCosti); }},
 };
 
@@ -42,6 +48,25 @@ void installPickers()
 {
     Pickers::install(Picker::Customers, [](QWidget* owner) -> CriteriaSearch* { return new TfrmTrovaClienti(owner); });
     Pickers::install(Picker::Products, [](QWidget* owner) -> CriteriaSearch* { return new TfrmTrovaMagazzino(owner); });
+}
+
+void openCheck(QWidget* owner, ArchiveDialogs::Check check, const QString& text)
+{
+    using Check = ArchiveDialogs::Check;
+    switch (check) {
+    case Check::FiscalCode:
+        openFiscalCodeCheck(owner, text);
+        break;
+    case Check::VatNumber:
+        FreshDialog<TfrmPartitaIva>(owner, [&](TfrmPartitaIva& dialog) { dialog.txtPartitaIva->setText(text); });
+        break;
+    case Check::CardNumber:
+        FreshDialog<TfrmCarta>(owner, [&](TfrmCarta& dialog) { dialog.txtNumero->setText(text); });
+        break;
+    case Check::Iban:
+        FreshDialog<TfrmIban>(owner, [&](TfrmIban& dialog) { dialog.txtIban->setText(text); });
+        break;
+    }
 }
 
 void openAttachments(QWidget* owner, const QString& tag, const AttachmentSlots& attached)
@@ -53,7 +78,7 @@ void openAttachments(QWidget* owner, const QString& tag, const AttachmentSlots& 
 
 void installArchiveDialogs()
 {
-    ArchiveDialogs::install({&openAttachments});
+    ArchiveDialogs::install({&openCheck, &openAttachments});
 }
 
 std::span<const StartupForm> startupForms()

@@ -12,8 +12,8 @@ struct StartupForm {
 // The long-lived forms in their fixed creation order; the dialogs are created fresh by the
 // button that needs them.
 std::span<const StartupForm> startupForms();
-// Lets the other archives' cards open the customer archive's attached-files dialog
-// (common/ui/archivedialogs.h).
+// Lets the other archives' cards open the customer archive's input checks and attached-files
+// dialog (common/ui/archivedialogs.h).
 void installArchiveDialogs();
 // Installs the help viewer and the archive dialogs, and creates every form of the table, hidden. The first, frmPassword,
 // is the main form.

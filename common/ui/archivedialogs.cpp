@@ -19,6 +19,15 @@ void install(Openers openers)
     installed() = std::move(openers);
 }
 
+void openCheck(QWidget* owner, Check check, const QString& text)
+{
+    if (!installed().check) {
+        showNotAvailable(owner);
+        return;
+    }
+    installed().check(owner, check, text);
+}
+
 void openAttachments(QWidget* owner, const QString& tag, const AttachmentSlots& attached)
 {
     if (!installed().attachments) {

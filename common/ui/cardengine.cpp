@@ -195,7 +195,7 @@ void CardEngine::RecordNavigator(Step step)
         const int count = file.count();
         if (count == 0) {
             file.close();
-            if (step == Step::Next) {
+            if (step == Step::Next && m_design.emptyArchiveNextClears) {
                 m_position.clear();
             }
             show(m_design.emptyArchive);

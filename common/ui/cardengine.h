@@ -107,6 +107,9 @@ struct CardSpec {
     CardMessage inserted = {};             // a new card appended
     CardMessage changed = {};              // a stored card overwritten
     CardMessage emptyArchive = {};
+    // On an empty archive, the next button also empties the position (the customer card); false
+    // leaves every control and the position as they were (the staff card).
+    bool emptyArchiveNextClears = true;
     CardMessage accessError = {};
     const DuplicateSpec* duplicate = nullptr;
 };

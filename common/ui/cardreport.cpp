@@ -41,12 +41,6 @@ QImage firmLogo()
     return logo;
 }
 
-QString footerText(const QDateTime& printedAt)
-{
-    return QStringLiteral("Stampa eseguita in data ") + dateText(printedAt.date()) + QStringLiteral(" alle ore ")
-        + printedAt.time().toString(QStringLiteral("HH:mm:ss"));
-}
-
 QString pdfFailed(const QString& path)
 {
     return QStringLiteral("Attenzione: non \u00e8 stato possibile creare il file PDF\n") + path
@@ -68,6 +62,12 @@ void exportPdf(QWidget* parent, const Report::Document& document, const QString&
 }
 
 } // namespace
+
+QString printedAtText(const QDateTime& printedAt)
+{
+    return QStringLiteral("Stampa eseguita in data ") + dateText(printedAt.date()) + QStringLiteral(" alle ore ")
+        + printedAt.time().toString(QStringLiteral("HH:mm:ss"));
+}
 
 CardReportContent cardReportContent(const QString& title, std::span<const CardRowSource> rows,
                                     const std::function<QString(const QString&)>& controlText)
@@ -105,7 +105,7 @@ Report::Document cardReportDocument(const CardReportContent& content, const QDat
         page.append(Report::text(QRectF(60, top, 128, 6), row.value, arial(10), Qt::black, QColor(), rowAlign));
     }
     page.append(Report::line(QPointF(3, 265), QPointF(188, 265)));
-    page.append(Report::text(QRectF(3, 269, 185, 6), footerText(printedAt), arial(10), Qt::white, darkOrange,
+    page.append(Report::text(QRectF(3, 269, 185, 6), printedAtText(printedAt), arial(10), Qt::white, darkOrange,
                              centred));
 
     Report::Document document;

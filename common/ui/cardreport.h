@@ -38,6 +38,9 @@ CardReportContent cardReportContent(const QString& title, std::span<const CardRo
 
 enum class ReportOutput { Print, Preview, Pdf };
 
+// The footer of a printed card: "Stampa eseguita in data dd/mm/yyyy alle ore hh:mm:ss".
+QString printedAtText(const QDateTime& printedAt);
+
 Report::Document cardReportDocument(const CardReportContent& content, const QDateTime& printedAt);
 
 // Prints through the print dialog, shows the modal preview, or writes `pdfFileName` in the data

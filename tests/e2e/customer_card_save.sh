@@ -3,23 +3,16 @@
 # default password, opens the customer card from its tile, saves a customer and checks the
 # bytes written to Clienti.pro.
 set -euo pipefail
-build="$1"
-locate="$2"
+source "$(dirname "$0")/e2e_session.sh" "$1" "$2"
 
-source "$(dirname "$0")/e2e_common.sh"
-
-log_in
-click frmAvvio "$start" imgClienti
-
-card="$(wait_window ' Morvane - Anagrafica Clienti')" || fail "the customer card did not open from its tile"
-focus "$card"
+start_program
+card="$(open_archive imgClienti ' Morvane - Anagrafica Clienti')"
 click frmClienti "$card" txtCliente
 xdotool type --delay 30 '  Rossi Mario  '
 click frmClienti "$card" txtCodFisc
 xdotool type --delay 30 'rssmra80a01h501u'
 click frmClienti "$card" cmdSalva
-
-dismiss_notice
+confirm_box "saving"
 
 file="$home/Clienti.pro"
 [ -f "$file" ] || fail "Clienti.pro was not written"

@@ -1,38 +1,75 @@
-// Tells the end-to-end script where a control of a form lies: builds the form offscreen at the
+// Tells the end-to-end script where a control of a form lies: builds the form, unseen, at the
 // size the real window has, lets its layout settle and prints the centre of the control in
-// window coordinates ("x y").
-// Usage: e2e_locate <frmAvvio|frmClienti|frmMagazzino|TfrmGiacenza> <width> <height> <control>
+// window coordinates ("x y"). Usage: e2e_locate <form> <width> <height> <control> [top]
+// With "top", the point is a few pixels below the control's top edge (the first line of a list).
+#include "common/core/recordfile.h"
 #include "customers/clienti.h"
 #include "shell/avvio.h"
+#include "staff/darinnovare.h"
+#include "staff/istruttori.h"
 #include "warehouse/giacenza.h"
 #include "warehouse/magazzino.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QWidget>
 
 #include <memory>
+#include <type_traits>
+
+namespace {
+
+template <typename Form>
+std::unique_ptr<QWidget> make()
+{
+    if constexpr (std::is_default_constructible_v<Form>) {
+        return std::make_unique<Form>();
+    } else {
+        return std::make_unique<Form>(nullptr);
+    }
+}
+
+// The forms the scripts click in, by the name they use.
+const struct {
+    const char* name;
+    std::unique_ptr<QWidget> (*make)();
+} Forms[] = {
+    {"frmAvvio", &make<TfrmAvvio>},
+    {"frmClienti", &make<TfrmClienti>},
+    {"frmMagazzino", &make<TfrmMagazzino>},
+    {"TfrmGiacenza", &make<TfrmGiacenza>},
+    {"frmIstruttori", &make<TfrmIstruttori>},
+    {"frmDaRinnovare", &make<TfrmDaRinnovare>},
+};
+
+}
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Under the test's X server the form is laid out with the very fonts the program gets there,
+    // never shown; without a display, offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
-    if (argc != 5) {
+    if (argc != 5 && !(argc == 6 && qstrcmp(argv[5], "top") == 0)) {
         return 2;
     }
+    // A form that reads its archive when shown reads an empty one here, never the build folder's.
+    QTemporaryDir data;
+    setDataFolder(data.path());
     const QString formName = QString::fromLocal8Bit(argv[1]);
     std::unique_ptr<QWidget> form;
-    if (formName == QLatin1String("frmAvvio")) {
-        form = std::make_unique<TfrmAvvio>();
-    } else if (formName == QLatin1String("frmClienti")) {
-        form = std::make_unique<TfrmClienti>();
-    } else if (formName == QLatin1String("frmMagazzino")) {
-        form = std::make_unique<TfrmMagazzino>();
-    } else if (formName == QLatin1String("TfrmGiacenza")) {
-        form = std::make_unique<TfrmGiacenza>(nullptr);
-    } else {
+    for (const auto& known : Forms) {
+        if (formName == QLatin1String(known.name)) {
+            form = known.make();
+        }
+    }
+    if (!form) {
         return 2;
     }
+    form->setAttribute(Qt::WA_DontShowOnScreen);
     form->setWindowState(Qt::WindowNoState);
     form->resize(QString::fromLocal8Bit(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]).toInt());
     form->show();
@@ -41,7 +78,8 @@ int main(int argc, char* argv[])
     if (!control) {
         return 1;
     }
-    const QPoint centre = control->mapTo(form.get(), control->rect().center());
-    QTextStream(stdout) << centre.x() << ' ' << centre.y() << '\n';
+    const QPoint inside = argc == 6 ? QPoint(control->width() / 2, 10) : control->rect().center();
+    const QPoint point = control->mapTo(form.get(), inside);
+    QTextStream(stdout) << point.x() << ' ' << point.y() << '\n';
     return 0;
 }

@@ -4,10 +4,7 @@
 # stock, adds stock through the "+" dialog, saves again, and checks the bytes of Magazzino.pro
 # each time with a decoder of its own: one record, overwritten in place by the second save.
 set -euo pipefail
-build="$1"
-locate="$2"
-
-source "$(dirname "$0")/e2e_common.sh"
+source "$(dirname "$0")/e2e_session.sh" "$1" "$2"
 
 # Empties the edit under the pointer and types $1. The number edits let only digits, the comma,
 # the arrows and the erasing keys through: no Ctrl+A, no End.
@@ -17,11 +14,8 @@ retype() {
     xdotool type --delay 30 "$1"
 }
 
-log_in
-click frmAvvio "$start" imgMagazzino
-
-card="$(wait_window ' Morvane - Magazzino Prodotti e Servizi')" || fail "the product card did not open from its tile"
-focus "$card"
+start_program
+card="$(open_archive imgMagazzino ' Morvane - Magazzino Prodotti e Servizi')"
 click frmMagazzino "$card" txtCodice
 xdotool type --delay 30 ' ART-001 '
 click frmMagazzino "$card" txtMarca
@@ -35,7 +29,7 @@ retype '22'
 click frmMagazzino "$card" txtGiacenza
 retype '3'
 click frmMagazzino "$card" cmdSalva
-dismiss_notice
+confirm_box "saving"
 
 file="$home/Magazzino.pro"
 [ -f "$file" ] || fail "Magazzino.pro was not written"
@@ -77,7 +71,7 @@ for _ in $(seq 50); do
 done
 focus "$card"
 click frmMagazzino "$card" cmdSalva
-dismiss_notice
+confirm_box "saving"
 
 expect_size "the second save"
 expect 0 "ART-001" "code after the second save"

@@ -5,6 +5,7 @@
 #include "shell/cambiapassword.h"
 #include "shell/password.h"
 #include "shell/startup.h"
+#include "staff/istruttori.h"
 #include "warehouse/magazzino.h"
 #include "support/testplatform.h"
 
@@ -102,7 +103,9 @@ void TestAvvio::onlyLoginVisibleAtStart()
     }
     QCOMPARE(names.mid(0, 5),
              (QStringList{"frmPassword", "frmAvvio", "frmCambiaPassword", "frmMagazzino", "frmClienti"}));
-    QVERIFY(frmPassword && frmAvvio && frmCambiaPassword && frmMagazzino && frmClienti);
+    QVERIFY(frmPassword && frmAvvio && frmCambiaPassword && frmMagazzino && frmClienti && frmIstruttori);
+    // The staff card comes after the customer card (and the scheduler), as in the full sequence.
+    QVERIFY(names.indexOf(QStringLiteral("frmIstruttori")) > names.indexOf(QStringLiteral("frmClienti")));
 
     QList<QWidget*> visible;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -131,9 +134,10 @@ void TestAvvio::tilePictureAndCaptionAgree_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("archive"); // the card the tile opens; empty: not in this version
+    // The class of the archive's long-lived form, or none while this version lacks the archive.
+    QTest::addColumn<QString>("archive");
     QTest::newRow("customers") << "imgClienti" << "btnClienti" << "TfrmClienti";
-    QTest::newRow("staff") << "imgAgenti" << "btnAgenti" << "";
+    QTest::newRow("staff") << "imgAgenti" << "btnAgenti" << "TfrmIstruttori";
     QTest::newRow("warehouse") << "imgMagazzino" << "btnMagazzino" << "TfrmMagazzino";
     QTest::newRow("scheduler") << "imgScadenzario" << "btnScadenzario" << "";
     QTest::newRow("sales register") << "imgRegistro" << "btnRegistro" << "";
@@ -147,20 +151,24 @@ void TestAvvio::tilePictureAndCaptionAgree()
     QFETCH(QString, archive);
     // The pictures are drawn when the start screen is first shown.
     showStartScreen();
-    QWidget* card = archive == QLatin1String("TfrmClienti") ? static_cast<QWidget*>(frmClienti)
-        : archive == QLatin1String("TfrmMagazzino")         ? static_cast<QWidget*>(frmMagazzino)
-                                                            : nullptr;
+    QWidget* form = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!archive.isEmpty() && QLatin1String(window->metaObject()->className()) == archive) {
+            form = window;
+        }
+    }
+    QCOMPARE(form != nullptr, !archive.isEmpty());
     QCOMPARE(::picture(picture.toLatin1().constData())->pixmap().size(), QSize(311, 185));
     QCOMPARE(::picture(caption.toLatin1().constData())->pixmap().size(), QSize(308, 38));
     for (const QString& name : {picture, caption}) {
         showStartScreen();
         m_platform->boxes.clear();
         QTest::mouseClick(::picture(name.toLatin1().constData()), Qt::LeftButton);
-        if (card) {
-            QVERIFY(card->isVisible());
+        if (form) {
+            QVERIFY(form->isVisible());
             QVERIFY(!frmAvvio->isVisible());
             QVERIFY(m_platform->boxes.isEmpty());
-            card->hide();
+            form->hide();
         } else {
             QCOMPARE(m_platform->boxTexts(), QStringList{NotAvailable});
             QCOMPARE(m_platform->lastBox().kind, Platform::BoxKind::Information);

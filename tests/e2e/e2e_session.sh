@@ -1,0 +1,116 @@
+# Sourced by the end-to-end scripts: installs the real program into a temporary folder, starts an
+# X server and the program in it, and gives the helpers that drive it like a user would.
+# Usage: source e2e_session.sh <build folder> <e2e_locate>; then start_program and open_archive.
+build="$1"
+locate="$2"
+
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (bash morvane.sh test installs it)"; exit 1; }
+done
+
+work="$(mktemp -d)"
+xvfb=""
+app=""
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cmake --install "$build" --prefix "$work/Morvane" >/dev/null
+home="$work/Morvane"
+
+display=90
+while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$display"
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Prints the id of the visible window whose title is exactly $1.
+wait_window() {
+    local wid
+    for _ in $(seq 150); do
+        wid="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)"
+        if [ -n "$wid" ]; then echo "$wid"; return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until no visible window has the title $1.
+wait_gone() {
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Where the named control of a form whose window is $2 lies, as "x y" in the window; with a fifth
+# argument "top", a point just below the control's top edge instead of its centre.
+locate_control() {
+    local form="$1" wid="$2" control="$3" WIDTH HEIGHT X Y SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    "$locate" "$form" "$WIDTH" "$HEIGHT" "$control" ${4:+"$4"} || fail "no control $control on $form"
+}
+
+# Clicks the named control of a form whose window is $2.
+click() {
+    local x y
+    read -r x y < <(locate_control "$@")
+    [ -n "$x" ] || fail "no control $3 on $1"
+    xdotool mousemove --window "$2" "$x" "$y" click 1
+    sleep 0.3
+}
+
+focus() {
+    xdotool mousemove --window "$1" 5 5
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    sleep 0.3
+}
+
+# Answers the message box that follows a save with Return.
+confirm_box() {
+    local box
+    box="$(wait_window ' Morvane')" || fail "no message after $1"
+    focus "$box"
+    xdotool key Return
+    sleep 0.5
+}
+
+# In the script's own shell, not in a command substitution: the cleanup ends the program.
+start_program() {
+    cd "$home"
+    ./morvane &
+    app=$!
+}
+
+# Logs in with the default password; prints the start screen's window id.
+log_in() {
+    local login visible
+    login="$(wait_window ' Morvane - Verdolinapesca')" || fail "the login form did not appear"
+    visible="$(xdotool search --onlyvisible --name 'Morvane' | wc -l)"
+    [ "$visible" -eq 1 ] || fail "$visible windows visible at start, expected only the login form"
+    focus "$login"
+    xdotool type --delay 30 'verdolinapesca'
+    xdotool key Return
+    wait_window ' Morvane' || fail "the start screen did not appear after the default password"
+}
+
+# Logs in and clicks the start screen's tile $1; prints the window id of the archive whose title
+# is $2, focused.
+open_archive() {
+    local start archive
+    start="$(log_in)"
+    click frmAvvio "$start" "$1"
+    archive="$(wait_window "$2")" || fail "$2 did not open from its tile"
+    focus "$archive"
+    echo "$archive"
+}

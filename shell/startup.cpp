@@ -1,10 +1,13 @@
 #include "shell/startup.h"
 
+#include "common/ui/entrydialogs.h"
 #include "customers/clienti.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
 #include "shell/guida.h"
 #include "shell/password.h"
+#include "summaries/menustats.h"
+#include "summaries/valoretotale.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -22,11 +25,12 @@ void create(Form*& global)
 }
 
 // The long-lived forms of this version, in the order of the full start-up sequence.
-constexpr std::array<StartupForm, 4> Forms{{
+constexpr std::array<StartupForm, 5> Forms{{
     {"frmPassword", [] { create(frmPassword); }},
     {"frmAvvio", [] { create(frmAvvio); }},
     {"frmCambiaPassword", [] { create(frmCambiaPassword); }},
     {"frmClienti", [] { create(frmClienti); }},
+    {"frmMenuStats", [] { create(frmMenuStats); }},
 }};
 
 } // namespace
@@ -39,6 +43,8 @@ std::span<const StartupForm> startupForms()
 void createStartupForms()
 {
     installHelpViewer();
+    EntryDialogs::install(EntryDialog::CustomerSalesSummary,
+                          [](QWidget* owner) -> QDialog* { return new TfrmValoreTotale(owner); });
     for (const StartupForm& form : Forms) {
         form.create();
     }

@@ -129,31 +129,37 @@ void TestAvvio::tilePictureAndCaptionAgree_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("available");
-    QTest::newRow("customers") << "imgClienti" << "btnClienti" << true;
-    QTest::newRow("staff") << "imgAgenti" << "btnAgenti" << false;
-    QTest::newRow("warehouse") << "imgMagazzino" << "btnMagazzino" << false;
-    QTest::newRow("scheduler") << "imgScadenzario" << "btnScadenzario" << false;
-    QTest::newRow("sales register") << "imgRegistro" << "btnRegistro" << false;
-    QTest::newRow("statistics") << "imgStatistiche" << "btnStatistiche" << false;
+    QTest::addColumn<QString>("target"); // the class of the form the tile shows; empty: not available
+    QTest::newRow("customers") << "imgClienti" << "btnClienti" << "TfrmClienti";
+    QTest::newRow("staff") << "imgAgenti" << "btnAgenti" << "";
+    QTest::newRow("warehouse") << "imgMagazzino" << "btnMagazzino" << "";
+    QTest::newRow("scheduler") << "imgScadenzario" << "btnScadenzario" << "";
+    QTest::newRow("sales register") << "imgRegistro" << "btnRegistro" << "";
+    QTest::newRow("statistics") << "imgStatistiche" << "btnStatistiche" << "TfrmMenuStats";
 }
 
 void TestAvvio::tilePictureAndCaptionAgree()
 {
     QFETCH(QString, picture);
     QFETCH(QString, caption);
-    QFETCH(bool, available);
+    QFETCH(QString, target);
     QCOMPARE(::picture(picture.toLatin1().constData())->pixmap().size(), QSize(311, 185));
     QCOMPARE(::picture(caption.toLatin1().constData())->pixmap().size(), QSize(308, 38));
     for (const QString& name : {picture, caption}) {
         showStartScreen();
         m_platform->boxes.clear();
         QTest::mouseClick(::picture(name.toLatin1().constData()), Qt::LeftButton);
-        if (available) {
-            QVERIFY(frmClienti->isVisible());
+        if (!target.isEmpty()) {
+            QWidget* shown = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible() && QLatin1String(widget->metaObject()->className()) == target) {
+                    shown = widget;
+                }
+            }
+            QVERIFY(shown);
             QVERIFY(!frmAvvio->isVisible());
             QVERIFY(m_platform->boxes.isEmpty());
-            frmClienti->hide();
+            shown->hide();
         } else {
             QCOMPARE(m_platform->boxTexts(), QStringList{NotAvailable});
             QCOMPARE(m_platform->lastBox().kind, Platform::BoxKind::Information);

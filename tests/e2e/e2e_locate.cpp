@@ -1,8 +1,11 @@
 // Tells the end-to-end script where a control of a form lies: builds the form offscreen at the
 // size the real window has, lets its layout settle and prints the centre of the control in
-// window coordinates ("x y"). Usage: e2e_locate <frmAvvio|frmClienti> <width> <height> <control>
+// window coordinates ("x y").
+// Usage: e2e_locate <frmAvvio|frmClienti|frmMenuStats|frmStatsEntrate> <width> <height> <control>
 #include "customers/clienti.h"
 #include "shell/avvio.h"
+#include "summaries/menustats.h"
+#include "summaries/statsentrate.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -23,6 +26,10 @@ int main(int argc, char* argv[])
         form = std::make_unique<TfrmAvvio>();
     } else if (formName == QLatin1String("frmClienti")) {
         form = std::make_unique<TfrmClienti>();
+    } else if (formName == QLatin1String("frmMenuStats")) {
+        form = std::make_unique<TfrmMenuStats>();
+    } else if (formName == QLatin1String("frmStatsEntrate")) {
+        form = std::make_unique<TfrmStatsEntrate>(nullptr);
     } else {
         return 2;
     }

@@ -8,6 +8,7 @@
 #include "common/ui/editconventions.h"
 #include "common/ui/helptexts.h"
 #include "common/ui/platform.h"
+#include "summaries/namedcontrol.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,20 +32,6 @@ constexpr HintEntry Hints[] = {
 
 constexpr char PrintFailed[] = "Attenzione: non è stato possibile stampare il grafico.\n\n"
                                "Verificare che la stampante scelta sia collegata e pronta, quindi riprovare.";
-
-QLabel* makeLabel(QWidget* parent, const char* name, const char* text)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const char* text)
-{
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
 
 // The month of a trimmed "dd/mm/yyyy" date whose year is `year`: 1 to 12, or 0.
 int monthOf(QStringView date, QStringView year)
@@ -120,29 +107,29 @@ TfrmStatsEntrate::TfrmStatsEntrate(QWidget* owner)
     setWindowTitle(QStringLiteral(" Morvane - Statistiche entrate mensili"));
     setWindowState(Qt::WindowMaximized);
 
-    lblTitolo = makeLabel(this, "lblTitolo", "");
+    lblTitolo = namedControl<QLabel>(this, "lblTitolo", "");
     lblTitolo->setFont(QFont(QStringLiteral("Verdana"), 20, QFont::Bold));
     lblTitolo->setAlignment(Qt::AlignCenter);
-    auto* lblRigo04 = makeLabel(this, "lblRigo04",
+    auto* lblRigo04 = namedControl<QLabel>(this, "lblRigo04",
                                 "Il presente grafico statistico mostra le entrate relative a ciascun mese dell'anno in "
                                 "base alle vendite registrate.");
-    auto* lblRigo05 = makeLabel(this, "lblRigo05",
+    auto* lblRigo05 = namedControl<QLabel>(this, "lblRigo05",
                                 "Servirsi dei pulsanti in calce per visualizzare il tipo di grafico desiderato e per "
                                 "mandarlo in stampa.");
-    lblFile = makeLabel(this, "lblFile", "FilePath");
+    lblFile = namedControl<QLabel>(this, "lblFile", "FilePath");
     lblFile->hide();
     for (const ChartMonth& month : chartMonths()) {
-        makeLabel(this, month.hiddenLabel, "0")->hide();
+        namedControl<QLabel>(this, month.hiddenLabel, "0")->hide();
     }
     ChartStats = new IncomeChartView(this);
     ChartStats->setObjectName(QStringLiteral("ChartStats"));
 
-    auto* btnTorta = makeButton(this, "btnTorta", "Visualizza grafico a torta");
-    auto* btnBarre = makeButton(this, "btnBarre", "Visualizza grafico a barre");
-    auto* btnStampa = makeButton(this, "btnStampa", "Stampa grafico");
-    auto* btnEsci = makeButton(this, "btnEsci", "Esci");
-    auto* cmdGuida = makeButton(this, "cmdGuida", "?");
-    auto* panInfo = makeLabel(this, "panInfo", "Grafico statistico delle entrate mensili.");
+    auto* btnTorta = namedControl<QPushButton>(this, "btnTorta", "Visualizza grafico a torta");
+    auto* btnBarre = namedControl<QPushButton>(this, "btnBarre", "Visualizza grafico a barre");
+    auto* btnStampa = namedControl<QPushButton>(this, "btnStampa", "Stampa grafico");
+    auto* btnEsci = namedControl<QPushButton>(this, "btnEsci", "Esci");
+    auto* cmdGuida = namedControl<QPushButton>(this, "cmdGuida", "?");
+    auto* panInfo = namedControl<QLabel>(this, "panInfo", "Grafico statistico delle entrate mensili.");
     panInfo->setFrameShape(QFrame::Panel);
     panInfo->setFrameShadow(QFrame::Sunken);
     for (QPushButton* button : findChildren<QPushButton*>()) {

@@ -8,6 +8,7 @@
 #include "common/core/yearfiles.h"
 #include "common/ui/editconventions.h"
 #include "common/ui/platform.h"
+#include "summaries/namedcontrol.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -41,21 +42,6 @@ constexpr char ZeroTotal[] = "0,00";
 
 // The summary has no pick: the line under the list stays empty.
 const ResultListLook SummaryLook{.pickHelp = ""};
-
-QLabel* makeLabel(QWidget* parent, const char* name, const char* text)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    return label;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const char* text)
-{
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
 
 // The fiscal code is upper-cased and trimmed on every change, not only after a key: a pasted or
 // dropped code too. As a validator it acts before the edit's length limit sees the new text.
@@ -118,27 +104,30 @@ TfrmValoreTotale::TfrmValoreTotale(QWidget* owner)
 
     panAnno = new QWidget(this);
     panAnno->setObjectName(QStringLiteral("panAnno"));
-    auto* lblTitolo = makeLabel(panAnno, "lblTitolo", "Riepilogo vendite concluse con il cliente.");
+    auto* lblTitolo = namedControl<QLabel>(panAnno, "lblTitolo", "Riepilogo vendite concluse con il cliente.");
     QFont heading = lblTitolo->font();
     heading.setBold(true);
     heading.setPointSize(14);
     lblTitolo->setFont(heading);
-    auto* lblInfo01 = makeLabel(panAnno, "lblInfo01",
+    auto* lblInfo01 = namedControl<QLabel>(panAnno, "lblInfo01",
                                 "Indicare il codice fiscale del cliente e l'anno solare di interesse e premere Apri.");
-    auto* lblInfoCodFisc = makeLabel(panAnno, "lblInfoCodFisc", "Codice fiscale cliente:");
+    auto* lblInfoCodFisc = namedControl<QLabel>(panAnno, "lblInfoCodFisc", "Codice fiscale cliente:");
     txtCodFisc = makeEdit(panAnno, "txtCodFisc");
     lblInfoCodFisc->setBuddy(txtCodFisc);
-    auto* lblInfoAnno = makeLabel(panAnno, "lblInfoAnno", "Anno solare di riferimento:");
+    auto* lblInfoAnno = namedControl<QLabel>(panAnno, "lblInfoAnno", "Anno solare di riferimento:");
     txtAnno = makeEdit(panAnno, "txtAnno");
     lblInfoAnno->setBuddy(txtAnno);
-    btnApri = makeButton(panAnno, "btnApri", "Apri");
-    auto* lblInfo02 = makeLabel(panAnno, "lblInfo02",
+    btnApri = namedControl<QPushButton>(panAnno, "btnApri", "Apri");
+    auto* lblInfo02 = namedControl<QLabel>(panAnno, "lblInfo02",
                                 "N.B. E' possibile visualizzare il riepilogo delle vendite concluse durante uno "
                                 "stesso anno solare.");
-    btnClose = makeButton(panAnno, "btnClose", "Chiudi");
-    btnNoCerca = makeButton(panAnno, "btnNoCerca", "Stampa");
+    for (QLabel* wrapped : {lblInfo01, lblInfo02}) {
+        wrapped->setWordWrap(true);
+    }
+    btnClose = namedControl<QPushButton>(panAnno, "btnClose", "Chiudi");
+    btnNoCerca = namedControl<QPushButton>(panAnno, "btnNoCerca", "Stampa");
     btnNoCerca->setEnabled(false);
-    lblFile = makeLabel(panAnno, "lblFile", "");
+    lblFile = namedControl<QLabel>(panAnno, "lblFile", "");
     lblFile->hide();
 
     auto* entryGrid = new QGridLayout;
@@ -165,8 +154,8 @@ TfrmValoreTotale::TfrmValoreTotale(QWidget* owner)
     panContainer->findChild<QLabel*>(QStringLiteral("lblIstruzioni1"))->setObjectName(QStringLiteral("lblRigo01"));
     panContainer->findChild<QLabel*>(QStringLiteral("lblIstruzioni2"))->setObjectName(QStringLiteral("lblRigo02"));
     QWidget* totalPanel = panContainer->extraPanel();
-    auto* titValoreTotale = makeLabel(totalPanel, "titValoreTotale", TotalCaption);
-    lblTotale = makeLabel(totalPanel, "lblTotale", ZeroTotal);
+    auto* titValoreTotale = namedControl<QLabel>(totalPanel, "titValoreTotale", TotalCaption);
+    lblTotale = namedControl<QLabel>(totalPanel, "lblTotale", ZeroTotal);
     lblTotale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* label : {titValoreTotale, lblTotale}) {
         QFont bold = label->font();

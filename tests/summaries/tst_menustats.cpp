@@ -129,8 +129,13 @@ void TestMenuStats::closeReturnsToStartScreen()
 void TestMenuStats::helpShowsTheStatisticsText()
 {
     Menu m;
+    QString title;
+    m.platform.dialogDriver = [&](QDialog* viewer) {
+        title = viewer->findChild<QLabel*>(QStringLiteral("lblTitolo"))->text();
+    };
     m.click("imgGuida");
     QCOMPARE(m.platform.dialogClasses, QStringList{"TfrmGuida"});
+    QCOMPARE(title, QStringLiteral("Grafici statistici entrate mensili."));
 }
 
 QTEST_MAIN(TestMenuStats)

@@ -100,6 +100,7 @@ private slots:
     void printsAsManyPagesAsCopies();
     void printedChartHoldsItsTexts();
     void printFailureShowsErrorBox();
+    void helpIsTheMenusHelp();
 };
 
 void TestStatsEntrate::monthlyPoints_data()
@@ -331,6 +332,19 @@ void TestStatsEntrate::printFailureShowsErrorBox()
     QCOMPARE(chart.platform.lastBox().kind, Platform::BoxKind::Error);
     QVERIFY(chart.platform.lastBox().text.contains(QStringLiteral("non è stato possibile stampare il grafico")));
     QVERIFY(chart.window->isVisible());
+}
+
+void TestStatsEntrate::helpIsTheMenusHelp()
+{
+    Chart chart;
+    chart.open();
+    QString title;
+    chart.platform.dialogDriver = [&](QDialog* viewer) {
+        title = viewer->findChild<QLabel*>(QStringLiteral("lblTitolo"))->text();
+    };
+    chart.click("cmdGuida");
+    QCOMPARE(chart.platform.dialogClasses, QStringList{"TfrmGuida"});
+    QCOMPARE(title, QStringLiteral("Grafici statistici entrate mensili."));
 }
 
 QTEST_MAIN(TestStatsEntrate)

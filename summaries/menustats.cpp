@@ -7,6 +7,7 @@
 #include "common/ui/launcher.h"
 #include "common/ui/platform.h"
 #include "common/ui/resultlist.h"
+#include "summaries/namedcontrol.h"
 #include "summaries/statsentrate.h"
 
 #include <QCloseEvent>
@@ -26,25 +27,20 @@ TfrmMenuStats::TfrmMenuStats(QWidget* parent)
     setWindowTitle(QStringLiteral(" Morvane - Grafici statistici entrate mensili"));
     setWindowState(Qt::WindowMaximized);
 
-    auto* lblInformazioni = new QLabel(QStringLiteral("In questo ambiente è possibile visualizzare grafici statistici "
-                                                      "tridimensionali relativi alle entrate mensili."),
-                                       this);
-    lblInformazioni->setObjectName(QStringLiteral("lblInformazioni"));
+    auto* lblInformazioni = namedControl<QLabel>(this, "lblInformazioni",
+                                                 "In questo ambiente è possibile visualizzare grafici statistici "
+                                                 "tridimensionali relativi alle entrate mensili.");
     lblInformazioni->setWordWrap(true);
-    auto* lblEntrate = new QLabel(QStringLiteral("Entrate mensili:"), this);
-    lblEntrate->setObjectName(QStringLiteral("lblEntrate"));
+    auto* lblEntrate = namedControl<QLabel>(this, "lblEntrate", "Entrate mensili:");
     lblEntrate->setFont(QFont(QStringLiteral("Verdana"), 14, QFont::Bold));
-    auto* lblAnno = new QLabel(QStringLiteral("Anno:"), this);
-    lblAnno->setObjectName(QStringLiteral("lblAnno"));
+    auto* lblAnno = namedControl<QLabel>(this, "lblAnno", "Anno:");
     txtAnnoPreventivi = new QLineEdit(this);
     txtAnnoPreventivi->setObjectName(QStringLiteral("txtAnnoPreventivi"));
     txtAnnoPreventivi->setFont(QFont(QStringLiteral("Verdana"), 14, QFont::Bold));
     txtAnnoPreventivi->setFixedWidth(100);
     lblAnno->setBuddy(txtAnnoPreventivi);
-    btnApriPreventivi = new QPushButton(QStringLiteral("Visualizza"), this);
-    btnApriPreventivi->setObjectName(QStringLiteral("btnApriPreventivi"));
-    lblFile = new QLabel(this);
-    lblFile->setObjectName(QStringLiteral("lblFile"));
+    btnApriPreventivi = namedControl<QPushButton>(this, "btnApriPreventivi", "Visualizza");
+    lblFile = namedControl<QLabel>(this, "lblFile", "");
     lblFile->hide();
     auto* imgGuida = new CommandButton(this);
     imgGuida->setObjectName(QStringLiteral("imgGuida"));

@@ -194,6 +194,8 @@ void TestValoreTotale::missingYearFileShowsEmptyList()
     QCOMPARE(summary.label("lblFile"), summary.platform.dataPath(QStringLiteral("2024.ven")));
     QVERIFY(QFile::exists(summary.platform.dataPath(QStringLiteral("2024.ven"))));
     QCOMPARE(QFileInfo(summary.platform.dataPath(QStringLiteral("2024.ven"))).size(), 0);
+    QTest::mouseClick(summary.dialog->results()->btnTrova, Qt::LeftButton);
+    QCOMPARE(summary.platform.boxTexts(), QStringList{"Ricerca non applicabile: la lista non contiene nessuna voce."});
 }
 
 void TestValoreTotale::otherYearFileNotRead()

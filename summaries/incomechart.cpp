@@ -4,11 +4,11 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -184,7 +184,7 @@ void paintPie(QPainter& painter, const QRectF& plot, const QList<ChartPoint>& po
     for (const ChartPoint& point : points) {
         const double span = std::abs(point.value) / total * 360.0;
         if (span > 0) {
-            const double middle = (start + span / 2) * M_PI / 180;
+            const double middle = (start + span / 2) * std::numbers::pi / 180;
             const QPointF centre = top.center()
                 + QPointF(std::cos(middle) * (width / 2 + 3 * metrics.height()),
                           -std::sin(middle) * (height / 2 + 1.5 * metrics.height()) + (std::sin(middle) < 0 ? depth : 0));

@@ -11,6 +11,7 @@
 #include "shell/startup.h"
 #include "warehouse/magazzino.h"
 #include "staff/istruttori.h"
+#include "summaries/menustats.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -110,7 +111,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
         {&TfrmAvvio::imgRegistro, &TfrmAvvio::btnRegistro, "imgRegistro", "btnRegistro", "REGISTRO VENDITE",
          Artwork::Tile::Registro, nullptr},
         {&TfrmAvvio::imgStatistiche, &TfrmAvvio::btnStatistiche, "imgStatistiche", "btnStatistiche",
-         "STATISTICHE PROFITTI", Artwork::Tile::Statistiche, nullptr},
+         "STATISTICHE PROFITTI", Artwork::Tile::Statistiche,
+         [] { return static_cast<QWidget*>(frmMenuStats); }},
     };
     for (int i = 0; i < int(std::size(Tiles)); ++i) {
         const LauncherTile& tile = Tiles[i];

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "common/ui/archivedialogs.h"
+#include "common/ui/entrydialogs.h"
 #include "common/ui/pickers.h"
 #include "common/ui/platform.h"
 #include "customers/allegacartella.h"
@@ -16,6 +17,8 @@
 #include "shell/password.h"
 #include "staff/istruttori.h"
 #include "summaries/menuriepcosti.h"
+#include "summaries/menustats.h"
+#include "summaries/valoretotale.h"
 #include "warehouse/magazzino.h"
 #include "warehouse/trovamagazzino.h"
 
@@ -41,6 +44,7 @@ constexpr StartupForm Forms[] = {
     {"frmClienti", [] { create(frmClienti); }},
     {"frmIstruttori", [] { create(frmIstruttori); }},
     {"frmMenuRiepCosti", [] { create(frmMenuRiepCosti); }},
+    {"frmMenuStats", [] { create(frmMenuStats); }},
 };
 
 // The pickers that one archive's form opens in another.
@@ -91,6 +95,8 @@ void createStartupForms()
     installHelpViewer();
     installPickers();
     installArchiveDialogs();
+    EntryDialogs::install(EntryDialog::CustomerSalesSummary,
+                          [](QWidget* owner) -> QDialog* { return new TfrmValoreTotale(owner); });
     for (const StartupForm& form : Forms) {
         form.create();
     }

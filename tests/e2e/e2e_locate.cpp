@@ -7,6 +7,8 @@
 #include "shell/avvio.h"
 #include "staff/darinnovare.h"
 #include "staff/istruttori.h"
+#include "summaries/menustats.h"
+#include "summaries/statsentrate.h"
 #include "warehouse/giacenza.h"
 #include "warehouse/magazzino.h"
 
@@ -41,6 +43,8 @@ const struct {
     {"TfrmGiacenza", &make<TfrmGiacenza>},
     {"frmIstruttori", &make<TfrmIstruttori>},
     {"frmDaRinnovare", &make<TfrmDaRinnovare>},
+    {"frmMenuStats", &make<TfrmMenuStats>},
+    {"frmStatsEntrate", &make<TfrmStatsEntrate>},
 };
 
 }

@@ -1,10 +1,11 @@
 # Sourced by the end-to-end scripts: installs the real program into a temporary folder, starts an
 # X server and the program in it, and gives the helpers that drive it like a user would.
 # Usage: source e2e_session.sh <build folder> <e2e_locate>; then start_program and open_archive.
+# A script that needs more tools than Xvfb and xdotool names them in $more_tools first.
 build="$1"
 locate="$2"
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool ${more_tools:-}; do
     command -v "$tool" >/dev/null || { echo "missing $tool (bash morvane.sh test installs it)"; exit 1; }
 done
 

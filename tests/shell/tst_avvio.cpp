@@ -141,7 +141,7 @@ void TestAvvio::tilePictureAndCaptionAgree_data()
     QTest::newRow("warehouse") << "imgMagazzino" << "btnMagazzino" << "TfrmMagazzino";
     QTest::newRow("scheduler") << "imgScadenzario" << "btnScadenzario" << "";
     QTest::newRow("sales register") << "imgRegistro" << "btnRegistro" << "";
-    QTest::newRow("statistics") << "imgStatistiche" << "btnStatistiche" << "";
+    QTest::newRow("statistics") << "imgStatistiche" << "btnStatistiche" << "TfrmMenuStats";
 }
 
 void TestAvvio::tilePictureAndCaptionAgree()

@@ -1,10 +1,17 @@
 #include "shell/startup.h"
 
+#include "common/ui/archivepickers.h"
+#include "common/ui/entrydialogs.h"
 #include "customers/clienti.h"
+#include "customers/codfisc.h"
+#include "customers/trovaclienti.h"
+#include "scheduler/inseriscisca.h"
+#include "scheduler/scadenzario.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
 #include "shell/guida.h"
 #include "shell/password.h"
+#include "staff/trovaistruttori.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -22,12 +29,26 @@ void create(Form*& global)
 }
 
 // The long-lived forms of this version, in the order of the full start-up sequence.
-constexpr std::array<StartupForm, 4> Forms{{
+constexpr std::array<StartupForm, 5> Forms{{
     {"frmPassword", [] { create(frmPassword); }},
     {"frmAvvio", [] { create(frmAvvio); }},
     {"frmCambiaPassword", [] { create(frmCambiaPassword); }},
     {"frmClienti", [] { create(frmClienti); }},
+    {"frmScadenzario", [] { create(frmScadenzario); }},
 }};
+
+// The scheduler opens the customer search, the staff search and the fiscal-code check of other
+// archives, and the customer card opens the scheduler's new-appointment dialog.
+void installSchedulerOpeners()
+{
+    ArchivePickers::install(ArchivePicker::CustomerSearch, [](QWidget* owner, const QString& tag) {
+        FreshDialog<TfrmTrovaClienti>(owner, [&tag](TfrmTrovaClienti& dialog) { dialog.lblMemory->setText(tag); });
+    });
+    ArchivePickers::install(ArchivePicker::StaffSearch, openStaffSearch);
+    ArchivePickers::install(ArchivePicker::FiscalCodeCheck, openFiscalCodeCheck);
+    EntryDialogs::install(EntryDialog::NewAppointment,
+                          [](QWidget* owner) -> QDialog* { return new TfrmInserisciSca(owner); });
+}
 
 } // namespace
 
@@ -39,6 +60,7 @@ std::span<const StartupForm> startupForms()
 void createStartupForms()
 {
     installHelpViewer();
+    installSchedulerOpeners();
     for (const StartupForm& form : Forms) {
         form.create();
     }

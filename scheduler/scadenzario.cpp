@@ -566,7 +566,10 @@ TfrmScadenzario::TfrmScadenzario(QWidget* parent) : QWidget(parent)
     panContainer->setStartPanel(panAvvio);
     panContainer->hide();
 
+    // The card covers the whole window, so the window's background is the card's (its hint strip
+    // empties there); the start panel keeps its size in the middle.
     auto* centre = new QGridLayout(this);
+    centre->setContentsMargins(0, 0, 0, 0);
     centre->addWidget(panAvvio, 0, 0, Qt::AlignCenter);
     centre->addWidget(panContainer, 0, 0);
 

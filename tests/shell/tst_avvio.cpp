@@ -1,6 +1,7 @@
 #include "common/core/textroutines.h"
 #include "common/ui/launcher.h"
 #include "customers/clienti.h"
+#include "scheduler/scadenzario.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
 #include "shell/password.h"
@@ -14,6 +15,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+
+#include <map>
 
 // Program start and the start screen: the forms created at start, the tiles, the overview help
 // and the three ways the program ends.
@@ -129,31 +132,34 @@ void TestAvvio::tilePictureAndCaptionAgree_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("available");
-    QTest::newRow("customers") << "imgClienti" << "btnClienti" << true;
-    QTest::newRow("staff") << "imgAgenti" << "btnAgenti" << false;
-    QTest::newRow("warehouse") << "imgMagazzino" << "btnMagazzino" << false;
-    QTest::newRow("scheduler") << "imgScadenzario" << "btnScadenzario" << false;
-    QTest::newRow("sales register") << "imgRegistro" << "btnRegistro" << false;
-    QTest::newRow("statistics") << "imgStatistiche" << "btnStatistiche" << false;
+    QTest::addColumn<QString>("form"); // the global form the tile shows; empty: not available yet
+    QTest::newRow("customers") << "imgClienti" << "btnClienti" << "frmClienti";
+    QTest::newRow("staff") << "imgAgenti" << "btnAgenti" << "";
+    QTest::newRow("warehouse") << "imgMagazzino" << "btnMagazzino" << "";
+    QTest::newRow("scheduler") << "imgScadenzario" << "btnScadenzario" << "frmScadenzario";
+    QTest::newRow("sales register") << "imgRegistro" << "btnRegistro" << "";
+    QTest::newRow("statistics") << "imgStatistiche" << "btnStatistiche" << "";
 }
 
 void TestAvvio::tilePictureAndCaptionAgree()
 {
     QFETCH(QString, picture);
     QFETCH(QString, caption);
-    QFETCH(bool, available);
+    QFETCH(QString, form);
+    const std::map<QString, QWidget*> globals = {{QStringLiteral("frmClienti"), frmClienti},
+                                                 {QStringLiteral("frmScadenzario"), frmScadenzario}};
+    QWidget* target = form.isEmpty() ? nullptr : globals.at(form);
     QCOMPARE(::picture(picture.toLatin1().constData())->pixmap().size(), QSize(311, 185));
     QCOMPARE(::picture(caption.toLatin1().constData())->pixmap().size(), QSize(308, 38));
     for (const QString& name : {picture, caption}) {
         showStartScreen();
         m_platform->boxes.clear();
         QTest::mouseClick(::picture(name.toLatin1().constData()), Qt::LeftButton);
-        if (available) {
-            QVERIFY(frmClienti->isVisible());
+        if (target) {
+            QVERIFY(target->isVisible());
             QVERIFY(!frmAvvio->isVisible());
             QVERIFY(m_platform->boxes.isEmpty());
-            frmClienti->hide();
+            target->hide();
         } else {
             QCOMPARE(m_platform->boxTexts(), QStringList{NotAvailable});
             QCOMPARE(m_platform->lastBox().kind, Platform::BoxKind::Information);

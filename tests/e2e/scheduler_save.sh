@@ -8,24 +8,8 @@ build="$1"
 locate="$2"
 pixels="$3"
 
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (bash morvane.sh test installs it)"; exit 1; }
-done
-
-work="$(mktemp -d)"
-xvfb=""
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
-
-cmake --install "$build" --prefix "$work/Morvane" >/dev/null
-home="$work/Morvane"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+install_program "$build"
 year="$(date +%Y)"
 today="$(date +%d/%m/%Y)"
 
@@ -51,41 +35,7 @@ put "$schedule" 1362 "No"
 put "$schedule" 1365 "No"
 fixture="$(od -An -tu1 -v "$schedule")"
 
-display=90
-while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$display"
-unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-
-# Prints the id of the visible window whose title is exactly $1.
-wait_window() {
-    local wid
-    for _ in $(seq 150); do
-        wid="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)"
-        if [ -n "$wid" ]; then echo "$wid"; return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
-
-# Clicks the named control of a form whose window is $2 ($4: how many clicks).
-click() {
-    local form="$1" wid="$2" control="$3" WIDTH HEIGHT X Y SCREEN WINDOW x y
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    read -r x y < <("$locate" "$form" "$WIDTH" "$HEIGHT" "$control" 2>/dev/null) || fail "no control $control on $form"
-    xdotool mousemove --window "$wid" "$x" "$y" click --repeat "${4:-1}" --delay 80 1
-    sleep 0.4
-}
-
-focus() {
-    xdotool mousemove --window "$1" 5 5
-    xdotool windowfocus --sync "$1" 2>/dev/null || true
-    sleep 0.3
-}
+start_display
 
 # Opens the list of a list field and chooses the item the typed text leads to.
 choose() {
@@ -108,12 +58,7 @@ cd "$home"
 ./morvane &
 app=$!
 
-login="$(wait_window ' Morvane - Verdolinapesca')" || fail "the login form did not appear"
-focus "$login"
-xdotool type --delay 30 'verdolinapesca'
-xdotool key Return
-
-start="$(wait_window ' Morvane')" || fail "the start screen did not appear after the default password"
+start="$(log_in)"
 click frmAvvio "$start" imgScadenzario
 
 scheduler="$(wait_window ' Morvane - Scadenzario e Appuntamenti')" || fail "the scheduler did not open from its tile"

@@ -272,8 +272,9 @@ const CardSpec card = {
 };
 
 const CardSection sections[] = {
-    {"grpData", "txtGiorno txtMese lblAnno", nullptr, nullptr, " Data scadenza: "},
-    {"grpOra", "txtOreApp txtMinutiApp | txtAvviso lblGiorniPrima", nullptr, nullptr, " Ora appuntamento: "},
+    {"grpData", "txtGiorno txtMese lblAnno spcData", nullptr, nullptr, " Data scadenza: "},
+    {"grpOra", "txtOreApp txtMinutiApp spcOra | txtAvviso lblGiorniPrima spcAvviso", nullptr, nullptr,
+     " Ora appuntamento: "},
     {"grpCliente",
      "txtPagatore impPag txtCodFisc btnCodFisc | txtNumTessera txtCarica | txtTelCel txtRecapito", "icoCliente",
      "C"},
@@ -308,7 +309,9 @@ QLabel* textLabel(QWidget* parent, const char* name, const char* text, bool whit
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(QFont(QStringLiteral("Verdana"), 10));
     if (white) {
-        label->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; }"));
+        // White headings stand on a blue band, as the boxes they head.
+        label->setStyleSheet(
+            QStringLiteral("QLabel { color: white; font-weight: bold; background: #1e64c8; padding: 4px; }"));
     }
     return label;
 }
@@ -392,6 +395,11 @@ ScheduleCard::ScheduleCard(QLabel* yearFile, QWidget* parent)
     setObjectName(QStringLiteral("panContainer"));
     lblGiorniPrima->setText(QStringLiteral("giorni prima della scadenza."));
     lblAnno->setText(QStringLiteral("ANNO"));
+    // The month list is as wide as its longest name; the spacers keep the short fields at the left.
+    txtMese->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("SettembreWWWW")));
+    for (QWidget* spacer : {spcData, spcOra, spcAvviso}) {
+        spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
 }
 
 void ScheduleCard::setYear(const QString& year)

@@ -81,6 +81,9 @@ private:
     QLabel* lblOra = create<QLabel>("lblOra");
     QLineEdit* txtAvviso = create<QLineEdit>("txtAvviso");
     QLabel* lblGiorniPrima = create<QLabel>("lblGiorniPrima");
+    QWidget* spcData = create<QWidget>("spcData");
+    QWidget* spcOra = create<QWidget>("spcOra");
+    QWidget* spcAvviso = create<QWidget>("spcAvviso");
     QLineEdit* txtPagatore = create<QLineEdit>("txtPagatore");
     QLineEdit* txtCodFisc = create<QLineEdit>("txtCodFisc");
     QLineEdit* txtNumTessera = create<QLineEdit>("txtNumTessera");

@@ -1,6 +1,6 @@
 # The installation folder holds the executable and, beside it, everything the program reads:
-# the password store and the user manual. A store that holds a password is kept, so a changed
-# password survives a reinstall; a missing store, or one that holds none (empty, unreadable, a
+# the password store, the user manual and the alert sound. A store that holds a password is kept,
+# so a changed password survives a reinstall; a missing store, or one that holds none (empty, unreadable, a
 # value that is not hexadecimal, as a failed write on a full disk could once leave), is replaced
 # by the default store, since the program never writes one itself. Data files are created there
 # by the program and are never touched by a rebuild, a clean or a reinstall.
@@ -12,7 +12,7 @@ endif()
 
 install(TARGETS morvane RUNTIME DESTINATION .)
 if(TARGET morvane_installfiles)
-    install(FILES ${MORVANE_MANUAL} DESTINATION .)
+    install(FILES ${MORVANE_MANUAL} ${MORVANE_ALERT} DESTINATION .)
     # DESTDIR included, as install(FILES) does, so a staged install never looks at the live folder.
     install(CODE "
         set(store \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/unins000.dll\")

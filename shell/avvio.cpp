@@ -4,6 +4,7 @@
 #include "common/ui/picture.h"
 #include "common/ui/platform.h"
 #include "customers/clienti.h"
+#include "scheduler/scadenzario.h"
 #include "shell/artwork.h"
 #include "shell/info.h"
 #include "shell/overviewhelp.h"
@@ -107,7 +108,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
         {&TfrmAvvio::imgMagazzino, &TfrmAvvio::btnMagazzino, "imgMagazzino", "btnMagazzino", "PRODOTTI E SERVIZI",
          Artwork::Tile::Magazzino, [] { return static_cast<QWidget*>(frmMagazzino); }},
         {&TfrmAvvio::imgScadenzario, &TfrmAvvio::btnScadenzario, "imgScadenzario", "btnScadenzario",
-         "SCADENZE E APPUNTAMENTI", Artwork::Tile::Scadenzario, nullptr},
+         "SCADENZE E APPUNTAMENTI", Artwork::Tile::Scadenzario, [] { return static_cast<QWidget*>(frmScadenzario); }},
         {&TfrmAvvio::imgRegistro, &TfrmAvvio::btnRegistro, "imgRegistro", "btnRegistro", "REGISTRO VENDITE",
          Artwork::Tile::Registro, nullptr},
         {&TfrmAvvio::imgStatistiche, &TfrmAvvio::btnStatistiche, "imgStatistiche", "btnStatistiche",

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "common/ui/archivedialogs.h"
+#include "common/ui/archivepickers.h"
 #include "common/ui/entrydialogs.h"
 #include "common/ui/pickers.h"
 #include "common/ui/platform.h"
@@ -11,11 +12,14 @@
 #include "customers/iban.h"
 #include "customers/partitaiva.h"
 #include "customers/trovaclienti.h"
+#include "scheduler/inseriscisca.h"
+#include "scheduler/scadenzario.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
 #include "shell/guida.h"
 #include "shell/password.h"
 #include "staff/istruttori.h"
+#include "staff/trovaistruttori.h"
 #include "summaries/menuriepcosti.h"
 #include "summaries/menustats.h"
 #include "summaries/valoretotale.h"
@@ -42,6 +46,7 @@ constexpr StartupForm Forms[] = {
     {"frmCambiaPassword", [] { create(frmCambiaPassword); }},
     {"frmMagazzino", [] { create(frmMagazzino); }},
     {"frmClienti", [] { create(frmClienti); }},
+    {"frmScadenzario", [] { create(frmScadenzario); }},
     {"frmIstruttori", [] { create(frmIstruttori); }},
     {"frmMenuRiepCosti", [] { create(frmMenuRiepCosti); }},
     {"frmMenuStats", [] { create(frmMenuStats); }},
@@ -78,6 +83,19 @@ void openAttachments(QWidget* owner, const QString& tag, const AttachmentSlots& 
     FreshDialog<TfrmAllegaCartella>(owner, [&](TfrmAllegaCartella& dialog) { dialog.setCaller(tag, attached); });
 }
 
+// The scheduler opens the customer search, the staff search and the fiscal-code check of other
+// archives, and the customer card opens the scheduler's new-appointment dialog.
+void installSchedulerOpeners()
+{
+    ArchivePickers::install(ArchivePicker::CustomerSearch, [](QWidget* owner, const QString& tag) {
+        FreshDialog<TfrmTrovaClienti>(owner, [&tag](TfrmTrovaClienti& dialog) { dialog.lblMemory->setText(tag); });
+    });
+    ArchivePickers::install(ArchivePicker::StaffSearch, openStaffSearch);
+    ArchivePickers::install(ArchivePicker::FiscalCodeCheck, openFiscalCodeCheck);
+    EntryDialogs::install(EntryDialog::NewAppointment,
+                          [](QWidget* owner) -> QDialog* { return new TfrmInserisciSca(owner); });
+}
+
 } // namespace
 
 void installArchiveDialogs()
@@ -97,6 +115,7 @@ void createStartupForms()
     installArchiveDialogs();
     EntryDialogs::install(EntryDialog::CustomerSalesSummary,
                           [](QWidget* owner) -> QDialog* { return new TfrmValoreTotale(owner); });
+    installSchedulerOpeners();
     for (const StartupForm& form : Forms) {
         form.create();
     }

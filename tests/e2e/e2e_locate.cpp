@@ -1,9 +1,14 @@
 // Tells the end-to-end script where a control of a form lies: builds the form, unseen, at the
-// size the real window has, lets its layout settle and prints the centre of the control in
-// window coordinates ("x y"). Usage: e2e_locate <form> <width> <height> <control> [top]
-// With "top", the point is a few pixels below the control's top edge (the first line of a list).
+// size the real window has, lets its layout settle and prints the point a user clicks on the
+// control in window coordinates ("x y"): the centre of most controls, the arrow of a combo (which
+// opens its list), the box of a check box, the first line of a result list.
+// Usage: e2e_locate <form> <width> <height> <control>
+// frmScadenzarioCard is the scheduler with its card open, frmTrovaClienti the customer search
+// showing its results.
 #include "common/core/recordfile.h"
 #include "customers/clienti.h"
+#include "customers/trovaclienti.h"
+#include "scheduler/scadenzario.h"
 #include "shell/avvio.h"
 #include "staff/darinnovare.h"
 #include "staff/istruttori.h"
@@ -12,7 +17,11 @@
 #include "warehouse/giacenza.h"
 #include "warehouse/magazzino.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWidget>
@@ -32,20 +41,39 @@ std::unique_ptr<QWidget> make()
     }
 }
 
-// The forms the scripts click in, by the name they use.
+// The forms the scripts click in, by the name they use, and the button (if any) the script has
+// pressed before it clicks there.
 const struct {
     const char* name;
     std::unique_ptr<QWidget> (*make)();
+    const char* pressedFirst;
 } Forms[] = {
-    {"frmAvvio", &make<TfrmAvvio>},
-    {"frmClienti", &make<TfrmClienti>},
-    {"frmMagazzino", &make<TfrmMagazzino>},
-    {"TfrmGiacenza", &make<TfrmGiacenza>},
-    {"frmIstruttori", &make<TfrmIstruttori>},
-    {"frmDaRinnovare", &make<TfrmDaRinnovare>},
-    {"frmMenuStats", &make<TfrmMenuStats>},
-    {"frmStatsEntrate", &make<TfrmStatsEntrate>},
+    {"frmAvvio", &make<TfrmAvvio>, nullptr},
+    {"frmClienti", &make<TfrmClienti>, nullptr},
+    {"frmMagazzino", &make<TfrmMagazzino>, nullptr},
+    {"TfrmGiacenza", &make<TfrmGiacenza>, nullptr},
+    {"frmIstruttori", &make<TfrmIstruttori>, nullptr},
+    {"frmDaRinnovare", &make<TfrmDaRinnovare>, nullptr},
+    {"frmMenuStats", &make<TfrmMenuStats>, nullptr},
+    {"frmStatsEntrate", &make<TfrmStatsEntrate>, nullptr},
+    {"frmScadenzario", &make<TfrmScadenzario>, nullptr},
+    {"frmScadenzarioCard", &make<TfrmScadenzario>, "btnApri"},
+    {"frmTrovaClienti", &make<TfrmTrovaClienti>, "btnCerca"},
 };
+
+QPoint clickPoint(QWidget* control)
+{
+    if (qobject_cast<QComboBox*>(control)) {
+        return QPoint(control->width() - 8, control->height() / 2);
+    }
+    if (qobject_cast<QCheckBox*>(control)) {
+        return QPoint(8, control->height() / 2);
+    }
+    if (auto* list = qobject_cast<QAbstractItemView*>(control)) {
+        return list->viewport()->mapTo(control, QPoint(60, 8));
+    }
+    return control->rect().center();
+}
 
 }
 
@@ -57,17 +85,20 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    if (argc != 5 && !(argc == 6 && qstrcmp(argv[5], "top") == 0)) {
+    if (argc != 5) {
         return 2;
     }
-    // A form that reads its archive when shown reads an empty one here, never the build folder's.
+    // A form that reads or creates its archive reads an empty one in a folder of its own, never the
+    // build folder's.
     QTemporaryDir data;
     setDataFolder(data.path());
     const QString formName = QString::fromLocal8Bit(argv[1]);
     std::unique_ptr<QWidget> form;
+    const char* pressedFirst = nullptr;
     for (const auto& known : Forms) {
         if (formName == QLatin1String(known.name)) {
             form = known.make();
+            pressedFirst = known.pressedFirst;
         }
     }
     if (!form) {
@@ -77,13 +108,15 @@ int main(int argc, char* argv[])
     form->setWindowState(Qt::WindowNoState);
     form->resize(QString::fromLocal8Bit(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]).toInt());
     form->show();
+    if (pressedFirst) {
+        form->findChild<QPushButton*>(QLatin1String(pressedFirst))->click();
+    }
     QApplication::processEvents();
     auto* control = form->findChild<QWidget*>(QString::fromLocal8Bit(argv[4]));
     if (!control) {
         return 1;
     }
-    const QPoint inside = argc == 6 ? QPoint(control->width() / 2, 10) : control->rect().center();
-    const QPoint point = control->mapTo(form.get(), inside);
+    const QPoint point = control->mapTo(form.get(), clickPoint(control));
     QTextStream(stdout) << point.x() << ' ' << point.y() << '\n';
     return 0;
 }

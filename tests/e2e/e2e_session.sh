@@ -54,20 +54,20 @@ wait_gone() {
     return 1
 }
 
-# Where the named control of a form whose window is $2 lies, as "x y" in the window; with a fifth
-# argument "top", a point just below the control's top edge instead of its centre.
+# Where the named control of a form whose window is $2 lies, as "x y" in the window: the point a
+# user clicks on it (a combo's arrow, a check box's box, a list's first line, else the centre).
 locate_control() {
     local form="$1" wid="$2" control="$3" WIDTH HEIGHT X Y SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$wid")"
-    "$locate" "$form" "$WIDTH" "$HEIGHT" "$control" ${4:+"$4"} || fail "no control $control on $form"
+    "$locate" "$form" "$WIDTH" "$HEIGHT" "$control" || fail "no control $control on $form"
 }
 
-# Clicks the named control of a form whose window is $2.
+# Clicks the named control of a form whose window is $2; a fourth argument 2 double-clicks.
 click() {
     local x y
-    read -r x y < <(locate_control "$@")
+    read -r x y < <(locate_control "$1" "$2" "$3")
     [ -n "$x" ] || fail "no control $3 on $1"
-    xdotool mousemove --window "$2" "$x" "$y" click 1
+    xdotool mousemove --window "$2" "$x" "$y" click --repeat "${4:-1}" --delay 80 1
     sleep 0.3
 }
 

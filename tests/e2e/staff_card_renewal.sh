@@ -74,9 +74,7 @@ click frmIstruttori "$card" cmdScaduti
 list="$(wait_window ' Riepilogo contratti in scadenza o scaduti')" || fail "the contracts to renew did not open"
 focus "$list"
 # The first line of the list: a double click there picks it and closes the list.
-read -r x y < <(locate_control frmDaRinnovare "$list" lstRecords top)
-[ -n "$x" ] || fail "no list on the contracts to renew"
-xdotool mousemove --window "$list" "$x" "$y" click --repeat 2 --delay 80 1
+click frmDaRinnovare "$list" lstRecords 2
 wait_gone ' Riepilogo contratti in scadenza o scaduti' || fail "the due operator was not listed first"
 
 # The card now shows the picked record: its next save overwrites it.

@@ -1,6 +1,7 @@
 #include "common/core/textroutines.h"
 #include "common/ui/launcher.h"
 #include "customers/clienti.h"
+#include "scheduler/scadenzario.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
 #include "shell/password.h"
@@ -16,6 +17,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+
+#include <map>
 
 // Program start and the start screen: the forms created at start, the tiles, the overview help
 // and the three ways the program ends.
@@ -139,7 +142,7 @@ void TestAvvio::tilePictureAndCaptionAgree_data()
     QTest::newRow("customers") << "imgClienti" << "btnClienti" << "TfrmClienti";
     QTest::newRow("staff") << "imgAgenti" << "btnAgenti" << "TfrmIstruttori";
     QTest::newRow("warehouse") << "imgMagazzino" << "btnMagazzino" << "TfrmMagazzino";
-    QTest::newRow("scheduler") << "imgScadenzario" << "btnScadenzario" << "";
+    QTest::newRow("scheduler") << "imgScadenzario" << "btnScadenzario" << "TfrmScadenzario";
     QTest::newRow("sales register") << "imgRegistro" << "btnRegistro" << "";
     QTest::newRow("statistics") << "imgStatistiche" << "btnStatistiche" << "TfrmMenuStats";
 }

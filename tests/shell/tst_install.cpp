@@ -1,10 +1,7 @@
 #include "support/files.h"
+#include "support/installtree.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,22 +12,6 @@ namespace {
 
 // The default password verdolinapesca as the installation stores it, enciphered by hand.
 const QByteArray DefaultStore("[Accesso]\r\nValore=2AA0ACA9001440BA73DCB57A008B\r\n");
-
-// The build tree the test executable belongs to, and the cmake that configured it.
-QString buildFolder()
-{
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).canonicalPath();
-}
-
-QString cmakeCommand()
-{
-    QFile cache(buildFolder() + QStringLiteral("/CMakeCache.txt"));
-    if (!cache.open(QIODevice::ReadOnly)) {
-        return QString();
-    }
-    static const QRegularExpression entry(QStringLiteral("^CMAKE_COMMAND:INTERNAL=(.+)$"), QRegularExpression::MultilineOption);
-    return entry.match(QString::fromUtf8(cache.readAll())).captured(1).trimmed();
-}
 
 } // namespace
 
@@ -64,8 +45,7 @@ void TestInstall::storeAfterReinstall()
     QFETCH(bool, present);
     QFETCH(QByteArray, before);
     QFETCH(bool, kept);
-    const QString cmake = cmakeCommand();
-    if (cmake.isEmpty()) {
+    if (InstallTree::cmakeCommand().isEmpty()) {
         QSKIP("not run from its build tree");
     }
     QTemporaryDir prefix;
@@ -75,11 +55,8 @@ void TestInstall::storeAfterReinstall()
         TestFiles::write(store, before);
     }
 
-    QProcess install;
-    install.start(cmake, {QStringLiteral("--install"), buildFolder(), QStringLiteral("--prefix"), prefix.path()});
-    QVERIFY(install.waitForFinished(60000));
-    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
-             install.readAllStandardError().constData());
+    const QString failure = InstallTree::installInto(prefix.path());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     QCOMPARE(TestFiles::read(store), kept ? before : DefaultStore);
     QVERIFY(QFile::exists(prefix.filePath(QStringLiteral("morvane"))));

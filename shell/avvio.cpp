@@ -4,6 +4,7 @@
 #include "common/ui/picture.h"
 #include "common/ui/platform.h"
 #include "customers/clienti.h"
+#include "sales/menuregistro.h"
 #include "shell/artwork.h"
 #include "shell/info.h"
 #include "shell/overviewhelp.h"
@@ -96,7 +97,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
         {&TfrmAvvio::imgScadenzario, &TfrmAvvio::btnScadenzario, "imgScadenzario", "btnScadenzario",
          "SCADENZE E APPUNTAMENTI", Artwork::Tile::Scadenzario, nullptr},
         {&TfrmAvvio::imgRegistro, &TfrmAvvio::btnRegistro, "imgRegistro", "btnRegistro", "REGISTRO VENDITE",
-         Artwork::Tile::Registro, nullptr},
+         Artwork::Tile::Registro, [] { return static_cast<QWidget*>(frmMenuRegistro); }},
         {&TfrmAvvio::imgStatistiche, &TfrmAvvio::btnStatistiche, "imgStatistiche", "btnStatistiche",
          "STATISTICHE PROFITTI", Artwork::Tile::Statistiche, nullptr},
     };

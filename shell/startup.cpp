@@ -1,6 +1,14 @@
 #include "shell/startup.h"
 
+#include "common/ui/entrydialogs.h"
+#include "common/ui/pickers.h"
+#include "common/ui/platform.h"
 #include "customers/clienti.h"
+#include "customers/codfisc.h"
+#include "customers/trovaclienti.h"
+#include "sales/inseriscireg.h"
+#include "sales/menuregistro.h"
+#include "sales/registro.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
 #include "shell/guida.h"
@@ -22,12 +30,25 @@ void create(Form*& global)
 }
 
 // The long-lived forms of this version, in the order of the full start-up sequence.
-constexpr std::array<StartupForm, 4> Forms{{
+constexpr std::array<StartupForm, 6> Forms{{
     {"frmPassword", [] { create(frmPassword); }},
     {"frmAvvio", [] { create(frmAvvio); }},
     {"frmCambiaPassword", [] { create(frmCambiaPassword); }},
     {"frmClienti", [] { create(frmClienti); }},
+    {"frmMenuRegistro", [] { create(frmMenuRegistro); }},
+    {"frmRegistro", [] { create(frmRegistro); }},
 }};
+
+// The dialogs that one archive opens in another: each is installed by the program, which knows
+// every archive, so that no archive includes another.
+void installCrossArchiveDialogs()
+{
+    EntryDialogs::install(EntryDialog::NewSale, [](QWidget* owner) -> QDialog* { return new TfrmInserisciReg(owner); });
+    Pickers::install(Picker::CustomerSearch, [](QWidget* owner, const QString& tag) {
+        FreshDialog<TfrmTrovaClienti>(owner, [&tag](TfrmTrovaClienti& dialog) { dialog.lblMemory->setText(tag); });
+    });
+    Pickers::install(InputCheck::FiscalCode, openFiscalCodeCheck);
+}
 
 } // namespace
 
@@ -39,6 +60,7 @@ std::span<const StartupForm> startupForms()
 void createStartupForms()
 {
     installHelpViewer();
+    installCrossArchiveDialogs();
     for (const StartupForm& form : Forms) {
         form.create();
     }

@@ -171,6 +171,13 @@ constexpr const char* MenuRegistroRiepiloghi[] = {
     "essere esportate per intero in un foglio di lavoro.",
 };
 
+// The sale card's own last two, where the menu has one.
+constexpr const char* RegistroRiepiloghi[] = {
+    "I pulsanti G, M e A mostrano i riepiloghi giornaliero, mensile e annuale delle vendite.",
+    "Il pulsante Esporta archivio trasferisce tutte le vendite dell'anno in un foglio di lavoro leggibile dai "
+    "comuni programmi per ufficio.",
+};
+
 // The receipts statement's paragraphs.
 constexpr const char* RiepCosti[] = {
     "Il Riepilogo profitti fornisce il prospetto degli incassi delle vendite dell'azienda in un periodo "
@@ -208,6 +215,7 @@ HelpText menuRegistro()
     return makeHelp("Applicazioni Registro vendite e Riepilogo profitti.",
                     {RegistroComune, MenuRegistroRiepiloghi, RiepCosti});
 }
+HelpText registro() { return makeHelp("Applicazione Registro vendite.", {RegistroComune, RegistroRiepiloghi}); }
 HelpText istruttori() { return makeHelp("Applicazione Operatori e Agenti.", {Istruttori}); }
 HelpText expIstruttori()
 {

@@ -21,6 +21,7 @@ HelpText clienti();           // customer card
 HelpText expClienti();        // customer export
 HelpText magazzino();         // products and services
 HelpText menuRegistro();      // sales register and receipts statement
+HelpText registro();          // sale card
 HelpText istruttori();        // staff and agents
 HelpText expIstruttori();     // staff export
 HelpText scadenzario();       // deadlines and appointments

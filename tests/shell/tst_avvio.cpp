@@ -129,31 +129,37 @@ void TestAvvio::tilePictureAndCaptionAgree_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("available");
-    QTest::newRow("customers") << "imgClienti" << "btnClienti" << true;
-    QTest::newRow("staff") << "imgAgenti" << "btnAgenti" << false;
-    QTest::newRow("warehouse") << "imgMagazzino" << "btnMagazzino" << false;
-    QTest::newRow("scheduler") << "imgScadenzario" << "btnScadenzario" << false;
-    QTest::newRow("sales register") << "imgRegistro" << "btnRegistro" << false;
-    QTest::newRow("statistics") << "imgStatistiche" << "btnStatistiche" << false;
+    QTest::addColumn<QString>("target"); // class of the form the tile shows; empty: none yet
+    QTest::newRow("customers") << "imgClienti" << "btnClienti" << "TfrmClienti";
+    QTest::newRow("staff") << "imgAgenti" << "btnAgenti" << "";
+    QTest::newRow("warehouse") << "imgMagazzino" << "btnMagazzino" << "";
+    QTest::newRow("scheduler") << "imgScadenzario" << "btnScadenzario" << "";
+    QTest::newRow("sales register") << "imgRegistro" << "btnRegistro" << "TfrmMenuRegistro";
+    QTest::newRow("statistics") << "imgStatistiche" << "btnStatistiche" << "";
 }
 
 void TestAvvio::tilePictureAndCaptionAgree()
 {
     QFETCH(QString, picture);
     QFETCH(QString, caption);
-    QFETCH(bool, available);
+    QFETCH(QString, target);
     QCOMPARE(::picture(picture.toLatin1().constData())->pixmap().size(), QSize(311, 185));
     QCOMPARE(::picture(caption.toLatin1().constData())->pixmap().size(), QSize(308, 38));
     for (const QString& name : {picture, caption}) {
         showStartScreen();
         m_platform->boxes.clear();
         QTest::mouseClick(::picture(name.toLatin1().constData()), Qt::LeftButton);
-        if (available) {
-            QVERIFY(frmClienti->isVisible());
-            QVERIFY(!frmAvvio->isVisible());
+        if (!target.isEmpty()) {
+            QWidgetList shown;
+            for (QWidget* form : QApplication::topLevelWidgets()) {
+                if (form->isVisible()) {
+                    shown.append(form);
+                }
+            }
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(QString::fromLatin1(shown.front()->metaObject()->className()), target);
             QVERIFY(m_platform->boxes.isEmpty());
-            frmClienti->hide();
+            shown.front()->hide();
         } else {
             QCOMPARE(m_platform->boxTexts(), QStringList{NotAvailable});
             QCOMPARE(m_platform->lastBox().kind, Platform::BoxKind::Information);

@@ -33,14 +33,27 @@ struct ExpectedTag {
 constexpr FieldWrite StaffAgentWrites[] = {{"txtBeneficiario", "Cognome", "Nome"}};
 constexpr FieldWrite StaffOperatorWrites[] = {{"txtAnticipi", "Cognome", "Nome"}};
 
+// The sale card takes the customer's data with its payment method, and the article with its price
+// with VAT as the amount.
+constexpr FieldWrite SaleCustomerWrites[] = {
+    {"txtCliente", "Cliente"}, {"txtCodFisc", "CodFisc"}, {"txtZona", "Zona"},       {"txtEmail", "Email"},
+    {"txtTelCel", "TelCel"},   {"txtRecapito", "Recapito"}, {"txtPagamento", "Estremi"},
+};
+constexpr FieldWrite SaleProductWrites[] = {
+    {"txtCodice", "Codice"},
+    {"txtTipologia", "Tipologia"},
+    {"txtDescrizione", "Descrizione"},
+    {"txtImporto", "Prezzo_con_Iva"},
+};
+
 const ExpectedTag Catalogue[] = {
     {CallerDialog::CustomerPicker, "clienti", "TfrmClienti"},
     {CallerDialog::CustomerPicker, "scadenzario", "TfrmScadenzario"},
-    {CallerDialog::CustomerPicker, "registro", "TfrmRegistro"},
+    {CallerDialog::CustomerPicker, "registro", "TfrmRegistro", SaleCustomerWrites},
     {CallerDialog::CustomerPicker, "riepilogo", "TfrmMenuRiepCosti"},
     {CallerDialog::ProductPicker, "magazzino", "TfrmMagazzino"},
     {CallerDialog::ProductPicker, "riepilogo", "TfrmMenuRiepCosti"},
-    {CallerDialog::ProductImport, "registro", "TfrmRegistro"},
+    {CallerDialog::ProductImport, "registro", "TfrmRegistro", SaleProductWrites},
     {CallerDialog::SalesSearch, "registro", "TfrmRegistro"},
     {CallerDialog::StaffPicker, "istruttori", "TfrmIstruttori"},
     {CallerDialog::StaffPicker, "scadenzario", "TfrmScadenzario", StaffAgentWrites},

@@ -1,0 +1,94 @@
+#pragma once
+
+// What the sales tests share: setting and reading a form's controls by name, the focus test, the
+// sale file's records built by hand, and the texts the sale forms show.
+
+#include "support/recordbuilder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+namespace SaleTesting {
+
+inline QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+inline QWidget* control(const QWidget* form, const char* name)
+{
+    QWidget* found = form->findChild<QWidget*>(QString::fromLatin1(name));
+    if (!found) {
+        qFatal("SaleTesting: %s has no control %s", form->metaObject()->className(), name);
+    }
+    return found;
+}
+
+inline void setText(const QWidget* form, const char* name, const QString& text)
+{
+    QWidget* widget = control(form, name);
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        combo->setEditText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+    } else {
+        qobject_cast<QLineEdit*>(widget)->setText(text);
+    }
+}
+
+inline QString text(const QWidget* form, const char* name)
+{
+    QWidget* widget = control(form, name);
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        return combo->currentText();
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return label->text();
+    }
+    return qobject_cast<QLineEdit*>(widget)->text();
+}
+
+// Control name and text, applied in order.
+using Controls = std::vector<std::pair<const char*, QString>>;
+
+inline void setTexts(const QWidget* form, const Controls& texts)
+{
+    for (const auto& [name, value] : texts) {
+        setText(form, name, value);
+    }
+}
+
+inline void click(const QWidget* form, const char* name)
+{
+    qobject_cast<QAbstractButton*>(control(form, name))->click();
+}
+
+// The control holding the keyboard focus of the form's window: an edit, or the list field whose
+// line edit it is.
+inline bool hasFocus(const QWidget* form, const char* name)
+{
+    QWidget* focus = form->window()->focusWidget();
+    QWidget* expected = control(form, name);
+    return focus && (focus == expected || focus->parentWidget() == expected);
+}
+
+inline QByteArray sale(const RecordBuilder::FieldTexts& fields)
+{
+    return RecordBuilder::bytes(RecordBuilder::vendita, fields);
+}
+
+inline constexpr int SaleSize = RecordBuilder::vendita.size;
+
+inline const char* const accessText = "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "
+                                      "possedere i privilegi di scrittura nella cartella di installazione del programma.";
+inline const char* const notAvailableText =
+    "Attenzione: questa funzione non è disponibile nella presente versione del programma.";
+
+} // namespace SaleTesting

@@ -3,11 +3,14 @@
 #include "common/core/record.h"
 #include "common/ui/attachments.h"
 #include "common/ui/callertags.h"
+#include "common/ui/entrydialogs.h"
 #include "common/ui/helptexts.h"
+#include "common/ui/pickers.h"
 #include "support/testplatform.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -126,6 +129,7 @@ class TestStartup : public QObject
 private slots:
     void initTestCase();
     void helpViewerInstalled();
+    void crossArchiveDialogsInstalled();
     void everyTagOfTheCatalogue_data();
     void everyTagOfTheCatalogue();
     void everyRegisteredWriteReachesItsForm();
@@ -154,6 +158,25 @@ void TestStartup::helpViewerInstalled()
 {
     showHelp(m_forms.first(), HelpTexts::clienti());
     QCOMPARE(m_platform->dialogClasses, QStringList{QStringLiteral("TfrmGuida")});
+}
+
+// The dialogs one archive opens in another are there once the forms are created: the customer
+// card's new sale, and the sale card's customer picker and fiscal-code check.
+void TestStartup::crossArchiveDialogsInstalled()
+{
+    QVERIFY(EntryDialogs::installed(EntryDialog::NewSale));
+    QWidget owner;
+    m_platform->dialogClasses.clear();
+    m_platform->dialogDriver = [](QDialog* dialog) {
+        if (auto* tag = dialog->findChild<QLabel*>(QStringLiteral("lblMemory"))) {
+            QCOMPARE(tag->text(), QStringLiteral("registro"));
+        }
+    };
+    Pickers::open(&owner, Picker::CustomerSearch, QStringLiteral("registro"));
+    Pickers::open(&owner, InputCheck::FiscalCode, QStringLiteral("01234567890"));
+    m_platform->dialogDriver = nullptr;
+    QCOMPARE(m_platform->dialogClasses, (QStringList{"TfrmTrovaClienti", "TfrmPartitaIva"}));
+    QVERIFY(m_platform->boxes.isEmpty());
 }
 
 const QWidget* TestStartup::longLived(const char* formClass) const

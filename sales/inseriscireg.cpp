@@ -110,7 +110,7 @@ const CardFormDesign& InserisciRegCard::tables()
     return design;
 }
 
-InserisciRegCard::InserisciRegCard(QDialog* dialog) : CardForm(tables(), Setting::EntryDialog, dialog)
+InserisciRegCard::InserisciRegCard(QDialog* dialog) : SaleForm(tables(), Setting::EntryDialog, dialog)
 {
     txtImporto->setText(QStringLiteral("0,00"));
     lblSeparaOra->setText(QStringLiteral(":"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/cardform.h"
+#include "sales/saleform.h"
 
 #include <QDialog>
 
@@ -8,7 +8,7 @@ struct SaleListFields;
 
 // The new-sale dialog's card: the sale of the customer the customer card hands over, appended to
 // the sales file of the year in its own year field.
-class InserisciRegCard : public CardForm
+class InserisciRegCard : public SaleForm
 {
     Q_OBJECT
 
@@ -33,20 +33,6 @@ private:
     QLabel* lblSeparaOra = create<QLabel>("lblSeparaOra");
     QComboBox* txtMinutiApp = create<QComboBox>("txtMinutiApp");
     QLabel* lblOra = create<QLabel>("lblOra");
-    QLineEdit* txtCodice = create<QLineEdit>("txtCodice");
-    QLineEdit* txtTipologia = create<QLineEdit>("txtTipologia");
-    QLineEdit* txtDescrizione = create<QLineEdit>("txtDescrizione");
-    QLineEdit* txtImporto = create<QLineEdit>("txtImporto");
-    QLineEdit* txtConsegna = create<QLineEdit>("txtConsegna");
-    QLineEdit* txtPagamento = create<QLineEdit>("txtPagamento");
-    QLineEdit* txtCliente = create<QLineEdit>("txtCliente");
-    QLineEdit* txtCodFisc = create<QLineEdit>("txtCodFisc");
-    QLineEdit* txtZona = create<QLineEdit>("txtZona");
-    QLineEdit* txtRecapito = create<QLineEdit>("txtRecapito");
-    QLineEdit* txtTelCel = create<QLineEdit>("txtTelCel");
-    QLineEdit* txtEmail = create<QLineEdit>("txtEmail");
-    QLineEdit* txtNote = create<QLineEdit>("txtNote");
-    QLineEdit* txtOperatore = create<QLineEdit>("txtOperatore");
     QLabel* lblFile = create<QLabel>("lblFile");
     QLabel* lblTitolo = create<QLabel>("lblTitolo");
     QLabel* lblIstruzioni = create<QLabel>("lblIstruzioni");

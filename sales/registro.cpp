@@ -245,7 +245,7 @@ const CardFormDesign& TfrmRegistro::tables()
     return design;
 }
 
-TfrmRegistro::TfrmRegistro(QWidget* parent) : CardForm(tables(), Setting::Window, parent)
+TfrmRegistro::TfrmRegistro(QWidget* parent) : SaleForm(tables(), Setting::Window, parent)
 {
     setObjectName(QStringLiteral("frmRegistro"));
     QFont yearFont(QStringLiteral("Verdana"), 18);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "common/ui/cardform.h"
+#include "sales/saleform.h"
 
 class CalendarYear;
 struct SaleListFields;
 
 // The sale card over the year file that the year menu opened: one sale at a time, browsed,
 // created, duplicated, saved, printed in two copies and confirmed to the customer by e-mail.
-class TfrmRegistro : public CardForm
+class TfrmRegistro : public SaleForm
 {
     Q_OBJECT
 
@@ -50,20 +50,6 @@ private:
     QLabel* lblSeparaOra = create<QLabel>("lblSeparaOra");
     QComboBox* txtMinutiRit = create<QComboBox>("txtMinutiRit");
     QLabel* lblOraRit = create<QLabel>("lblOraRit");
-    QLineEdit* txtCodice = create<QLineEdit>("txtCodice");
-    QLineEdit* txtTipologia = create<QLineEdit>("txtTipologia");
-    QLineEdit* txtDescrizione = create<QLineEdit>("txtDescrizione");
-    QLineEdit* txtImporto = create<QLineEdit>("txtImporto");
-    QLineEdit* txtConsegna = create<QLineEdit>("txtConsegna");
-    QLineEdit* txtPagamento = create<QLineEdit>("txtPagamento");
-    QLineEdit* txtCliente = create<QLineEdit>("txtCliente");
-    QLineEdit* txtCodFisc = create<QLineEdit>("txtCodFisc");
-    QLineEdit* txtZona = create<QLineEdit>("txtZona");
-    QLineEdit* txtRecapito = create<QLineEdit>("txtRecapito");
-    QLineEdit* txtTelCel = create<QLineEdit>("txtTelCel");
-    QLineEdit* txtEmail = create<QLineEdit>("txtEmail");
-    QLineEdit* txtNote = create<QLineEdit>("txtNote");
-    QLineEdit* txtOperatore = create<QLineEdit>("txtOperatore");
     QLabel* lblFile = create<QLabel>("lblFile");
 
     CommandButton* cmdNuovo = create<CommandButton>("cmdNuovo");

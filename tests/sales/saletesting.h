@@ -86,6 +86,20 @@ inline QByteArray sale(const RecordBuilder::FieldTexts& fields)
 
 inline constexpr int SaleSize = RecordBuilder::vendita.size;
 
+// The warnings that the sale card's save and the new-sale dialog share word for word.
+inline const char* const codeWarning =
+    "Attenzione: per salvare la scheda è necessario indicare il codice dell'articolo venduto.";
+inline const char* const typeWarning =
+    "Attenzione: per salvare la scheda è necessario indicare la tipologia dell'articolo venduto.";
+inline const char* const customerWarning =
+    "Attenzione: per salvare la scheda è necessario indicare cognome e nome del cliente.";
+inline const char* const fiscalCodeWarning =
+    "Attenzione: per salvare la scheda è necessario indicare il codice fiscale del cliente.";
+inline const char* const monthWarning = "Attenzione: selezionare il mese dal menu a cascata.\n\r\n\rPer poter salvare "
+                                        "la scheda è necessario indicare una data valida.";
+inline const char* const noSuchDate = "Attenzione: la data 31/04/2016 non esiste.\n\r\n\rPer poter salvare la "
+                                      "scheda è necessario indicare una data valida.";
+
 inline const char* const accessText = "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "
                                       "possedere i privilegi di scrittura nella cartella di installazione del programma.";
 inline const char* const notAvailableText =

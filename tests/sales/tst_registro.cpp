@@ -83,23 +83,21 @@ const Step saveSteps[] = {
      "Attenzione: per salvare la scheda è necessario indicare i minuti dell'ora della vendita usando due cifre.",
      Platform::BoxKind::Warning, "txtMinutiRit"},
     {{{"txtMinutiRit", "05"}},
-     "Attenzione: per salvare la scheda è necessario indicare il codice dell'articolo venduto.",
+     codeWarning,
      Platform::BoxKind::Warning, "txtCodice"},
     {{{"txtCodice", "A12"}},
-     "Attenzione: per salvare la scheda è necessario indicare la tipologia dell'articolo venduto.",
+     typeWarning,
      Platform::BoxKind::Warning, "txtTipologia"},
     {{{"txtTipologia", "Divano"}},
-     "Attenzione: per salvare la scheda è necessario indicare cognome e nome del cliente.",
+     customerWarning,
      Platform::BoxKind::Warning, "txtCliente"},
     {{{"txtCliente", "CLIENTE PROVA"}},
-     "Attenzione: per salvare la scheda è necessario indicare il codice fiscale del cliente.",
+     fiscalCodeWarning,
      Platform::BoxKind::Warning, "txtCodFisc"},
     {{{"txtCodFisc", "PRVCLN80A01H501U"}},
-     "Attenzione: selezionare il mese dal menu a cascata.\n\r\n\rPer poter salvare la scheda è necessario "
-     "indicare una data valida.",
+     monthWarning,
      Platform::BoxKind::Warning, "txtMeseRit"},
-    {{{"txtMeseRit", "Aprile"}}, "Attenzione: la data 31/04/2016 non esiste.\n\r\n\rPer poter salvare la scheda "
-                                 "è necessario indicare una data valida.",
+    {{{"txtMeseRit", "Aprile"}}, noSuchDate,
      Platform::BoxKind::Plain, "txtGiornoRit"},
     {{{"txtGiornoRit", "30"}}, "La scheda corrente è stata salvata in archivio.", Platform::BoxKind::Information,
      nullptr},
@@ -204,6 +202,7 @@ private slots:
     void closeReturnsToTheStartScreen();
     void helpText();
     void tablesWalkedByTheHarness();
+    void tabFollowsTheRing();
 };
 
 void TestRegistro::saveChecksInOrder_data()
@@ -658,6 +657,18 @@ void TestRegistro::tablesWalkedByTheHarness()
                               {"lblOraRit", "09:30"}});
     });
     QCOMPARE(TestFiles::read(card.path).size(), SaleSize);
+}
+
+// Tab goes the way Return does: from the date and time on to the article and the customer.
+void TestRegistro::tabFollowsTheRing()
+{
+    Card card;
+    QVERIFY(QTest::qWaitForWindowActive(&card.form));
+    control(&card.form, "txtGiornoRit")->setFocus();
+    for (const char* next : {"txtMeseRit", "txtOreRit", "txtMinutiRit", "txtCodice", "txtTipologia"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(hasFocus(&card.form, next), next);
+    }
 }
 
 QTEST_MAIN(TestRegistro)

@@ -10,6 +10,7 @@
 #include "sales/registro.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -75,6 +76,7 @@ TfrmMenuRegistro::TfrmMenuRegistro(QWidget* parent) : QWidget(parent)
     QFont yearFont(QStringLiteral("Verdana"), 14);
     yearFont.setBold(true);
     txtAnnoFatture->setFont(yearFont);
+    txtAnnoFatture->setFixedWidth(QFontMetrics(yearFont).horizontalAdvance(QStringLiteral("00000")) + 16);
     titAnnoFatture->setBuddy(txtAnnoFatture);
     btnApriFatture = named<QPushButton>(this, "btnApriFatture", QStringLiteral("Apri"));
     intAnnoRiepStats = heading(this, "intAnnoRiepStats", QStringLiteral("Riepilogo profitti:"));
@@ -169,7 +171,9 @@ void TfrmMenuRegistro::closeEvent(QCloseEvent* event)
     } else if (target == toSaleCard) {
         swapForms(this, frmRegistro);
     } else if (target == toStatementFilter) {
-        swapForms(this, statementFilter());
+        // The statement box only leads here once the filter is installed; should the target be set
+        // otherwise, the start screen keeps the program from being left with no window.
+        swapForms(this, statementFilter ? statementFilter() : launcher());
     }
     event->accept();
 }

@@ -4,13 +4,17 @@
 // sale file's records built by hand, and the texts the sale forms show.
 
 #include "support/recordbuilder.h"
+#include "support/testplatform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QWidget>
+
+#include <span>
 
 #include <utility>
 #include <vector>
@@ -77,6 +81,46 @@ inline bool hasFocus(const QWidget* form, const char* name)
     QWidget* focus = form->window()->focusWidget();
     QWidget* expected = control(form, name);
     return focus && (focus == expected || focus->parentWidget() == expected);
+}
+
+// One row of a table of checks in their order: what the user puts right, and what the next press
+// of the form's button shows.
+struct CheckStep {
+    Controls change;
+    const char* message;    // UTF-8; nullptr: no box
+    Platform::BoxKind box;
+    const char* focus;      // the field that takes the focus; nullptr: the check passed
+};
+
+inline void addStepRows(std::span<const CheckStep> steps)
+{
+    QTest::addColumn<int>("step");
+    for (int i = 0; i < int(steps.size()); ++i) {
+        QTest::addRow("%d: %s", i + 1, steps[i].focus ? steps[i].focus : "passed") << i;
+    }
+}
+
+// Makes the changes of steps 1 to `last` + 1 all at once, presses `button` once, and checks what
+// it shows and where the focus went: the press stops at the check of step `last`, although every
+// later check would fail too.
+inline void pressAfterSteps(const QWidget* form, TestPlatform& platform, std::span<const CheckStep> steps, int last,
+                            const char* button)
+{
+    for (int i = 0; i <= last; ++i) {
+        setTexts(form, steps[i].change);
+    }
+    platform.boxes.clear();
+    click(form, button);
+    const CheckStep& step = steps[last];
+    if (!step.message) {
+        QVERIFY(platform.boxes.isEmpty());
+        return;
+    }
+    QCOMPARE(platform.boxTexts(), QStringList{u8(step.message)});
+    QCOMPARE(platform.lastBox().kind, step.box);
+    if (step.focus) {
+        QVERIFY2(hasFocus(form, step.focus), step.focus);
+    }
 }
 
 inline QByteArray sale(const RecordBuilder::FieldTexts& fields)

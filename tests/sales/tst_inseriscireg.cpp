@@ -31,17 +31,8 @@ struct Dialog {
     QString path(const char* year) const { return platform.dataPath(QString::fromLatin1(year) + ".ven"); }
 };
 
-struct Step {
-    Controls change;
-    const char* message;    // UTF-8
-    Platform::BoxKind box;
-    const char* focus;      // nullptr: appended
-};
-
-// The checks in their order. Row n puts right, all at once, what steps 1 to n change in a dialog
-// with nothing in it, and presses "Applica e chiudi" once: it stops at check n, although every
-// later check would fail too.
-const Step steps[] = {
+// The checks in their order, from a dialog with nothing in it.
+const CheckStep steps[] = {
     {{{"lblAnno", "201"}, {"txtGiorno", ""}, {"txtMese", ""}, {"txtOreApp", ""}, {"txtMinutiApp", ""},
       {"txtCodice", ""}, {"txtTipologia", ""}, {"txtCliente", ""}, {"txtCodFisc", ""}, {"txtImporto", ""}},
      "Attenzione: per salvare la scheda è necessario indicare l'anno solare utilizzando quattro cifre.",
@@ -107,10 +98,7 @@ private slots:
 
 void TestInserisciReg::checksInOrder_data()
 {
-    QTest::addColumn<int>("step");
-    for (int i = 0; i < int(std::size(steps)); ++i) {
-        QTest::addRow("%d: %s", i + 1, steps[i].focus ? steps[i].focus : "appended") << i;
-    }
+    addStepRows(steps);
 }
 
 // Each check in turn, with its box and focus; the dialog stays open and writes nothing until the
@@ -119,15 +107,8 @@ void TestInserisciReg::checksInOrder()
 {
     QFETCH(int, step);
     Dialog sale;
-    for (int i = 0; i <= step; ++i) {
-        setTexts(sale.card, steps[i].change);
-    }
-    click(sale.card, "btnChiudi");
-    const Step& expected = steps[step];
-    QCOMPARE(sale.platform.boxTexts(), QStringList{u8(expected.message)});
-    QCOMPARE(sale.platform.lastBox().kind, expected.box);
-    if (expected.focus) {
-        QVERIFY2(hasFocus(sale.card, expected.focus), expected.focus);
+    pressAfterSteps(sale.card, sale.platform, steps, step, "btnChiudi");
+    if (steps[step].focus) {
         QVERIFY(sale.dialog.isVisible());
         QVERIFY(!QFile::exists(sale.path("2016")));
         QVERIFY(!QFile::exists(sale.path("201")));

@@ -50,17 +50,8 @@ const Controls completeSale = {
     {"txtCliente", "CLIENTE PROVA"}, {"txtCodFisc", "PRVCLN80A01H501U"},
 };
 
-struct Step {
-    Controls change;        // what the user puts right before the next save
-    const char* message;    // UTF-8; the box of the press that follows; nullptr: none
-    Platform::BoxKind box;
-    const char* focus;      // nullptr: the save went through
-};
-
-// The save's checks in their order. Row n of a test puts right, all at once, what steps 1 to n
-// change in a card with nothing in it, and saves once: the save stops at check n, although every
-// later check would fail too.
-const Step saveSteps[] = {
+// The save's checks in their order, from a card with nothing in it (pressAfterSteps).
+const CheckStep saveSteps[] = {
     {{{"txtGiornoRit", ""}, {"txtMeseRit", ""}, {"txtOreRit", ""}, {"txtMinutiRit", ""}, {"txtImporto", ""},
       {"txtCodice", ""}, {"txtTipologia", ""}, {"txtCliente", ""}, {"txtCodFisc", ""}},
      "Attenzione: per salvare la scheda è necessario indicare il giorno della data di vendita.",
@@ -105,7 +96,7 @@ const Step saveSteps[] = {
 
 // The purchase confirmation's checks in their order, the same way. The type stays empty all along:
 // the e-mail does not ask for it.
-const Step emailSteps[] = {
+const CheckStep emailSteps[] = {
     {{{"txtGiornoRit", ""}, {"txtMeseRit", ""}, {"txtOreRit", ""}, {"txtMinutiRit", ""}, {"txtImporto", ""},
       {"txtCodice", ""}, {"txtTipologia", ""}, {"txtDescrizione", ""}, {"txtCliente", ""}, {"txtEmail", ""}},
      "Attenzione: per inviare l'e-mail è necessario indicare il giorno della data di vendita.",
@@ -135,34 +126,12 @@ const Step emailSteps[] = {
     {{{"txtEmail", "cliente@posta.it"}}, nullptr, Platform::BoxKind::Plain, nullptr},
 };
 
-void addStepRows(std::span<const Step> steps)
-{
-    QTest::addColumn<int>("step");
-    for (int i = 0; i < int(steps.size()); ++i) {
-        QTest::addRow("%d: %s", i + 1, steps[i].focus ? steps[i].focus : "done") << i;
-    }
-}
-
-// Makes the changes of the steps up to `last`, presses `command` once, and checks what it shows
-// and where the focus went.
-void playSteps(Card& card, std::span<const Step> steps, int last, const char* command)
+// The card with a complete sale, then the changes of the steps up to `last`, and one press.
+void playSteps(Card& card, std::span<const CheckStep> steps, int last, const char* command)
 {
     card.form.ensureBuilt();
     setTexts(&card.form, completeSale);
-    for (int i = 0; i <= last; ++i) {
-        setTexts(&card.form, steps[i].change);
-    }
-    click(&card.form, command);
-    const Step& step = steps[last];
-    if (!step.message) {
-        QVERIFY(card.platform.boxes.isEmpty());
-        return;
-    }
-    QCOMPARE(card.platform.boxTexts(), QStringList{u8(step.message)});
-    QCOMPARE(card.platform.lastBox().kind, step.box);
-    if (step.focus) {
-        QVERIFY2(hasFocus(&card.form, step.focus), step.focus);
-    }
+    pressAfterSteps(&card.form, card.platform, steps, last, command);
 }
 
 struct StandInCalls {

@@ -7,7 +7,7 @@
 #include "common/core/recordscan.h"
 #include "common/core/textroutines.h"
 #include "common/core/yearfiles.h"
-#include "common/ui/archivepickers.h"
+#include "common/ui/archivedialogs.h"
 #include "common/ui/callertags.h"
 #include "common/ui/editconventions.h"
 #include "common/ui/helptexts.h"
@@ -446,22 +446,22 @@ void ScheduleCard::cmdGuidaClick()
 
 void ScheduleCard::impPagClick()
 {
-    ArchivePickers::open(this, ArchivePicker::CustomerSearch, QStringLiteral("scadenzario"));
+    ArchiveDialogs::openPicker(this, ArchiveDialogs::Picker::Customers, QStringLiteral("scadenzario"));
 }
 
 void ScheduleCard::impOperatoreClick()
 {
-    ArchivePickers::open(this, ArchivePicker::StaffSearch, QStringLiteral("scadenzario_op"));
+    ArchiveDialogs::openPicker(this, ArchiveDialogs::Picker::Staff, QStringLiteral("scadenzario_op"));
 }
 
 void ScheduleCard::impAgenteClick()
 {
-    ArchivePickers::open(this, ArchivePicker::StaffSearch, QStringLiteral("scadenzario"));
+    ArchiveDialogs::openPicker(this, ArchiveDialogs::Picker::Staff, QStringLiteral("scadenzario"));
 }
 
 void ScheduleCard::btnCodFiscClick()
 {
-    ArchivePickers::open(this, ArchivePicker::FiscalCodeCheck, controlText(QStringLiteral("txtCodFisc")));
+    ArchiveDialogs::openCheck(this, ArchiveDialogs::Check::FiscalCode, controlText(QStringLiteral("txtCodFisc")));
 }
 
 namespace {

@@ -4,15 +4,16 @@
 #include "common/ui/picture.h"
 #include "common/ui/platform.h"
 #include "customers/clienti.h"
+#include "sales/menuregistro.h"
 #include "scheduler/scadenzario.h"
 #include "shell/artwork.h"
 #include "shell/info.h"
 #include "shell/overviewhelp.h"
 #include "shell/splash.h"
 #include "shell/startup.h"
-#include "warehouse/magazzino.h"
 #include "staff/istruttori.h"
 #include "summaries/menustats.h"
+#include "warehouse/magazzino.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -110,7 +111,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
         {&TfrmAvvio::imgScadenzario, &TfrmAvvio::btnScadenzario, "imgScadenzario", "btnScadenzario",
          "SCADENZE E APPUNTAMENTI", Artwork::Tile::Scadenzario, [] { return static_cast<QWidget*>(frmScadenzario); }},
         {&TfrmAvvio::imgRegistro, &TfrmAvvio::btnRegistro, "imgRegistro", "btnRegistro", "REGISTRO VENDITE",
-         Artwork::Tile::Registro, nullptr},
+         Artwork::Tile::Registro, [] { return static_cast<QWidget*>(frmMenuRegistro); }},
         {&TfrmAvvio::imgStatistiche, &TfrmAvvio::btnStatistiche, "imgStatistiche", "btnStatistiche",
          "STATISTICHE PROFITTI", Artwork::Tile::Statistiche,
          [] { return static_cast<QWidget*>(frmMenuStats); }},

@@ -1,9 +1,7 @@
 #include "shell/startup.h"
 
 #include "common/ui/archivedialogs.h"
-#include "common/ui/archivepickers.h"
 #include "common/ui/entrydialogs.h"
-#include "common/ui/pickers.h"
 #include "common/ui/platform.h"
 #include "customers/allegacartella.h"
 #include "customers/carta.h"
@@ -12,6 +10,9 @@
 #include "customers/iban.h"
 #include "customers/partitaiva.h"
 #include "customers/trovaclienti.h"
+#include "sales/inseriscireg.h"
+#include "sales/menuregistro.h"
+#include "sales/registro.h"
 #include "scheduler/inseriscisca.h"
 #include "scheduler/scadenzario.h"
 #include "shell/avvio.h"
@@ -48,15 +49,32 @@ constexpr StartupForm Forms[] = {
     {"frmClienti", [] { create(frmClienti); }},
     {"frmScadenzario", [] { create(frmScadenzario); }},
     {"frmIstruttori", [] { create(frmIstruttori); }},
+    {"frmMenuRegistro", [] { create(frmMenuRegistro); }},
+    {"frmRegistro", [] { create(frmRegistro); }},
     {"frmMenuRiepCosti", [] { create(frmMenuRiepCosti); }},
     {"frmMenuStats", [] { create(frmMenuStats); }},
 };
 
-// The pickers that one archive's form opens in another.
-void installPickers()
+template <typename Search>
+void openSearch(QWidget* owner, const QString& tag)
 {
-    Pickers::install(Picker::Customers, [](QWidget* owner) -> CriteriaSearch* { return new TfrmTrovaClienti(owner); });
-    Pickers::install(Picker::Products, [](QWidget* owner) -> CriteriaSearch* { return new TfrmTrovaMagazzino(owner); });
+    FreshDialog<Search>(owner, [&tag](Search& dialog) { dialog.lblMemory->setText(tag); });
+}
+
+void openPicker(QWidget* owner, ArchiveDialogs::Picker picker, const QString& tag)
+{
+    using Picker = ArchiveDialogs::Picker;
+    switch (picker) {
+    case Picker::Customers:
+        openSearch<TfrmTrovaClienti>(owner, tag);
+        break;
+    case Picker::Staff:
+        openStaffSearch(owner, tag);
+        break;
+    case Picker::Products:
+        openSearch<TfrmTrovaMagazzino>(owner, tag);
+        break;
+    }
 }
 
 void openCheck(QWidget* owner, ArchiveDialogs::Check check, const QString& text)
@@ -83,24 +101,21 @@ void openAttachments(QWidget* owner, const QString& tag, const AttachmentSlots& 
     FreshDialog<TfrmAllegaCartella>(owner, [&](TfrmAllegaCartella& dialog) { dialog.setCaller(tag, attached); });
 }
 
-// The scheduler opens the customer search, the staff search and the fiscal-code check of other
-// archives, and the customer card opens the scheduler's new-appointment dialog.
-void installSchedulerOpeners()
+template <typename Dialog>
+QDialog* make(QWidget* owner)
 {
-    ArchivePickers::install(ArchivePicker::CustomerSearch, [](QWidget* owner, const QString& tag) {
-        FreshDialog<TfrmTrovaClienti>(owner, [&tag](TfrmTrovaClienti& dialog) { dialog.lblMemory->setText(tag); });
-    });
-    ArchivePickers::install(ArchivePicker::StaffSearch, openStaffSearch);
-    ArchivePickers::install(ArchivePicker::FiscalCodeCheck, openFiscalCodeCheck);
-    EntryDialogs::install(EntryDialog::NewAppointment,
-                          [](QWidget* owner) -> QDialog* { return new TfrmInserisciSca(owner); });
+    return new Dialog(owner);
 }
 
 } // namespace
 
 void installArchiveDialogs()
 {
-    ArchiveDialogs::install({&openCheck, &openAttachments});
+    ArchiveDialogs::install({&openCheck, &openAttachments, &openPicker});
+    EntryDialogs::install(EntryDialog::NewSale, &make<TfrmInserisciReg>);
+    EntryDialogs::install(EntryDialog::NewAppointment, &make<TfrmInserisciSca>);
+    EntryDialogs::install(EntryDialog::CustomerSalesSummary, &make<TfrmValoreTotale>);
+    TfrmMenuRegistro::installStatementFilter([]() -> QWidget* { return frmMenuRiepCosti; });
 }
 
 std::span<const StartupForm> startupForms()
@@ -111,11 +126,7 @@ std::span<const StartupForm> startupForms()
 void createStartupForms()
 {
     installHelpViewer();
-    installPickers();
     installArchiveDialogs();
-    EntryDialogs::install(EntryDialog::CustomerSalesSummary,
-                          [](QWidget* owner) -> QDialog* { return new TfrmValoreTotale(owner); });
-    installSchedulerOpeners();
     for (const StartupForm& form : Forms) {
         form.create();
     }

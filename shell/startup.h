@@ -12,11 +12,13 @@ struct StartupForm {
 // The long-lived forms in their fixed creation order; the dialogs are created fresh by the
 // button that needs them.
 std::span<const StartupForm> startupForms();
-// Lets the other archives' cards open the customer archive's input checks and attached-files
-// dialog (common/ui/archivedialogs.h).
+// Installs the dialogs that one archive's forms open in another: the pickers, the input checks
+// and the attached-files dialog (common/ui/archivedialogs.h), and the customer card's new sale,
+// new appointment and sales summary (common/ui/entrydialogs.h), and the receipts-statement filter
+// that the sales-register year menu leads to.
 void installArchiveDialogs();
-// Installs the help viewer and the archive dialogs, and creates every form of the table, hidden. The first, frmPassword,
-// is the main form.
+// Installs the help viewer and the archive dialogs, and creates every form of the table, hidden.
+// The first, frmPassword, is the main form.
 void createStartupForms();
 // The program block after the application object exists: creates the forms and shows the
 // login form, the only one visible at start. From then on the program ends only where it is

@@ -4,11 +4,11 @@
 #include "common/core/record.h"
 #include "common/core/textroutines.h"
 #include "common/core/yearfiles.h"
+#include "common/ui/archivedialogs.h"
 #include "common/ui/callertags.h"
 #include "common/ui/commandbutton.h"
 #include "common/ui/editconventions.h"
 #include "common/ui/launcher.h"
-#include "common/ui/pickers.h"
 #include "common/ui/platform.h"
 #include "common/ui/resultlist.h"
 
@@ -202,8 +202,8 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget* parent)
         lblAnnoInizio->setText(trimField(year));
         lblAnnoFine->setText(trimField(year));
     });
-    connect(impCliente, &CommandButton::clicked, this, [this] { Pickers::open(this, Picker::Customers, PickerTag); });
-    connect(impArticolo, &CommandButton::clicked, this, [this] { Pickers::open(this, Picker::Products, PickerTag); });
+    connect(impCliente, &CommandButton::clicked, this, [this] { ArchiveDialogs::openPicker(this, ArchiveDialogs::Picker::Customers, QLatin1String(PickerTag)); });
+    connect(impArticolo, &CommandButton::clicked, this, [this] { ArchiveDialogs::openPicker(this, ArchiveDialogs::Picker::Products, QLatin1String(PickerTag)); });
     connect(btnVisualizza, &QPushButton::pressed, lblAttendere, &QLabel::show);
     connect(btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepCosti::btnVisualizzaClick);
     connect(btnEsci, &QPushButton::clicked, this, &QWidget::close);
@@ -326,9 +326,4 @@ void TfrmMenuRiepCosti::showStatement()
     if (!shown) {
         Platform::plain(this, QStringLiteral("Attenzione: il file di archivio non risulta accessibile."));
     }
-}
-
-void showStatementFilter(QWidget* yearMenu)
-{
-    swapForms(yearMenu, frmMenuRiepCosti);
 }

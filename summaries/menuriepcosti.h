@@ -56,7 +56,3 @@ private:
 };
 
 extern TfrmMenuRiepCosti* frmMenuRiepCosti;
-
-// The close of the sales-register year menu through the "Apri" of the profit statement: shows the
-// filter (whose show starts it on the current year) and hides `yearMenu`.
-void showStatementFilter(QWidget* yearMenu);

@@ -37,4 +37,13 @@ void openAttachments(QWidget* owner, const QString& tag, const AttachmentSlots& 
     installed().attachments(owner, tag, attached);
 }
 
+void openPicker(QWidget* owner, Picker picker, const QString& tag)
+{
+    if (!installed().picker) {
+        showNotAvailable(owner);
+        return;
+    }
+    installed().picker(owner, picker, tag);
+}
+
 }

@@ -8,9 +8,10 @@
 
 class QWidget;
 
-// The dialogs of the customer archive that other archives' cards open too: the four input checks
-// and the attached-files dialog. An archive never includes another archive, so the shell installs
-// the customer archive's openers here at start-up and every card opens them through this door.
+// The dialogs of one archive that the forms of other archives open: the customer archive's four
+// input checks and attached-files dialog, and the customer, staff and product pickers. An archive
+// never includes another archive, so the shell installs the openers here at start-up and every
+// form opens them through this door; a pick comes back through the caller-tag registry.
 namespace ArchiveDialogs {
 
 enum class Check {
@@ -20,11 +21,16 @@ enum class Check {
     Iban,
 };
 
+// A search opened as a picker, with the caller tag its opener gives it.
+enum class Picker { Customers, Staff, Products };
+
 struct Openers {
     // Opens the check owned by `owner` with `text` in its edit.
     std::function<void(QWidget* owner, Check check, const QString& text)> check;
     // Opens the attached-files dialog owned by `owner` for the card of `tag`, with its three slots.
     std::function<void(QWidget* owner, const QString& tag, const AttachmentSlots& attached)> attachments;
+    // Opens the picker owned by `owner` with `tag` in its lblMemory.
+    std::function<void(QWidget* owner, Picker picker, const QString& tag)> picker;
 };
 
 void install(Openers openers);
@@ -32,5 +38,6 @@ void install(Openers openers);
 // Before the shell installed the openers, these show the not-available notice.
 void openCheck(QWidget* owner, Check check, const QString& text);
 void openAttachments(QWidget* owner, const QString& tag, const AttachmentSlots& attached);
+void openPicker(QWidget* owner, Picker picker, const QString& tag);
 
 }

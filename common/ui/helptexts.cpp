@@ -179,6 +179,13 @@ constexpr const char* MenuRegistroRiepiloghi[] = {
     "essere esportate per intero in un foglio di lavoro.",
 };
 
+// The sale card's own last two, where the menu has one.
+constexpr const char* RegistroRiepiloghi[] = {
+    "I pulsanti G, M e A mostrano i riepiloghi giornaliero, mensile e annuale delle vendite.",
+    "Il pulsante Esporta archivio trasferisce tutte le vendite dell'anno in un foglio di lavoro leggibile dai "
+    "comuni programmi per ufficio.",
+};
+
 // The receipts statement's paragraphs.
 constexpr const char* RiepCosti[] = {
     "Il Riepilogo profitti fornisce il prospetto degli incassi delle vendite dell'azienda in un periodo "
@@ -221,6 +228,7 @@ HelpText menuRegistro()
                     {RegistroComune, MenuRegistroRiepiloghi, RiepCosti});
 }
 HelpText riepCosti() { return makeHelp("Applicazione Riepilogo profitti.", {RiepCosti}); }
+HelpText registro() { return makeHelp("Applicazione Registro vendite.", {RegistroComune, RegistroRiepiloghi}); }
 HelpText istruttori() { return makeHelp("Applicazione Operatori e Agenti.", {Istruttori}); }
 HelpText expIstruttori()
 {

@@ -23,6 +23,7 @@ HelpText magazzino();         // products and services
 HelpText expMagazzino();      // warehouse export
 HelpText menuRegistro();      // sales register and receipts statement
 HelpText riepCosti();         // receipts statement
+HelpText registro();          // sale card
 HelpText istruttori();        // staff and agents
 HelpText expIstruttori();     // staff export
 HelpText scadenzario();       // deadlines and appointments

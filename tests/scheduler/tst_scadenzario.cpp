@@ -2,7 +2,7 @@
 
 #include "common/core/layouts.h"
 #include "common/core/recordscan.h"
-#include "common/ui/archivepickers.h"
+#include "common/ui/archivedialogs.h"
 #include "common/ui/callertags.h"
 #include "common/ui/helptexts.h"
 #include "common/ui/launcher.h"
@@ -62,18 +62,8 @@ struct Scheduler {
     }
 };
 
-// Where the opener of another archive's picker or check was asked to open, and with what.
-struct PickerCall {
-    ArchivePicker picker;
-    QString text;
-};
-QList<PickerCall> pickerCalls;
-
-template <ArchivePicker Picker>
-void recordPicker(QWidget*, const QString& text)
-{
-    pickerCalls.append({Picker, text});
-}
+// What the openers of other archives' pickers and checks were asked to open, and with what.
+QStringList pickerCalls;
 
 } // namespace
 
@@ -538,19 +528,17 @@ void TestScadenzario::navigationOfTheYearFile()
 void TestScadenzario::pickersOfOtherArchives_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("picker");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("customer") << "impPag" << int(ArchivePicker::CustomerSearch) << "scadenzario";
-    QTest::newRow("telephone operator") << "impOperatore" << int(ArchivePicker::StaffSearch) << "scadenzario_op";
-    QTest::newRow("agent") << "impAgente" << int(ArchivePicker::StaffSearch) << "scadenzario";
-    QTest::newRow("fiscal code, trimmed") << "btnCodFisc" << int(ArchivePicker::FiscalCodeCheck) << "RSSMRA80A01H501U";
+    QTest::addColumn<QString>("request");
+    QTest::newRow("customer") << "impPag" << "customers picker: scadenzario";
+    QTest::newRow("telephone operator") << "impOperatore" << "staff picker: scadenzario_op";
+    QTest::newRow("agent") << "impAgente" << "staff picker: scadenzario";
+    QTest::newRow("fiscal code, trimmed") << "btnCodFisc" << "fiscal-code check: RSSMRA80A01H501U";
 }
 
 void TestScadenzario::pickersOfOtherArchives()
 {
     QFETCH(QString, button);
-    QFETCH(int, picker);
-    QFETCH(QString, text);
+    QFETCH(QString, request);
     Scheduler scheduler;
     scheduler.show();
     scheduler.open(QStringLiteral("2026"));
@@ -562,16 +550,21 @@ void TestScadenzario::pickersOfOtherArchives()
              u8("Attenzione: questa funzione non \u00e8 disponibile nella presente versione del programma."));
 
     pickerCalls.clear();
-    ArchivePickers::install(ArchivePicker::CustomerSearch, recordPicker<ArchivePicker::CustomerSearch>);
-    ArchivePickers::install(ArchivePicker::StaffSearch, recordPicker<ArchivePicker::StaffSearch>);
-    ArchivePickers::install(ArchivePicker::FiscalCodeCheck, recordPicker<ArchivePicker::FiscalCodeCheck>);
+    ArchiveDialogs::install({
+        .check = [](QWidget*, ArchiveDialogs::Check check, const QString& text) {
+            QCOMPARE(check, ArchiveDialogs::Check::FiscalCode);
+            pickerCalls << QStringLiteral("fiscal-code check: ") + text;
+        },
+        .picker = [](QWidget*, ArchiveDialogs::Picker picker, const QString& tag) {
+            const QString kind = picker == ArchiveDialogs::Picker::Customers ? QStringLiteral("customers")
+                                 : picker == ArchiveDialogs::Picker::Staff   ? QStringLiteral("staff")
+                                                                             : QStringLiteral("products");
+            pickerCalls << kind + QStringLiteral(" picker: ") + tag;
+        },
+    });
     click(*scheduler.form, qPrintable(button));
-    for (ArchivePicker each : {ArchivePicker::CustomerSearch, ArchivePicker::StaffSearch, ArchivePicker::FiscalCodeCheck}) {
-        ArchivePickers::install(each, nullptr);
-    }
-    QCOMPARE(pickerCalls.size(), 1);
-    QCOMPARE(int(pickerCalls.front().picker), picker);
-    QCOMPARE(pickerCalls.front().text, text);
+    ArchiveDialogs::install({});
+    QCOMPARE(pickerCalls, QStringList{request});
 }
 
 // A customer and two staff members picked into the card through the tag registry, as the real

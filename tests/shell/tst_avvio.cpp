@@ -143,7 +143,7 @@ void TestAvvio::tilePictureAndCaptionAgree_data()
     QTest::newRow("staff") << "imgAgenti" << "btnAgenti" << "TfrmIstruttori";
     QTest::newRow("warehouse") << "imgMagazzino" << "btnMagazzino" << "TfrmMagazzino";
     QTest::newRow("scheduler") << "imgScadenzario" << "btnScadenzario" << "TfrmScadenzario";
-    QTest::newRow("sales register") << "imgRegistro" << "btnRegistro" << "";
+    QTest::newRow("sales register") << "imgRegistro" << "btnRegistro" << "TfrmMenuRegistro";
     QTest::newRow("statistics") << "imgStatistiche" << "btnStatistiche" << "TfrmMenuStats";
 }
 

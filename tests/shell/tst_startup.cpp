@@ -3,12 +3,18 @@
 #include "common/core/record.h"
 #include "common/ui/attachments.h"
 #include "common/ui/callertags.h"
+#include "common/ui/archivedialogs.h"
 #include "common/ui/cardform.h"
+#include "common/ui/entrydialogs.h"
 #include "common/ui/helptexts.h"
+#include "sales/menuregistro.h"
+#include "summaries/menuriepcosti.h"
 #include "support/testplatform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -37,14 +43,27 @@ constexpr FieldWrite StaffOperatorWrites[] = {{"txtAnticipi", "Cognome", "Nome"}
 constexpr FieldWrite StatementCustomerWrites[] = {{"txtCliente", "CodFisc"}};
 constexpr FieldWrite StatementProductWrites[] = {{"txtTarga", "Codice"}};
 
+// The sale card takes the customer's data with its payment method, and the article with its price
+// with VAT as the amount.
+constexpr FieldWrite SaleCustomerWrites[] = {
+    {"txtCliente", "Cliente"}, {"txtCodFisc", "CodFisc"}, {"txtZona", "Zona"},       {"txtEmail", "Email"},
+    {"txtTelCel", "TelCel"},   {"txtRecapito", "Recapito"}, {"txtPagamento", "Estremi"},
+};
+constexpr FieldWrite SaleProductWrites[] = {
+    {"txtCodice", "Codice"},
+    {"txtTipologia", "Tipologia"},
+    {"txtDescrizione", "Descrizione"},
+    {"txtImporto", "Prezzo_con_Iva"},
+};
+
 const ExpectedTag Catalogue[] = {
     {CallerDialog::CustomerPicker, "clienti", "TfrmClienti"},
     {CallerDialog::CustomerPicker, "scadenzario", "TfrmScadenzario"},
-    {CallerDialog::CustomerPicker, "registro", "TfrmRegistro"},
+    {CallerDialog::CustomerPicker, "registro", "TfrmRegistro", SaleCustomerWrites},
     {CallerDialog::CustomerPicker, "riepilogo", "TfrmMenuRiepCosti", StatementCustomerWrites},
     {CallerDialog::ProductPicker, "magazzino", "TfrmMagazzino"},
     {CallerDialog::ProductPicker, "riepilogo", "TfrmMenuRiepCosti", StatementProductWrites},
-    {CallerDialog::ProductImport, "registro", "TfrmRegistro"},
+    {CallerDialog::ProductImport, "registro", "TfrmRegistro", SaleProductWrites},
     {CallerDialog::SalesSearch, "registro", "TfrmRegistro"},
     {CallerDialog::StaffPicker, "istruttori", "TfrmIstruttori"},
     {CallerDialog::StaffPicker, "scadenzario", "TfrmScadenzario", StaffAgentWrites},
@@ -117,6 +136,7 @@ class TestStartup : public QObject
 private slots:
     void initTestCase();
     void helpViewerInstalled();
+    void crossArchiveDialogsInstalled();
     void everyTagOfTheCatalogue_data();
     void everyTagOfTheCatalogue();
     void everyRegisteredWriteReachesItsForm();
@@ -145,6 +165,42 @@ void TestStartup::helpViewerInstalled()
 {
     showHelp(m_forms.first(), HelpTexts::clienti());
     QCOMPARE(m_platform->dialogClasses, QStringList{QStringLiteral("TfrmGuida")});
+}
+
+// The dialogs one archive opens in another are there once the forms are created: the customer
+// card's new sale, new appointment and sales summary, the pickers with their tags and the checks.
+void TestStartup::crossArchiveDialogsInstalled()
+{
+    for (EntryDialog dialog : {EntryDialog::NewSale, EntryDialog::NewAppointment, EntryDialog::CustomerSalesSummary}) {
+        QVERIFY(EntryDialogs::installed(dialog));
+    }
+    QWidget owner;
+    QStringList tags;
+    m_platform->dialogClasses.clear();
+    m_platform->dialogDriver = [&](QDialog* dialog) {
+        if (auto* tag = dialog->findChild<QLabel*>(QStringLiteral("lblMemory"))) {
+            tags << tag->text();
+        }
+    };
+    using ArchiveDialogs::Picker;
+    ArchiveDialogs::openPicker(&owner, Picker::Customers, QStringLiteral("registro"));
+    ArchiveDialogs::openPicker(&owner, Picker::Staff, QStringLiteral("scadenzario_op"));
+    ArchiveDialogs::openPicker(&owner, Picker::Products, QStringLiteral("riepilogo"));
+    ArchiveDialogs::openCheck(&owner, ArchiveDialogs::Check::FiscalCode, QStringLiteral("01234567890"));
+    ArchiveDialogs::openCheck(&owner, ArchiveDialogs::Check::Iban, QStringLiteral("IT60"));
+    m_platform->dialogDriver = nullptr;
+    QCOMPARE(m_platform->dialogClasses, (QStringList{"TfrmTrovaClienti", "TfrmTrovaIstruttori", "TfrmTrovaMagazzino",
+                                                     "TfrmPartitaIva", "TfrmIban"}));
+    QCOMPARE(tags, (QStringList{"registro", "scadenzario_op", "riepilogo"}));
+    QVERIFY(m_platform->boxes.isEmpty());
+
+    // The sales-register year menu's statement box leads to the receipts-statement filter.
+    frmMenuRegistro->show();
+    frmMenuRegistro->findChild<QAbstractButton*>(QStringLiteral("btnApriRiepStats"))->click();
+    QVERIFY(frmMenuRiepCosti->isVisible());
+    QVERIFY(!frmMenuRegistro->isVisible());
+    frmMenuRiepCosti->hide();
+    QVERIFY(m_platform->boxes.isEmpty());
 }
 
 const QWidget* TestStartup::longLived(const char* formClass) const

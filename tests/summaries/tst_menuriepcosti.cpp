@@ -2,7 +2,7 @@
 
 #include "common/ui/commandbutton.h"
 #include "common/ui/launcher.h"
-#include "common/ui/pickers.h"
+#include "common/ui/archivedialogs.h"
 #include "customers/trovaclienti.h"
 #include "support/customerrecords.h"
 #include "support/testplatform.h"
@@ -306,7 +306,10 @@ void TestMenuRiepCosti::customerPickerWritesTheFiscalCode()
 {
     Filter filter;
     appendCustomer({{"Cliente", "Rossi Mario"}, {"CodFisc", " RSSMRA70B01F20X"}});
-    Pickers::install(Picker::Customers, [](QWidget* owner) -> CriteriaSearch* { return new TfrmTrovaClienti(owner); });
+    ArchiveDialogs::install({.picker = [](QWidget* owner, ArchiveDialogs::Picker picker, const QString& tag) {
+        QCOMPARE(picker, ArchiveDialogs::Picker::Customers);
+        FreshDialog<TfrmTrovaClienti>(owner, [&](TfrmTrovaClienti& dialog) { dialog.lblMemory->setText(tag); });
+    }});
     QString tag;
     QWidget* owner = nullptr;
     filter.platform.dialogDriver = [&](QDialog* dialog) {
@@ -322,7 +325,7 @@ void TestMenuRiepCosti::customerPickerWritesTheFiscalCode()
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     };
     QTest::mouseClick(filter.form.impCliente, Qt::LeftButton);
-    Pickers::install(Picker::Customers, nullptr);
+    ArchiveDialogs::install({});
     QCOMPARE(filter.platform.dialogClasses, QStringList{"TfrmTrovaClienti"});
     QCOMPARE(tag, QStringLiteral("riepilogo"));
     QCOMPARE(owner, &filter.form);
@@ -332,13 +335,16 @@ void TestMenuRiepCosti::customerPickerWritesTheFiscalCode()
 void TestMenuRiepCosti::productPickerOpensWithItsTag()
 {
     Filter filter;
-    Pickers::install(Picker::Products, [](QWidget* owner) -> CriteriaSearch* { return new TfrmTrovaMagazzino(owner); });
+    ArchiveDialogs::install({.picker = [](QWidget* owner, ArchiveDialogs::Picker picker, const QString& tag) {
+        QCOMPARE(picker, ArchiveDialogs::Picker::Products);
+        FreshDialog<TfrmTrovaMagazzino>(owner, [&](TfrmTrovaMagazzino& dialog) { dialog.lblMemory->setText(tag); });
+    }});
     QString tag;
     filter.platform.dialogDriver = [&](QDialog* dialog) {
         tag = qobject_cast<CriteriaSearch*>(dialog)->lblMemory->text();
     };
     QTest::mouseClick(filter.form.impArticolo, Qt::LeftButton);
-    Pickers::install(Picker::Products, nullptr);
+    ArchiveDialogs::install({});
     QCOMPARE(filter.platform.dialogClasses, QStringList{"TfrmTrovaMagazzino"});
     QCOMPARE(tag, QStringLiteral("riepilogo"));
 }
@@ -363,7 +369,7 @@ void TestMenuRiepCosti::closingReturnsToTheStartScreen()
 
     QWidget yearMenu;
     yearMenu.show();
-    showStatementFilter(&yearMenu);
+    swapForms(&yearMenu, &filter.form);
     QVERIFY(filter.form.isVisible());
     QVERIFY(!yearMenu.isVisible());
     QCOMPARE(filter.form.txtAnno->text(), QStringLiteral("2026"));

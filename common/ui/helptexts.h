@@ -26,6 +26,9 @@ HelpText riepCosti();         // receipts statement
 HelpText istruttori();        // staff and agents
 HelpText expIstruttori();     // staff export
 HelpText scadenzario();       // deadlines and appointments
+HelpText expScadenzario();    // yearly schedule export
+HelpText expImminenti();      // imminent-deadline grid
+HelpText expScadenze();       // daily and monthly deadline grids
 HelpText statistiche();       // income charts
 }
 

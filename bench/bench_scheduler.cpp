@@ -75,19 +75,6 @@ double timedGrid(int& rows)
     return ms;
 }
 
-double exportYear(const QString& sheet, int& rows)
-{
-    return elapsedMs([&] {
-        TfrmExpScadenzario form(nullptr);
-        form.show();
-        rows = form.records().rowCount();
-        QFile file(sheet);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            writeGridSpreadsheet(file, form.records(), u"Scadenzario e Appuntamenti");
-        }
-    });
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -123,7 +110,7 @@ int main(int argc, char* argv[])
         const double month = timedGrid<TfrmExpMensili>(monthRows);
         const double search = Bench::timedBlankSearch<TfrmTrovaScadenzario>(QStringLiteral("Scadenzario"), count);
         int exportRows = 0;
-        const double exported = exportYear(sheet, exportRows);
+        const double exported = Bench::timedExport<TfrmExpScadenzario>(sheet, u"Scadenzario e Appuntamenti", exportRows);
         if (search < 0 || monthRows != count || exportRows != count) {
             std::fprintf(stderr, "the monthly grid holds %d rows and the export %d instead of %d\n", monthRows,
                          exportRows, count);

@@ -5,6 +5,7 @@
 // entries are written byte by byte by the independent record builder.
 
 #include "scheduler/scadenzario.h"
+#include "support/exportsheet.h"
 #include "support/recordbuilder.h"
 #include "support/testplatform.h"
 
@@ -58,6 +59,20 @@ struct OpenScheduler {
 inline void appendEntry(const QString& year, const Fields& fields)
 {
     RecordBuilder::append(year + QStringLiteral(".sca"), RecordBuilder::scadenza, fields);
+}
+
+// The 19 header cells of an entry's fields in the deadline and yearly sheets, typed out by hand
+// (Windows-1252).
+inline QByteArray entryHeaderCells()
+{
+    using ExportSheet::th;
+    return th("Data scadenza", 150) + th("Ora appuntamento", 150) + th("Cognome e nome cliente", 250)
+        + th("Codice fiscale", 200) + th("Zona di appartenenza", 250) + th("Questioni in sospeso", 250)
+        + th("Tel. cellulare", 200) + th("Recapito preferenziale", 200) + th("Operatore telefonico", 250)
+        + th("Luogo appuntamento", 250) + th("Durata prevista", 200) + th("Agente incaricato", 250)
+        + th("Causale scadenza", 300) + th("Modalit\xe0 di pagamento", 300) + th("Importo in euro", 200)
+        + th("Estremi ricevuta", 250) + th("Appuntamento da confermare", 250) + th("Pagamento effettuato", 250)
+        + th("Note", 300);
 }
 
 // A real double click on line `row`: the first click selects it.

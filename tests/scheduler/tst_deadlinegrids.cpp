@@ -63,14 +63,8 @@ Fields entryOn(const QString& data, const QString& time, const QString& avviso =
             {"Effettuata", QStringLiteral("No")}};
 }
 
-// The 20 header cells of the three sheets, typed out by hand (Windows-1252).
-const QByteArray SheetHeaders = th("Data scadenza", 150) + th("Ora appuntamento", 150)
-    + th("Cognome e nome cliente", 250) + th("Codice fiscale", 200) + th("Zona di appartenenza", 250)
-    + th("Questioni in sospeso", 250) + th("Tel. cellulare", 200) + th("Recapito preferenziale", 200)
-    + th("Operatore telefonico", 250) + th("Luogo appuntamento", 250) + th("Durata prevista", 200)
-    + th("Agente incaricato", 250) + th("Causale scadenza", 300) + th("Modalit\xe0 di pagamento", 300)
-    + th("Importo in euro", 200) + th("Estremi ricevuta", 250) + th("Appuntamento da confermare", 250)
-    + th("Pagamento effettuato", 250) + th("Note", 300) + th("Codice univoco", 150) + "</tr>";
+// The 20 header cells of the three sheets: the entry's fields and the key.
+const QByteArray SheetHeaders = entryHeaderCells() + th("Codice univoco", 150) + "</tr>";
 
 } // namespace
 

@@ -11,16 +11,9 @@ using namespace SchedulerForm;
 namespace {
 
 using ExportSheet::row;
-using ExportSheet::th;
 
-// The yearly sheet up to the end of its header row, typed out by hand (Windows-1252).
-const QByteArray SheetHead = ExportSheet::head("Scadenzario e Appuntamenti") + th("Data scadenza", 150)
-    + th("Ora appuntamento", 150) + th("Cognome e nome cliente", 250) + th("Codice fiscale", 200)
-    + th("Zona di appartenenza", 250) + th("Questioni in sospeso", 250) + th("Tel. cellulare", 200)
-    + th("Recapito preferenziale", 200) + th("Operatore telefonico", 250) + th("Luogo appuntamento", 250)
-    + th("Durata prevista", 200) + th("Agente incaricato", 250) + th("Causale scadenza", 300)
-    + th("Modalit\xe0 di pagamento", 300) + th("Importo in euro", 200) + th("Estremi ricevuta", 250)
-    + th("Appuntamento da confermare", 250) + th("Pagamento effettuato", 250) + th("Note", 300) + "</tr>";
+// The yearly sheet up to the end of its header row.
+const QByteArray SheetHead = ExportSheet::head("Scadenzario e Appuntamenti") + entryHeaderCells() + "</tr>";
 
 void clickExport(ExportForm& form)
 {

@@ -45,8 +45,14 @@ template <std::size_t List>
 const ListFormSpec& spec()
 {
     static const ListFormSpec design{
-        Lists[List].objectName, Lists[List].caption, &Layouts::scadenza, [] { return frmScadenzario->openYearFile(); }, &flagHolds<List>,
-        &ScheduleListLine,      Lists[List].printTitle, &loadIntoCard,
+        Lists[List].objectName,
+        Lists[List].caption,
+        &Layouts::scadenza,
+        [] { return frmScadenzario->openYearFile(); },
+        &flagHolds<List>,
+        &ScheduleListLine,
+        Lists[List].printTitle,
+        &loadIntoCard,
     };
     return design;
 }

@@ -20,6 +20,11 @@ struct FlagList {
     const char* printTitle;  // UTF-8
 };
 
+// Positions in the table below.
+constexpr std::size_t AppointmentsToConfirm = 0;
+constexpr std::size_t PaymentsToMake = 1;
+constexpr std::size_t PaymentsMade = 2;
+
 constexpr FlagList Lists[] = {
     {"frmDaConfermare", " Riepilogo appuntamenti da confermare", "DaConfermare", "S\u00ec",
      "Riepilogo appuntamenti da confermare"},
@@ -42,7 +47,7 @@ void loadIntoCard(const Record& record, int number)
 }
 
 template <std::size_t List>
-const ListFormSpec& spec()
+const ListFormSpec& listDesign()
 {
     static const ListFormSpec design{
         Lists[List].objectName,
@@ -59,15 +64,15 @@ const ListFormSpec& spec()
 
 } // namespace
 
-TfrmDaConfermare::TfrmDaConfermare(QWidget* owner) : ListForm(owner, spec<0>())
+TfrmDaConfermare::TfrmDaConfermare(QWidget* owner) : ListForm(owner, listDesign<AppointmentsToConfirm>())
 {
 }
 
-TfrmConfermati::TfrmConfermati(QWidget* owner) : ListForm(owner, spec<1>())
+TfrmConfermati::TfrmConfermati(QWidget* owner) : ListForm(owner, listDesign<PaymentsToMake>())
 {
 }
 
-TfrmNonConfermati::TfrmNonConfermati(QWidget* owner) : ListForm(owner, spec<2>())
+TfrmNonConfermati::TfrmNonConfermati(QWidget* owner) : ListForm(owner, listDesign<PaymentsMade>())
 {
 }
 

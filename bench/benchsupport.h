@@ -7,6 +7,7 @@
 #include "common/core/record.h"
 #include "common/core/recordfile.h"
 #include "common/ui/criteriasearch.h"
+#include "common/ui/exportgrid.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -149,6 +150,23 @@ double timedBlankSearch(const QString& tag, int count)
         return -1;
     }
     return ms;
+}
+
+// A fresh export window of type ExportWindow shown (which fills its grid, as when the user opens
+// it) and its grid written to `sheet` as sheet `sheetName`: the time of both, and the grid's rows in
+// `rows`.
+template <typename ExportWindow>
+double timedExport(const QString& sheet, QStringView sheetName, int& rows)
+{
+    return elapsedMs([&] {
+        ExportWindow form(nullptr);
+        form.show();
+        rows = form.records().rowCount();
+        QFile file(sheet);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            writeGridSpreadsheet(file, form.records(), sheetName);
+        }
+    });
 }
 
 } // namespace Bench

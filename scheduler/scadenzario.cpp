@@ -13,7 +13,11 @@
 #include "common/ui/helptexts.h"
 #include "common/ui/launcher.h"
 #include "common/ui/platform.h"
+#include "scheduler/deadlinegrids.h"
+#include "scheduler/expscadenzario.h"
 #include "scheduler/scadenzarioreport.h"
+#include "scheduler/schedulelists.h"
+#include "scheduler/trovascadenzario.h"
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -347,16 +351,16 @@ const CardFormDesign& ScheduleCard::tables()
          cardHandler(&ScheduleCard::cmdStampaClick)},
         {"cmdEsporta", "Esporta archivio", G::None, Place::Column,
          "Esporta le schede in archivio in un file di Microsoft Excel.", Action::None,
-         cardHandler(&ScheduleCard::cmdListClick)},
+         cardHandler(&ScheduleCard::cmdEsportaClick)},
         {"cmdDaConfermare", "Da confermare", G::None, Place::Column,
          "Visualizza l'elenco degli appuntamenti in attesa di conferma.", Action::None,
-         cardHandler(&ScheduleCard::cmdListClick)},
+         cardHandler(&ScheduleCard::cmdDaConfermareClick)},
         {"cmdDaEffettuare", "Da effettuare", G::None, Place::Column,
          "Visualizza il riepilogo dei pagamenti da effettuare, sia scaduti che non.", Action::None,
-         cardHandler(&ScheduleCard::cmdListClick)},
+         cardHandler(&ScheduleCard::cmdDaEffettuareClick)},
         {"cmdEffettuate", "Effettuati", G::None, Place::Column,
          "Visualizza il riepilogo storico dei pagamenti effettuati.", Action::None,
-         cardHandler(&ScheduleCard::cmdListClick)},
+         cardHandler(&ScheduleCard::cmdEffettuateClick)},
         {"cmdGuida", "Guida", G::None, Place::Column, "Visualizza la pagina della guida sensibile al contesto.",
          Action::None, cardHandler(&ScheduleCard::cmdGuidaClick)},
         {"cmdEsci", "Esci", G::None, Place::Column, "Esci da questa schermata di lavoro.", Action::Exit},
@@ -421,7 +425,7 @@ bool ScheduleCard::afterChecks()
 
 void ScheduleCard::cmdTrovaClick()
 {
-    showNotAvailable(this);
+    openScheduleSearch(this);
 }
 
 void ScheduleCard::cmdAnteprimaClick()
@@ -434,9 +438,24 @@ void ScheduleCard::cmdStampaClick()
     printScheduleCard(*this, ReportOutput::Print);
 }
 
-void ScheduleCard::cmdListClick()
+void ScheduleCard::cmdEsportaClick()
 {
-    showNotAvailable(this);
+    openScheduleExport(this);
+}
+
+void ScheduleCard::cmdDaConfermareClick()
+{
+    openAppointmentsToConfirm(this);
+}
+
+void ScheduleCard::cmdDaEffettuareClick()
+{
+    openPaymentsToMake(this);
+}
+
+void ScheduleCard::cmdEffettuateClick()
+{
+    openPaymentsMade(this);
 }
 
 void ScheduleCard::cmdGuidaClick()
@@ -587,9 +606,9 @@ TfrmScadenzario::TfrmScadenzario(QWidget* parent) : QWidget(parent)
     txtAnno->installEventFilter(this);
 
     connect(btnApri, &QPushButton::clicked, this, &TfrmScadenzario::btnApriClick);
-    connect(btnOK, &QPushButton::clicked, this, [this] { showNotAvailable(this); });
-    connect(btnGiorno, &CommandButton::clicked, this, [this] { showNotAvailable(this); });
-    connect(btnMese, &CommandButton::clicked, this, [this] { showNotAvailable(this); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { openImminentDeadlines(this); });
+    connect(btnGiorno, &CommandButton::clicked, this, [this] { openDailyDeadlines(this); });
+    connect(btnMese, &CommandButton::clicked, this, [this] { openMonthlyDeadlines(this); });
     connect(imgGuida, &CommandButton::clicked, this, &TfrmScadenzario::imgGuidaClick);
     connect(imgEsci, &CommandButton::clicked, this, &QWidget::close);
     connect(panContainer, &CardForm::closed, this, &QWidget::close);

@@ -63,7 +63,10 @@ private:
     void cmdTrovaClick();
     void cmdAnteprimaClick();
     void cmdStampaClick();
-    void cmdListClick();
+    void cmdEsportaClick();
+    void cmdDaConfermareClick();
+    void cmdDaEffettuareClick();
+    void cmdEffettuateClick();
     void cmdGuidaClick();
     void impPagClick();
     void impOperatoreClick();

@@ -77,6 +77,29 @@ constexpr const char* ExpMagazzino[] = {
     ExportSave,
 };
 
+constexpr const char* ExpScadenzario[] = {
+    "Il pulsante Esporta archivio consente di esportare tutte le schede dello Scadenzario registrate in un anno "
+    "solare in un foglio di lavoro di Microsoft Excel, che potr\u00e0 essere aperto con qualsiasi software in grado "
+    "di gestire i file in formato .XLS (ad esempio, Open Office, Libre Office o Microsoft Office).",
+    ExportStep,
+    ExportSave,
+};
+
+// The three deadline grids share their paragraphs; only the imminent grid's title differs.
+constexpr const char* ExpScadenze[] = {
+    "Per visualizzare l'elenco delle scadenze imminenti \u00e8 sufficiente fare clic sul pulsante OK nell'ambiente "
+    "Scadenzario e Appuntamenti. Tale pulsante diventa attivo solo se sono presenti scadenze imminenti in archivio.",
+    "Si osservi che la lista delle scadenze imminenti tiene conto del numero di giorni di preavviso indicato "
+    "dall'utente per ciascuna scadenza. Questo significa che tale lista potrebbe visualizzare anche scadenze non "
+    "proprio prossime se l'utente ha deciso di essere avvisato con notevole anticipo.",
+    "In calce al calendario sono presenti due pulsanti che consentono di richiamare le scadenze relative al giorno "
+    "o al mese selezionato.",
+    "Le scadenze in elenco sono ordinate in base alla data e all'ora e la loro disposizione cronologica avviene "
+    "indipendentemente dall'ordine con cui l'utente le ha archiviate.",
+    "E' possibile esportare la lista delle scadenze in un foglio di Microsoft Excel. A tal fine, basta fare clic "
+    "sulla relativa icona e salvare il file che viene generato in tempo reale.",
+};
+
 constexpr const char* Istruttori[] = {
     "L'archivio Operatori e Agenti conserva i dati dei dipendenti e di tutte le persone che collaborano con "
     "l'azienda. Come l'Anagrafica Clienti, offre l'invio di messaggi di posta elettronica e la verifica di codice "
@@ -234,6 +257,12 @@ HelpText expIstruttori()
 {
     return makeHelp("Esportazione archivio operatori e agenti in Microsoft Excel.", {ExpIstruttori});
 }
+HelpText expScadenzario()
+{
+    return makeHelp("Esportazione Scadenzario e appuntamenti in Microsoft Excel.", {ExpScadenzario});
+}
+HelpText expImminenti() { return makeHelp("Visualizzazione scadenze o appuntamenti.", {ExpScadenze}); }
+HelpText expScadenze() { return makeHelp("Visualizzazione scadenze e appuntamenti.", {ExpScadenze}); }
 HelpText scadenzario() { return makeHelp("Applicazione Scadenzario e Appuntamenti.", {Scadenzario}); }
 HelpText statistiche() { return makeHelp("Grafici statistici entrate mensili.", {Statistiche}); }
 

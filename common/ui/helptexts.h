@@ -27,6 +27,9 @@ HelpText registro();          // sale card
 HelpText istruttori();        // staff and agents
 HelpText expIstruttori();     // staff export
 HelpText scadenzario();       // deadlines and appointments
+HelpText expScadenzario();    // yearly schedule export
+HelpText expImminenti();      // imminent-deadline grid
+HelpText expScadenze();       // daily and monthly deadline grids
 HelpText statistiche();       // income charts
 }
 

@@ -96,7 +96,7 @@ private slots:
     void pickersOfOtherArchives();
     void picksWriteIntoTheCard();
     void helpFromPanelAndCard();
-    void gridButtonsNotYetAvailable();
+    void gridAndListButtonsOpenTheirForms();
     void typedAccessors();
     void tablesWalkedByTheHarness();
     void printedRows();
@@ -623,17 +623,24 @@ void TestScadenzario::helpFromPanelAndCard()
     QCOMPARE(HelpTexts::scadenzario().paragraphs.size(), 11);
 }
 
-void TestScadenzario::gridButtonsNotYetAvailable()
+// The start panel's three grid buttons and the card's search, export and list buttons each open
+// their own fresh dialog.
+void TestScadenzario::gridAndListButtonsOpenTheirForms()
 {
     Scheduler scheduler;
     appendEntry(QStringLiteral("2026"), QStringLiteral("12/12/2026"), QStringLiteral("1"));
     scheduler.show();
     for (const char* button : {"btnOK", "btnGiorno", "btnMese"}) {
-        scheduler.platform.boxes.clear();
         click(*scheduler.form, button);
-        QCOMPARE(scheduler.platform.boxTexts(),
-                 QStringList{u8("Attenzione: questa funzione non \u00e8 disponibile nella presente versione del programma.")});
     }
+    scheduler.open(QStringLiteral("2026"));
+    for (const char* button : {"cmdTrova", "cmdEsporta", "cmdDaConfermare", "cmdDaEffettuare", "cmdEffettuate"}) {
+        click(*scheduler.form, button);
+    }
+    QCOMPARE(scheduler.platform.dialogClasses,
+             (QStringList{"TfrmExpImminenti", "TfrmExpGiornaliere", "TfrmExpMensili", "TfrmTrovaScadenzario",
+                          "TfrmExpScadenzario", "TfrmDaConfermare", "TfrmConfermati", "TfrmNonConfermati"}));
+    QVERIFY(scheduler.platform.boxes.isEmpty());
 }
 
 void TestScadenzario::typedAccessors()

@@ -436,7 +436,8 @@ void TestRiepVenditeReg::escapeDoesNotClose()
     form->lblFile->setText(platform.dataPath(YearFile));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTest::keyClick(form.get(), Qt::Key_Escape);
+    // Pressed where the user would press it: in the control that has the focus, if any.
+    QTest::keyClick(form->focusWidget() ? form->focusWidget() : form.get(), Qt::Key_Escape);
     QVERIFY(form->isVisible());
     QVERIFY(!(form->windowFlags() & Qt::WindowCloseButtonHint));
     QCOMPARE(form->minimumSize(), form->maximumSize());

@@ -6,6 +6,7 @@
 #include "common/core/yearfiles.h"
 #include "common/ui/archivedialogs.h"
 #include "common/ui/callertags.h"
+#include "common/ui/entrydialogs.h"
 #include "common/ui/helptexts.h"
 #include "common/ui/launcher.h"
 #include "common/ui/openurl.h"
@@ -213,11 +214,11 @@ const CardFormDesign& TfrmRegistro::tables()
         {"cmdEsporta", "Esporta", G::None, Place::Bar, "Esporta le schede in archivio in un file di Microsoft Excel.",
          Action::None, notYet},
         {"cmdRiepGiornaliero", "G", G::None, Place::Bar, "Visualizza il riepilogo giornaliero delle vendite.",
-         Action::None, notYet},
+         Action::None, cardHandler(&TfrmRegistro::cmdRiepGiornalieroClick)},
         {"cmdRiepMensile", "M", G::None, Place::Bar, "Visualizza il riepilogo mensile delle vendite.", Action::None,
-         notYet},
+         cardHandler(&TfrmRegistro::cmdRiepMensileClick)},
         {"cmdRiepAnnuale", "A", G::None, Place::Bar, "Visualizza il riepilogo annuale delle vendite.", Action::None,
-         notYet},
+         cardHandler(&TfrmRegistro::cmdRiepAnnualeClick)},
         {"cmdGuida", "Guida", G::None, Place::Bar, "Visualizza la pagina della guida sensibile al contesto.",
          Action::None, cardHandler(&TfrmRegistro::cmdGuidaClick)},
         {"cmdEsci", "Esci", G::None, Place::Bar, "Esci da questa schermata di lavoro.", Action::Exit},
@@ -364,6 +365,34 @@ void TfrmRegistro::cmdStampaClick()
 void TfrmRegistro::cmdGuidaClick()
 {
     showHelp(this, HelpTexts::registro());
+}
+
+void TfrmRegistro::cmdRiepGiornalieroClick()
+{
+    openSalesSummary(EntryDialog::DailySales);
+}
+
+void TfrmRegistro::cmdRiepMensileClick()
+{
+    openSalesSummary(EntryDialog::MonthlySales);
+}
+
+void TfrmRegistro::cmdRiepAnnualeClick()
+{
+    openSalesSummary(EntryDialog::YearlySales);
+}
+
+// The summaries live with the statistics: they get the open year file and its year in their
+// hidden labels, and the daily and monthly ones the year to show on their selection panel.
+void TfrmRegistro::openSalesSummary(EntryDialog summary)
+{
+    const EntryDialogs::Fill fills[] = {
+        {"lblFile", yearFilePath()},
+        {"lblAnnoRit", registerYear()},
+        {"lblAnno", registerYear()},
+    };
+    const bool showsYear = summary != EntryDialog::YearlySales;
+    EntryDialogs::open(this, summary, std::span(fills).first(showsYear ? 3 : 2));
 }
 
 void TfrmRegistro::notYetAvailable()

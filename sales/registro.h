@@ -3,6 +3,7 @@
 #include "sales/saleform.h"
 
 class CalendarYear;
+enum class EntryDialog;
 struct SaleListFields;
 
 // The sale card over the year file that the year menu opened: one sale at a time, browsed,
@@ -40,6 +41,10 @@ private:
     void cmdAnteprimaClick();
     void cmdStampaClick();
     void cmdGuidaClick();
+    void cmdRiepGiornalieroClick();
+    void cmdRiepMensileClick();
+    void cmdRiepAnnualeClick();
+    void openSalesSummary(EntryDialog summary);
     void notYetAvailable();
 
     QComboBox* txtGiornoRit = create<QComboBox>("txtGiornoRit");

@@ -23,6 +23,7 @@
 #include "staff/trovaistruttori.h"
 #include "summaries/menuriepcosti.h"
 #include "summaries/menustats.h"
+#include "summaries/riepvenditereg.h"
 #include "summaries/valoretotale.h"
 #include "warehouse/magazzino.h"
 #include "warehouse/trovamagazzino.h"
@@ -115,6 +116,9 @@ void installArchiveDialogs()
     EntryDialogs::install(EntryDialog::NewSale, &make<TfrmInserisciReg>);
     EntryDialogs::install(EntryDialog::NewAppointment, &make<TfrmInserisciSca>);
     EntryDialogs::install(EntryDialog::CustomerSalesSummary, &make<TfrmValoreTotale>);
+    EntryDialogs::install(EntryDialog::DailySales, &make<TfrmRiepGiornalieroReg>);
+    EntryDialogs::install(EntryDialog::MonthlySales, &make<TfrmRiepMensileReg>);
+    EntryDialogs::install(EntryDialog::YearlySales, &make<TfrmRiepAnnualeReg>);
     TfrmMenuRegistro::installStatementFilter([]() -> QWidget* { return frmMenuRiepCosti; });
 }
 

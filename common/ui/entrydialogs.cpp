@@ -14,7 +14,8 @@
 
 namespace {
 
-std::array<EntryDialogs::Maker, 3> makers = {};
+// One maker for each value of EntryDialog.
+std::array<EntryDialogs::Maker, 6> makers = {};
 
 EntryDialogs::Maker& makerOf(EntryDialog dialog)
 {

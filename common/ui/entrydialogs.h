@@ -8,10 +8,11 @@ class QDialog;
 class QWidget;
 
 // The dialogs that one archive's card opens in another archive: the customer card's new sale, new
-// appointment and per-customer sales summary. The archive that owns each dialog installs its
-// maker when the program creates its forms, so the opener never includes another archive; the
-// opener hands over its values as a table of the dialog's controls.
-enum class EntryDialog { NewSale, NewAppointment, CustomerSalesSummary };
+// appointment and per-customer sales summary, and the sale card's daily, monthly and yearly sales
+// summaries. The archive that owns each dialog installs its maker when the program creates its
+// forms, so the opener never includes another archive; the opener hands over its values as a
+// table of the dialog's controls.
+enum class EntryDialog { NewSale, NewAppointment, CustomerSalesSummary, DailySales, MonthlySales, YearlySales };
 
 namespace EntryDialogs {
 using Maker = QDialog* (*)(QWidget* owner);

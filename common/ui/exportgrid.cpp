@@ -419,13 +419,22 @@ GridFill ExportForm::fillGrid()
     for (const QComboBox* list : m_lists) {
         chosen.push_back(list->currentIndex());
     }
-    const GridFill result = ExportGridFill(*m_records, m_screen.recordPath(), m_screen.layout(),
-                                           m_screen.filter ? m_screen.filter(chosen) : RecordTest());
+    const GridFill result = ExportGridFill(*m_records, recordPath(), m_screen.layout(), recordTest(chosen));
     // Only a complete pass is sorted: after a failure the rows read so far stay in file order.
     if (result == GridFill::Filled && m_screen.sortColumn >= 0) {
         StringGridSort(*m_records, m_screen.sortColumn);
     }
     return result;
+}
+
+QString ExportForm::recordPath() const
+{
+    return m_screen.recordPath();
+}
+
+RecordTest ExportForm::recordTest(std::span<const int> chosen) const
+{
+    return m_screen.filter ? m_screen.filter(chosen) : RecordTest();
 }
 
 void ExportForm::showEvent(QShowEvent* event)

@@ -149,9 +149,10 @@ struct ExportScreen {
     const char* caption;
     std::span<const ExportColumn> columns;
     const RecordLayout& (*layout)();
-    QString (*recordPath)();  // the record file read by the fill
+    // The record file read by the fill; nullptr for a window that reads its own (recordPath()).
+    QString (*recordPath)();
     // nullptr: mode ALL; otherwise the test of mode FILTER, made for the positions chosen in the
-    // selection panel's lists (none without a panel).
+    // selection panel's lists (none without a panel). A window may make its own (recordTest()).
     RecordTest (*filter)(std::span<const int> chosen);
     const char* fileName;     // "Clienti.xls", in the data folder
     const char* sheetName;
@@ -186,6 +187,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The file the fill reads and the test it applies for the chosen positions: the screen's, or
+    // what the window's opener handed over (a summary of the year the sale card has open).
+    virtual QString recordPath() const;
+    virtual RecordTest recordTest(std::span<const int> chosen) const;
 
     QTableView* grdRecords;
     CommandButton* cmdEsporta;

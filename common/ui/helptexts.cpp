@@ -209,6 +209,20 @@ constexpr const char* RegistroRiepiloghi[] = {
     "comuni programmi per ufficio.",
 };
 
+// The daily, monthly and yearly sales summaries; the middle paragraph keeps its "selzionato".
+constexpr const char* RiepVendite[] = {
+    "E' possibile visualizzare il riepilogo delle vendite registrate in un giorno, mese o anno "
+    "nonch\u00e9 esportare lo stesso riepilogo in un foglio di lavoro di Microsoft Excel, che potr\u00e0 essere "
+    "aperto con qualsiasi software in grado di gestire i file in formato .XLS (ad esempio, Open Office, Libre Office o "
+    "Microsoft Office).",
+    "Dopo aver fatto clic sul pulsante relativo al tipo di riepilogo prescelto (G=Giornaliero, M=Mensile, "
+    "A=Annuale), verr\u00e0 visualizzata la griglia con l'elenco delle vendite registrate nell'arco di tempo "
+    "selzionato. Per esportare il riepilogo, basta fare clic sull'icona di Excel. Questa operazione crea in tempo "
+    "reale un file in formato .XLS contenente le schede in archivio, che potr\u00e0 essere aperto immediatamente "
+    "rispondendo affermativamente al messaggio di domanda che appare.",
+    ExportSave,
+};
+
 // The receipts statement's paragraphs.
 constexpr const char* RiepCosti[] = {
     "Il Riepilogo profitti fornisce il prospetto degli incassi delle vendite dell'azienda in un periodo "
@@ -250,6 +264,7 @@ HelpText menuRegistro()
     return makeHelp("Applicazioni Registro vendite e Riepilogo profitti.",
                     {RegistroComune, MenuRegistroRiepiloghi, RiepCosti});
 }
+HelpText riepVendite() { return makeHelp("Riepilogo vendite.", {RiepVendite}); }
 HelpText riepCosti() { return makeHelp("Applicazione Riepilogo profitti.", {RiepCosti}); }
 HelpText registro() { return makeHelp("Applicazione Registro vendite.", {RegistroComune, RegistroRiepiloghi}); }
 HelpText istruttori() { return makeHelp("Applicazione Operatori e Agenti.", {Istruttori}); }

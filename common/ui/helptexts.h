@@ -22,6 +22,7 @@ HelpText expClienti();        // customer export
 HelpText magazzino();         // products and services
 HelpText expMagazzino();      // warehouse export
 HelpText menuRegistro();      // sales register and receipts statement
+HelpText riepVendite();       // daily, monthly and yearly sales summaries
 HelpText riepCosti();         // receipts statement
 HelpText registro();          // sale card
 HelpText istruttori();        // staff and agents

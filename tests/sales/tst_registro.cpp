@@ -4,6 +4,7 @@
 #include "common/ui/callertags.h"
 #include "common/ui/launcher.h"
 #include "common/ui/archivedialogs.h"
+#include "common/ui/entrydialogs.h"
 #include "sales/registro.h"
 #include "support/cardharness.h"
 #include "support/files.h"
@@ -139,6 +140,23 @@ struct StandInCalls {
 };
 StandInCalls standIn;
 
+// A stand-in for a sales summary of the statistics: its hidden labels, and the year label of the
+// selection panel when it has one.
+bool summaryShowsYear = false;
+
+QDialog* makeSummaryStandIn(QWidget* owner)
+{
+    auto* dialog = new QDialog(owner);
+    QStringList names = {QStringLiteral("lblFile"), QStringLiteral("lblAnnoRit")};
+    if (summaryShowsYear) {
+        names << QStringLiteral("lblAnno");
+    }
+    for (const QString& name : names) {
+        (new QLabel(dialog))->setObjectName(name);
+    }
+    return dialog;
+}
+
 } // namespace
 
 class TestRegistro : public QObject
@@ -165,6 +183,8 @@ private slots:
     void emailTarget();
     void commandsNotYetAvailable_data();
     void commandsNotYetAvailable();
+    void summariesGetTheOpenYear_data();
+    void summariesGetTheOpenYear();
     void customerPickerAndFiscalCodeCheck();
     void pickedCustomerKeepsThePosition();
     void saleSearchPickLoadsTheRecord();
@@ -504,13 +524,12 @@ void TestRegistro::emailTarget()
 void TestRegistro::commandsNotYetAvailable_data()
 {
     QTest::addColumn<QByteArray>("command");
-    for (const char* command : {"cmdTrova", "cmdEsporta", "cmdRiepGiornaliero", "cmdRiepMensile", "cmdRiepAnnuale",
-                                "impArticolo"}) {
+    for (const char* command : {"cmdTrova", "cmdEsporta", "impArticolo"}) {
         QTest::newRow(command) << QByteArray(command);
     }
 }
 
-// The search, the export, the summaries and the warehouse import come with later versions.
+// The search, the export and the warehouse import come with later versions.
 void TestRegistro::commandsNotYetAvailable()
 {
     QFETCH(QByteArray, command);
@@ -519,6 +538,49 @@ void TestRegistro::commandsNotYetAvailable()
     QCOMPARE(card.platform.boxTexts(), QStringList{u8(notAvailableText)});
     QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Information);
     QVERIFY(card.platform.dialogClasses.isEmpty());
+}
+
+void TestRegistro::summariesGetTheOpenYear_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<bool>("showsYear");
+    QTest::newRow("daily") << QByteArray("cmdRiepGiornaliero") << int(EntryDialog::DailySales) << true;
+    QTest::newRow("monthly") << QByteArray("cmdRiepMensile") << int(EntryDialog::MonthlySales) << true;
+    QTest::newRow("yearly, no selection panel") << QByteArray("cmdRiepAnnuale") << int(EntryDialog::YearlySales)
+                                                << false;
+}
+
+// The summaries live with the statistics: the card opens the installed one, owned by the card, with
+// the open year file and its year; without one it says the function is missing.
+void TestRegistro::summariesGetTheOpenYear()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(int, dialog);
+    QFETCH(bool, showsYear);
+    Card card;
+    click(&card.form, command.constData());
+    QCOMPARE(card.platform.boxTexts(), QStringList{u8(notAvailableText)});
+
+    card.platform.boxes.clear();
+    summaryShowsYear = showsYear;
+    EntryDialogs::install(EntryDialog(dialog), &makeSummaryStandIn);
+    QStringList seen;
+    card.platform.dialogDriver = [&](QDialog* shown) {
+        QCOMPARE(shown->parent(), &card.form);
+        for (const QLabel* label : shown->findChildren<QLabel*>()) {
+            seen << label->objectName() + u'=' + label->text();
+        }
+    };
+    click(&card.form, command.constData());
+    EntryDialogs::install(EntryDialog(dialog), nullptr);
+
+    QStringList expected = {QStringLiteral("lblFile=") + card.path, QStringLiteral("lblAnnoRit=2016")};
+    if (showsYear) {
+        expected << QStringLiteral("lblAnno=2016");
+    }
+    QCOMPARE(seen, expected);
+    QVERIFY(card.platform.boxes.isEmpty());
 }
 
 // The customer picker and the fiscal-code check live with the customers: the card opens them

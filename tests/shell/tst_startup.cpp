@@ -168,10 +168,12 @@ void TestStartup::helpViewerInstalled()
 }
 
 // The dialogs one archive opens in another are there once the forms are created: the customer
-// card's new sale, new appointment and sales summary, the pickers with their tags and the checks.
+// card's new sale, new appointment and sales summary, the sale card's daily, monthly and yearly
+// summaries, the pickers with their tags and the checks.
 void TestStartup::crossArchiveDialogsInstalled()
 {
-    for (EntryDialog dialog : {EntryDialog::NewSale, EntryDialog::NewAppointment, EntryDialog::CustomerSalesSummary}) {
+    for (EntryDialog dialog : {EntryDialog::NewSale, EntryDialog::NewAppointment, EntryDialog::CustomerSalesSummary,
+                               EntryDialog::DailySales, EntryDialog::MonthlySales, EntryDialog::YearlySales}) {
         QVERIFY(EntryDialogs::installed(dialog));
     }
     QWidget owner;

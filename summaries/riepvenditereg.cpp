@@ -1,0 +1,134 @@
+#include "summaries/riepvenditereg.h"
+
+#include "common/core/datetext.h"
+#include "common/core/layouts.h"
+#include "common/core/record.h"
+#include "common/ui/helptexts.h"
+
+#include <QLabel>
+
+#include <iterator>
+
+namespace {
+
+using enum Editing;
+
+// Grid column, on-screen header and width, editing, cell value, then the header cell and width
+// written to the file. The selection fields GiornoRit, MeseRit and AnnoRit are not shown.
+constexpr ExportColumn Columns[] = {
+    {"colDataRit", "Data vendita", 150, ReadOnly, {"DataRit"}, "Data vendita", 150},
+    {"colOraRit", "Ora vendita", 150, Editable, {"OraRit"}, "Ora vendita", 150},
+    {"colCodice", "Codice articolo", 180, ReadOnly, {"Codice"}, "Codice articolo", 200},
+    {"colTipologia", "Tipologia", 250, ReadOnly, {"Tipologia"}, "Tipologia", 250},
+    {"colDescrizione", "Descrizione", 300, ReadOnly, {"Descrizione"}, "Descrizione", 300},
+    {"colImporto", "Importo in euro", 150, ReadOnly, {"Importo"}, "Importo in euro", 200},
+    {"colConsegna", "Modalit\u00e0 di consegna", 250, ReadOnly, {"Consegna"}, "Modalit\u00e0 di consegna", 250},
+    {"colPagamento", "Modalit\u00e0 di pagamento", 250, ReadOnly, {"Pagamento"}, "Modalit\u00e0 di pagamento", 250},
+    {"colCliente", "Cognome e nome cliente", 250, ReadOnly, {"Cliente"}, "Cognome e nome cliente", 250},
+    {"colCodFisc", "Codice fiscale", 180, ReadOnly, {"CodFisc"}, "Codice fiscale", 200},
+    {"colZona", "Zona di appartenenza", 250, ReadOnly, {"Zona"}, "Zona di appartenenza", 250},
+    {"colRecapito", "Recapito preferenziale", 220, ReadOnly, {"Recapito"}, "Recapito preferenziale", 200},
+    {"colTelCel", "Tel. cellulare", 220, Editable, {"TelCel"}, "Tel. cellulare", 200},
+    {"colEmail", "Indirizzo e-mail", 250, ReadOnly, {"Email"}, "Indirizzo e-mail", 250},
+    {"colNote", "Note", 300, Editable, {"Note"}, "Note", 300},
+    {"colOperatore", "Operatore / Agente", 250, Editable, {"Operatore"}, "Operatore o agente", 250},
+};
+
+// The day list: position 0 is "01", position 30 is "31", the text a record's day is compared with.
+constexpr const char* Days[] = {
+    "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13", "14", "15", "16",
+    "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31",
+};
+// The month list shows capitals; the selection takes the month at the chosen position of the
+// month table, never the item's text.
+constexpr const char* Months[] = {
+    "GENNAIO", "FEBBRAIO", "MARZO", "APRILE", "MAGGIO", "GIUGNO",
+    "LUGLIO", "AGOSTO", "SETTEMBRE", "OTTOBRE", "NOVEMBRE", "DICEMBRE",
+};
+static_assert(std::size(Months) == monthTable.size());
+
+constexpr SelectionList DayAndMonth[] = {{"cboGiorno", Days}, {"cboSelezione", Months}};
+constexpr SelectionList MonthOnly[] = {{"cboSelezione", Months}};
+
+constexpr SelectionPanel DailyPanel{"Selezionare un giorno e un mese dell'anno e premere Visualizza.", DayAndMonth};
+constexpr SelectionPanel MonthlyPanel{"Selezionare un mese dell'anno e premere Visualizza.", MonthOnly};
+
+// The three screens differ only in these lines; the file and the test come from the window.
+constexpr ExportScreen summaryScreen(const char* objectName, const char* caption, const char* fileName,
+                                     const char* sheetName, const SelectionPanel* selection)
+{
+    return {
+        .objectName = objectName,
+        .caption = caption,
+        .columns = Columns,
+        .layout = &Layouts::vendita,
+        .recordPath = nullptr,
+        .filter = nullptr,
+        .fileName = fileName,
+        .sheetName = sheetName,
+        .help = &HelpTexts::riepVendite,
+        .selection = selection,
+        .exitPicturesOnly = true,
+    };
+}
+
+const ExportScreen DailyScreen = summaryScreen("frmRiepGiornalieroReg", " Riepilogo giornaliero vendite",
+                                               "Vendite_Giornaliere.xls", "Vendite Giornaliere", &DailyPanel);
+const ExportScreen MonthlyScreen = summaryScreen("frmRiepMensileReg", " Riepilogo mensile vendite",
+                                                 "Vendite_Mensili.xls", "Vendite Mensili", &MonthlyPanel);
+const ExportScreen YearlyScreen = summaryScreen("frmRiepAnnualeReg", " Riepilogo annuale vendite",
+                                                "Vendite_Annuali.xls", "Vendite Annuali", nullptr);
+
+QLabel* hiddenLabel(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+SalesSummaryForm::SalesSummaryForm(QWidget* owner, const ExportScreen& screen, SalesPeriod period)
+    : ExportForm(owner, screen)
+    , lblFile(hiddenLabel(this, "lblFile"))
+    , lblAnnoRit(hiddenLabel(this, "lblAnnoRit"))
+    , m_period(period)
+{
+}
+
+QString SalesSummaryForm::recordPath() const
+{
+    return trimField(lblFile->text());
+}
+
+RecordTest SalesSummaryForm::recordTest(std::span<const int> chosen) const
+{
+    const RecordLayout& layout = Layouts::vendita();
+    const int dayField = layout.require("GiornoRit");
+    const int monthField = layout.require("MeseRit");
+    const int yearField = layout.require("AnnoRit");
+    const QString year = trimField(lblAnnoRit->text());
+    // The panel's lists in their order: the day (daily only), then the month.
+    const QString day = m_period == SalesPeriod::Day ? QString::fromLatin1(Days[chosen.front()]) : QString();
+    const MonthEntry* month = m_period == SalesPeriod::Year ? nullptr : &monthTable[std::size_t(chosen.back())];
+    return [&layout, dayField, monthField, yearField, year, day, month](const char* record) {
+        // findMonth compares with the ASCII letters lower-cased, so " MARZO " is March too.
+        return FieldCodec::read(record, layout, yearField) == year
+            && (!month || findMonth(FieldCodec::read(record, layout, monthField)) == month)
+            && (day.isEmpty() || FieldCodec::read(record, layout, dayField) == day);
+    };
+}
+
+TfrmRiepGiornalieroReg::TfrmRiepGiornalieroReg(QWidget* owner)
+    : SalesSummaryForm(owner, DailyScreen, SalesPeriod::Day)
+{
+}
+
+TfrmRiepMensileReg::TfrmRiepMensileReg(QWidget* owner) : SalesSummaryForm(owner, MonthlyScreen, SalesPeriod::Month)
+{
+}
+
+TfrmRiepAnnualeReg::TfrmRiepAnnualeReg(QWidget* owner) : SalesSummaryForm(owner, YearlyScreen, SalesPeriod::Year)
+{
+}

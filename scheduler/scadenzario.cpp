@@ -521,9 +521,6 @@ TfrmScadenzario::TfrmScadenzario(QWidget* parent) : QWidget(parent)
     imgTitolo->setStyleSheet(QStringLiteral("QLabel { color: #1e40c8; }"));
     imgTitolo->setAlignment(Qt::AlignCenter);
 
-    calAppuntamenti = new QCalendarWidget(panAvvio);
-    calAppuntamenti->setObjectName(QStringLiteral("calAppuntamenti"));
-    calAppuntamenti->setSelectedDate(Platform::today());
     btnGiorno = button<CommandButton>(panAvvio, "btnGiorno", "SCADENZE DEL GIORNO");
     btnMese = button<CommandButton>(panAvvio, "btnMese", "SCADENZE DEL MESE");
 
@@ -537,20 +534,17 @@ TfrmScadenzario::TfrmScadenzario(QWidget* parent) : QWidget(parent)
     btnOK = button<QPushButton>(panAvvio, "btnOK", "OK");
     imgPresenti = new QLabel(panAvvio);
     imgPresenti->setObjectName(QStringLiteral("imgPresenti"));
-    imgPresenti->setPixmap(banner(QStringLiteral("Ci sono scadenze"), Qt::red));
     imgPresenti->hide();
     imgAssenti = new QLabel(panAvvio);
     imgAssenti->setObjectName(QStringLiteral("imgAssenti"));
-    imgAssenti->setPixmap(banner(QStringLiteral("Non ci sono scadenze"), QColor(0x1E, 0x40, 0xC8)));
     imgGuida = button<CommandButton>(panAvvio, "imgGuida", "Guida");
     imgEsci = button<CommandButton>(panAvvio, "imgEsci", "Esci");
 
-    auto* calendarColumn = new QVBoxLayout;
+    calendarColumn = new QVBoxLayout;
     calendarColumn->addWidget(textLabel(panAvvio, "lblInfo01", "Selezionare una data dal calendario"));
     calendarColumn->addWidget(textLabel(panAvvio, "lblInfo02", "e fare clic sui pulsanti in calce per"));
     calendarColumn->addWidget(textLabel(panAvvio, "lblInfo03", "visualizzare le scadenze relative a"));
     calendarColumn->addWidget(textLabel(panAvvio, "lblInfo04", "un giorno o a un mese dell'anno."));
-    calendarColumn->addWidget(calAppuntamenti);
     calendarColumn->addWidget(btnGiorno);
     calendarColumn->addWidget(btnMese);
     calendarColumn->addStretch();
@@ -632,7 +626,22 @@ QString TfrmScadenzario::openYear() const
 
 QDate TfrmScadenzario::calendarDate() const
 {
-    return calAppuntamenti->selectedDate();
+    return calAppuntamenti ? calAppuntamenti->selectedDate() : Platform::today();
+}
+
+void TfrmScadenzario::setVisible(bool visible)
+{
+    // The calendar and the banners are made when the scheduler is first shown, not when the program
+    // creates it behind the login window.
+    if (visible && !calAppuntamenti) {
+        calAppuntamenti = new QCalendarWidget(panAvvio);
+        calAppuntamenti->setObjectName(QStringLiteral("calAppuntamenti"));
+        calAppuntamenti->setSelectedDate(Platform::today());
+        calendarColumn->insertWidget(CalendarRow, calAppuntamenti);
+        imgPresenti->setPixmap(banner(QStringLiteral("Ci sono scadenze"), Qt::red));
+        imgAssenti->setPixmap(banner(QStringLiteral("Non ci sono scadenze"), QColor(0x1E, 0x40, 0xC8)));
+    }
+    QWidget::setVisible(visible);
 }
 
 void TfrmScadenzario::loadRecord(const Record& record, int number)

@@ -9,6 +9,7 @@
 
 class QCalendarWidget;
 class QFrame;
+class QVBoxLayout;
 
 // ImminentDeadline: an entry due on `due` with `notice` days of notice is announced on `today`
 // when due - notice <= today <= due, whole days, both ends included.
@@ -150,6 +151,8 @@ public:
 
     ScheduleCard* card() const { return panContainer; }
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -164,7 +167,10 @@ private:
 
     QFrame* panAvvio;
     QLabel* lblFile;
-    QCalendarWidget* calAppuntamenti;
+    QCalendarWidget* calAppuntamenti = nullptr;
+    // The column the calendar stands in, under the four lines that explain it.
+    QVBoxLayout* calendarColumn;
+    static constexpr int CalendarRow = 4;
     CommandButton* btnGiorno;
     CommandButton* btnMese;
     QLineEdit* txtAnno;

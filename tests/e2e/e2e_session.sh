@@ -34,6 +34,10 @@ for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Fixture bytes written by hand: a text field is its length byte, then its bytes.
+# put <file> <offset> <text>
+put() { printf "\\x$(printf %02x "${#3}")%s" "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+
 # Prints the id of the visible window whose title is exactly $1.
 wait_window() {
     local wid

@@ -10,10 +10,6 @@ year="$(date +%Y)"
 months=(Gennaio Febbraio Marzo Aprile Maggio Giugno Luglio Agosto Settembre Ottobre Novembre Dicembre)
 month_name="${months[$((10#$(date +%m) - 1))]}"
 
-# Fixture bytes written by hand: a text field is its length byte, then its bytes.
-# put <file> <offset> <text>
-put() { printf "\\x$(printf %02x "${#3}")%s" "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
-
 customers="$home/Clienti.pro"
 truncate -s 3372 "$customers"
 put "$customers" 0 "Bianchi Anna"

@@ -9,10 +9,6 @@ source "$(dirname "$0")/e2e_session.sh" "$1" "$2"
 year="$(date +%Y)"
 today="$(date +%d/%m/%Y)"
 
-# Fixture bytes written by hand: a text field is its length byte, then its bytes.
-# put <file> <offset> <text>
-put() { printf "\\x$(printf %02x "${#3}")%s" "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
-
 customers="$home/Clienti.pro"
 truncate -s 3372 "$customers"
 put "$customers" 0 "Bianchi Anna"

@@ -90,6 +90,19 @@ confirm_box() {
     sleep 0.5
 }
 
+# Clicks the control $3 of form $1 (window $2) that opens the customer search, lists every
+# customer, double-clicks the first and gives the focus back to window $2.
+pick_first_customer() {
+    local search
+    click "$1" "$2" "$3"
+    search="$(wait_window ' Trova clienti in archivio')" || fail "the customer search did not open"
+    focus "$search"
+    click frmTrovaClienti "$search" btnCerca
+    click frmTrovaClienti "$search" lstRecords 2
+    wait_gone ' Trova clienti in archivio' || fail "the customer search did not close after the pick"
+    focus "$2"
+}
+
 # In the script's own shell, not in a command substitution: the cleanup ends the program.
 start_program() {
     cd "$home"

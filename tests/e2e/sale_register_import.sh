@@ -54,13 +54,7 @@ click frmMenuRegistro "$menu" btnApriFatture
 card="$(wait_window " Morvane - Registro vendite anno $year")" || fail "the register of $year did not open"
 focus "$card"
 
-click frmRegistro "$card" impCliente
-search="$(wait_window ' Trova clienti in archivio')" || fail "the customer search did not open"
-focus "$search"
-click frmTrovaClienti "$search" btnCerca
-click frmTrovaClienti "$search" lstRecords 2
-wait_gone ' Trova clienti in archivio' || fail "the customer search did not close after the pick"
-focus "$card"
+pick_first_customer frmRegistro "$card" impCliente
 
 click frmRegistro "$card" impArticolo
 import="$(wait_window ' Importa articoli da magazzino')" || fail "the warehouse import did not open"

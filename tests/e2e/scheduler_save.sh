@@ -54,13 +54,7 @@ choose "$card" txtMese Mar
 click frmScadenzarioCard "$card" txtAvviso
 xdotool type --delay 30 '2'
 
-click frmScadenzarioCard "$card" impPag
-search="$(wait_window ' Trova clienti in archivio')" || fail "the customer search did not open"
-focus "$search"
-click frmTrovaClienti "$search" btnCerca
-click frmTrovaClienti "$search" lstRecords 2
-wait_gone ' Trova clienti in archivio' || fail "the customer search did not close after the pick"
-focus "$card"
+pick_first_customer frmScadenzarioCard "$card" impPag
 
 click frmScadenzarioCard "$card" txtDettagli
 xdotool type --delay 30 'Visita di controllo'

@@ -8,11 +8,13 @@
 #include "common/ui/callertags.h"
 #include "common/ui/entrydialogs.h"
 #include "common/ui/helptexts.h"
-#include "common/ui/launcher.h"
 #include "common/ui/openurl.h"
 #include "common/ui/platform.h"
+#include "sales/expregistro.h"
+#include "sales/importamagazzino.h"
 #include "sales/saledate.h"
 #include "sales/stamparegistro.h"
+#include "sales/trovaregistro.h"
 
 #include <QFont>
 
@@ -193,7 +195,6 @@ const CardFormDesign& TfrmRegistro::tables()
     using G = CommandButton::Glyph;
     using Place = CardCommand::Place;
     using Action = CardAction;
-    const CardHandler notYet = cardHandler(&TfrmRegistro::notYetAvailable);
     static const CardCommand commands[] = {
         {"cmdNuovo", "Nuovo", G::None, Place::Bar, "Prepara la schermata per la registrazione di una nuova scheda.",
          Action::New},
@@ -201,7 +202,8 @@ const CardFormDesign& TfrmRegistro::tables()
          "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.",
          Action::Duplicate},
         {"cmdSalva", "Salva", G::None, Place::Bar, "Salva la scheda corrente in archivio.", Action::Save},
-        {"cmdTrova", "Trova", G::None, Place::Bar, "Trova una scheda in archivio.", Action::None, notYet},
+        {"cmdTrova", "Trova", G::None, Place::Bar, "Trova una scheda in archivio.", Action::None,
+         cardHandler(&TfrmRegistro::cmdTrovaClick)},
         {"cmdAnteprima", "Anteprima", G::None, Place::Bar, "Visualizza l'anteprima di stampa della scheda corrente.",
          Action::None, cardHandler(&TfrmRegistro::cmdAnteprimaClick)},
         {"cmdStampa", "Stampa", G::None, Place::Bar, "Stampa la scheda corrente.", Action::None,
@@ -212,7 +214,7 @@ const CardFormDesign& TfrmRegistro::tables()
         {"cmdAvanti", nullptr, G::Next, Place::Bar, "Visualizza la scheda successiva in archivio.", Action::Next},
         {"cmdUltimo", nullptr, G::Last, Place::Bar, "Visualizza l'ultima scheda in archivio.", Action::Last},
         {"cmdEsporta", "Esporta", G::None, Place::Bar, "Esporta le schede in archivio in un file di Microsoft Excel.",
-         Action::None, notYet},
+         Action::None, cardHandler(&TfrmRegistro::cmdEsportaClick)},
         {"cmdRiepGiornaliero", "G", G::None, Place::Bar, "Visualizza il riepilogo giornaliero delle vendite.",
          Action::None, cardHandler(&TfrmRegistro::cmdRiepGiornalieroClick)},
         {"cmdRiepMensile", "M", G::None, Place::Bar, "Visualizza il riepilogo mensile delle vendite.", Action::None,
@@ -227,7 +229,7 @@ const CardFormDesign& TfrmRegistro::tables()
         {"impOraRit", "Adesso", G::None, Place::Row, "Inserisci l'ora corrente.", Action::None,
          cardHandler(&TfrmRegistro::impOraRitClick)},
         {"impArticolo", "Magazzino", G::None, Place::Row, "Importa i dati dell'articolo dal magazzino.",
-         Action::None, notYet},
+         Action::None, cardHandler(&TfrmRegistro::impArticoloClick)},
         {"impCliente", "Clienti", G::None, Place::Row, "Importa i dati dall'archivio anagrafico dei clienti.",
          Action::None, cardHandler(&TfrmRegistro::impClienteClick)},
         {"btnCodFisc", nullptr, G::Check, Place::Row, "Controlla il codice fiscale.", Action::None,
@@ -318,6 +320,14 @@ void TfrmRegistro::impOraRitClick()
     listFields().setNow();
 }
 
+void TfrmRegistro::impArticoloClick()
+{
+    FreshDialog<TfrmImportaMagazzino>(this, [](TfrmImportaMagazzino& dialog) {
+        dialog.lblMemory->setText(QStringLiteral("registro"));
+        dialog.txtQuant->setText(QStringLiteral("1"));
+    });
+}
+
 void TfrmRegistro::impClienteClick()
 {
     ArchiveDialogs::openPicker(this, ArchiveDialogs::Picker::Customers, QStringLiteral("registro"));
@@ -350,6 +360,17 @@ void TfrmRegistro::cmdEmailClick()
     // Percent-encoded, so that an ampersand, a number sign or an accented letter in the name or the
     // description stays inside the body instead of ending it.
     TMisc::Open(mailtoTarget(controlText(QStringLiteral("txtEmail")), QStringLiteral("Conferma acquisto"), body));
+}
+
+void TfrmRegistro::cmdTrovaClick()
+{
+    FreshDialog<TfrmTrovaRegistro>(
+        this, [](TfrmTrovaRegistro& dialog) { dialog.lblMemory->setText(QStringLiteral("registro")); });
+}
+
+void TfrmRegistro::cmdEsportaClick()
+{
+    FreshDialog<TfrmExpRegistro>(this);
 }
 
 void TfrmRegistro::cmdAnteprimaClick()
@@ -393,9 +414,4 @@ void TfrmRegistro::openSalesSummary(EntryDialog summary)
     };
     const bool showsYear = summary != EntryDialog::YearlySales;
     EntryDialogs::open(this, summary, std::span(fills).first(showsYear ? 3 : 2));
-}
-
-void TfrmRegistro::notYetAvailable()
-{
-    showNotAvailable(this);
 }

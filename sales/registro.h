@@ -35,9 +35,12 @@ private:
 
     void impRitiroClick();
     void impOraRitClick();
+    void impArticoloClick();
     void impClienteClick();
     void btnCodFiscClick();
     void cmdEmailClick();
+    void cmdTrovaClick();
+    void cmdEsportaClick();
     void cmdAnteprimaClick();
     void cmdStampaClick();
     void cmdGuidaClick();
@@ -45,7 +48,6 @@ private:
     void cmdRiepMensileClick();
     void cmdRiepAnnualeClick();
     void openSalesSummary(EntryDialog summary);
-    void notYetAvailable();
 
     QComboBox* txtGiornoRit = create<QComboBox>("txtGiornoRit");
     QComboBox* txtMeseRit = create<QComboBox>("txtMeseRit");

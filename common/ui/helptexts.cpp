@@ -85,6 +85,14 @@ constexpr const char* ExpScadenzario[] = {
     ExportSave,
 };
 
+constexpr const char* ExpRegistro[] = {
+    "Il pulsante Esporta archivio consente di esportare il Registro annuale delle vendite in un foglio di lavoro di "
+    "Microsoft Excel, che potr\u00e0 essere aperto con qualsiasi software in grado di gestire i file in formato .XLS "
+    "(ad esempio, Open Office, Libre Office o Microsoft Office).",
+    ExportStep,
+    ExportSave,
+};
+
 // The three deadline grids share their paragraphs; only the imminent grid's title differs.
 constexpr const char* ExpScadenze[] = {
     "Per visualizzare l'elenco delle scadenze imminenti \u00e8 sufficiente fare clic sul pulsante OK nell'ambiente "
@@ -267,6 +275,10 @@ HelpText menuRegistro()
 HelpText riepVendite() { return makeHelp("Riepilogo vendite.", {RiepVendite}); }
 HelpText riepCosti() { return makeHelp("Applicazione Riepilogo profitti.", {RiepCosti}); }
 HelpText registro() { return makeHelp("Applicazione Registro vendite.", {RegistroComune, RegistroRiepiloghi}); }
+HelpText expRegistro()
+{
+    return makeHelp("Esportazione Registro vendite in Microsoft Excel.", {ExpRegistro});
+}
 HelpText istruttori() { return makeHelp("Applicazione Operatori e Agenti.", {Istruttori}); }
 HelpText expIstruttori()
 {

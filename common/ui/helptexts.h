@@ -25,6 +25,7 @@ HelpText menuRegistro();      // sales register and receipts statement
 HelpText riepVendite();       // daily, monthly and yearly sales summaries
 HelpText riepCosti();         // receipts statement
 HelpText registro();          // sale card
+HelpText expRegistro();       // sales export
 HelpText istruttori();        // staff and agents
 HelpText expIstruttori();     // staff export
 HelpText scadenzario();       // deadlines and appointments

@@ -4,10 +4,13 @@
 // opens its list), the box of a check box, the first line of a result list.
 // Usage: e2e_locate <form> <width> <height> <control>
 // frmScadenzarioCard is the scheduler with its card open, frmTrovaClienti the customer search
-// showing its results.
+// and frmImportaMagazzino the warehouse import showing their results.
 #include "common/core/recordfile.h"
 #include "customers/clienti.h"
 #include "customers/trovaclienti.h"
+#include "sales/importamagazzino.h"
+#include "sales/menuregistro.h"
+#include "sales/registro.h"
 #include "scheduler/scadenzario.h"
 #include "shell/avvio.h"
 #include "staff/darinnovare.h"
@@ -59,6 +62,9 @@ const struct {
     {"frmScadenzario", &make<TfrmScadenzario>, nullptr},
     {"frmScadenzarioCard", &make<TfrmScadenzario>, "btnApri"},
     {"frmTrovaClienti", &make<TfrmTrovaClienti>, "btnCerca"},
+    {"frmMenuRegistro", &make<TfrmMenuRegistro>, nullptr},
+    {"frmRegistro", &make<TfrmRegistro>, nullptr},
+    {"frmImportaMagazzino", &make<TfrmImportaMagazzino>, "btnCerca"},
 };
 
 QPoint clickPoint(QWidget* control)

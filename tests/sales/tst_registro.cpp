@@ -181,10 +181,10 @@ private slots:
     void emailChecksInOrder();
     void emailTarget_data();
     void emailTarget();
-    void commandsNotYetAvailable_data();
-    void commandsNotYetAvailable();
     void summariesGetTheOpenYear_data();
     void summariesGetTheOpenYear();
+    void commandsOpenTheirDialogs_data();
+    void commandsOpenTheirDialogs();
     void customerPickerAndFiscalCodeCheck();
     void pickedCustomerKeepsThePosition();
     void saleSearchPickLoadsTheRecord();
@@ -521,25 +521,6 @@ void TestRegistro::emailTarget()
     QCOMPARE(url.path(), address);
 }
 
-void TestRegistro::commandsNotYetAvailable_data()
-{
-    QTest::addColumn<QByteArray>("command");
-    for (const char* command : {"cmdTrova", "cmdEsporta", "impArticolo"}) {
-        QTest::newRow(command) << QByteArray(command);
-    }
-}
-
-// The search, the export and the warehouse import come with later versions.
-void TestRegistro::commandsNotYetAvailable()
-{
-    QFETCH(QByteArray, command);
-    Card card;
-    click(&card.form, command.constData());
-    QCOMPARE(card.platform.boxTexts(), QStringList{u8(notAvailableText)});
-    QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Information);
-    QVERIFY(card.platform.dialogClasses.isEmpty());
-}
-
 void TestRegistro::summariesGetTheOpenYear_data()
 {
     QTest::addColumn<QByteArray>("command");
@@ -580,6 +561,42 @@ void TestRegistro::summariesGetTheOpenYear()
         expected << QStringLiteral("lblAnno=2016");
     }
     QCOMPARE(seen, expected);
+}
+
+void TestRegistro::commandsOpenTheirDialogs_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("quantity");
+    QTest::newRow("search") << QByteArray("cmdTrova") << "TfrmTrovaRegistro" << "registro" << "";
+    QTest::newRow("export") << QByteArray("cmdEsporta") << "TfrmExpRegistro" << "" << "";
+    QTest::newRow("warehouse import") << QByteArray("impArticolo") << "TfrmImportaMagazzino" << "registro" << "1";
+}
+
+// The search and the warehouse import are told that the sale card opened them; the import starts
+// from a quantity of 1.
+void TestRegistro::commandsOpenTheirDialogs()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QString, dialog);
+    QFETCH(QString, tag);
+    QFETCH(QString, quantity);
+    Card card;
+    QString shownTag;
+    QString shownQuantity;
+    card.platform.dialogDriver = [&](QDialog* opened) {
+        if (auto* memory = opened->findChild<QLabel*>(QStringLiteral("lblMemory"))) {
+            shownTag = memory->text();
+        }
+        if (auto* edit = opened->findChild<QLineEdit*>(QStringLiteral("txtQuant"))) {
+            shownQuantity = edit->text();
+        }
+    };
+    click(&card.form, command.constData());
+    QCOMPARE(card.platform.dialogClasses, QStringList{dialog});
+    QCOMPARE(shownTag, tag);
+    QCOMPARE(shownQuantity, quantity);
     QVERIFY(card.platform.boxes.isEmpty());
 }
 

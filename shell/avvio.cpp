@@ -28,8 +28,7 @@ TfrmAvvio* frmAvvio = nullptr;
 
 namespace {
 
-// One tile: a large picture and a caption picture under it, both opening the same form. A tile
-// whose archive is not part of this version has no target.
+// One tile: a large picture and a caption picture under it, both opening the same form.
 struct LauncherTile {
     ClickablePicture* TfrmAvvio::*picture;
     ClickablePicture* TfrmAvvio::*caption;
@@ -129,14 +128,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
         column->addWidget(image, 0, Qt::AlignHCenter);
         column->addWidget(caption, 0, Qt::AlignHCenter);
         tiles->addLayout(column, i / TilesPerRow, i % TilesPerRow);
-        const auto open = [this, &tile] {
-            QWidget* target = tile.target ? tile.target() : nullptr;
-            if (target) {
-                swapForms(this, target);
-            } else {
-                showArchiveNotAvailable(this);
-            }
-        };
+        const auto open = [this, &tile] { swapForms(this, tile.target()); };
         connect(image, &ClickablePicture::clicked, this, open);
         connect(caption, &ClickablePicture::clicked, this, open);
     }

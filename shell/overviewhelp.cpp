@@ -39,18 +39,9 @@ HelpText avvio()
 
 QList<HelpText> manual()
 {
-    const HelpText thisVersion{
-        QStringLiteral("Contenuto della presente versione."),
-        {QStringLiteral("La presente versione del programma comprende l'accesso protetto da password, la schermata "
-                        "di avvio, l'Anagrafica Clienti completa (ricerca, elenco dei clienti da ricontattare, "
-                        "stampa, anteprima e PDF della scheda, esportazione in Microsoft Excel, file allegati e "
-                        "cartella del cliente) e i controlli del codice fiscale, della partita IVA, della carta di "
-                        "credito e dell'IBAN."),
-         QStringLiteral("Gli archivi Operatori e Agenti, Prodotti e Servizi, Scadenze e Appuntamenti, Registro "
-                        "Vendite e Statistiche Profitti, descritti nella panoramica che segue, non sono ancora "
-                        "disponibili: i relativi pulsanti avvisano che la funzione non \u00e8 disponibile nella "
-                        "presente versione del programma.")}};
-    return {thisVersion, avvio(), expClienti()};
+    return {avvio(),         registro(),       riepVendite(),    riepCosti(),     expClienti(),
+            expMagazzino(),  expRegistro(),    expIstruttori(),  expScadenzario(), expImminenti(),
+            expScadenze()};
 }
 
 }

@@ -39,9 +39,3 @@ void showNotAvailable(QWidget* parent)
     Platform::information(parent, QStringLiteral(
         "Attenzione: questa funzione non \u00e8 disponibile nella presente versione del programma."));
 }
-
-void showArchiveNotAvailable(QWidget* parent)
-{
-    Platform::information(parent, QStringLiteral(
-        "Attenzione: l'archivio richiesto non \u00e8 disponibile nella presente versione del programma."));
-}

@@ -11,7 +11,6 @@ void ReturnToLauncher(QWidget* form);
 // Swap between global forms: shows `target`, then hides `source`.
 void swapForms(QWidget* source, QWidget* target);
 
-// The notices of what this version does not hold yet (information boxes): a command whose
-// function is missing, and a start-screen tile whose archive is missing.
+// The notice of a function that is not there (an information box): what a door between archives
+// shows while nothing is installed behind it.
 void showNotAvailable(QWidget* parent);
-void showArchiveNotAvailable(QWidget* parent);

@@ -24,9 +24,6 @@
 // and the three ways the program ends.
 namespace {
 
-const QString NotAvailable = QStringLiteral(
-    "Attenzione: l'archivio richiesto non \u00e8 disponibile nella presente versione del programma.");
-
 QLabel* picture(const char* name)
 {
     auto* label = frmAvvio->findChild<QLabel*>(QLatin1String(name));
@@ -137,7 +134,7 @@ void TestAvvio::tilePictureAndCaptionAgree_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("caption");
-    // The class of the archive's long-lived form, or none while this version lacks the archive.
+    // The class of the long-lived form the tile shows.
     QTest::addColumn<QString>("archive");
     QTest::newRow("customers") << "imgClienti" << "btnClienti" << "TfrmClienti";
     QTest::newRow("staff") << "imgAgenti" << "btnAgenti" << "TfrmIstruttori";
@@ -156,27 +153,21 @@ void TestAvvio::tilePictureAndCaptionAgree()
     showStartScreen();
     QWidget* form = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!archive.isEmpty() && QLatin1String(window->metaObject()->className()) == archive) {
+        if (QLatin1String(window->metaObject()->className()) == archive) {
             form = window;
         }
     }
-    QCOMPARE(form != nullptr, !archive.isEmpty());
+    QVERIFY(form);
     QCOMPARE(::picture(picture.toLatin1().constData())->pixmap().size(), QSize(311, 185));
     QCOMPARE(::picture(caption.toLatin1().constData())->pixmap().size(), QSize(308, 38));
     for (const QString& name : {picture, caption}) {
         showStartScreen();
         m_platform->boxes.clear();
         QTest::mouseClick(::picture(name.toLatin1().constData()), Qt::LeftButton);
-        if (form) {
-            QVERIFY(form->isVisible());
-            QVERIFY(!frmAvvio->isVisible());
-            QVERIFY(m_platform->boxes.isEmpty());
-            form->hide();
-        } else {
-            QCOMPARE(m_platform->boxTexts(), QStringList{NotAvailable});
-            QCOMPARE(m_platform->lastBox().kind, Platform::BoxKind::Information);
-            QVERIFY(frmAvvio->isVisible());
-        }
+        QVERIFY(form->isVisible());
+        QVERIFY(!frmAvvio->isVisible());
+        QVERIFY(m_platform->boxes.isEmpty());
+        form->hide();
     }
 }
 

@@ -56,11 +56,21 @@ void TestOverviewHelp::overviewNamesDefaultPassword()
 
 void TestOverviewHelp::manualChapters()
 {
-    const QList<HelpText> chapters = HelpTexts::manual();
-    QCOMPARE(chapters.size(), 3);
-    QCOMPARE(chapters.at(0).title, QStringLiteral("Contenuto della presente versione."));
-    QCOMPARE(chapters.at(1).paragraphs, HelpTexts::avvio().paragraphs);
-    QCOMPARE(chapters.at(2).paragraphs, HelpTexts::expClienti().paragraphs);
+    QStringList titles;
+    for (const HelpText& chapter : HelpTexts::manual()) {
+        titles << chapter.title;
+    }
+    // The overview first; then every screen's help that the overview does not repeat, each once.
+    const QList<HelpText> screens = {HelpTexts::registro(),      HelpTexts::riepVendite(),  HelpTexts::riepCosti(),
+                                     HelpTexts::expClienti(),    HelpTexts::expMagazzino(), HelpTexts::expRegistro(),
+                                     HelpTexts::expIstruttori(), HelpTexts::expScadenzario(),
+                                     HelpTexts::expImminenti(),  HelpTexts::expScadenze()};
+    QStringList expected{HelpTexts::avvio().title};
+    for (const HelpText& screen : screens) {
+        expected << screen.title;
+    }
+    QCOMPARE(titles, expected);
+    QCOMPARE(HelpTexts::manual().first().paragraphs, HelpTexts::avvio().paragraphs);
 }
 
 QTEST_MAIN(TestOverviewHelp)

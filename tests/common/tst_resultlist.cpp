@@ -104,10 +104,10 @@ QPoint lineCentre(const ResultList* results, int row)
     return results->lstRecords->visualRect(results->lstRecords->model()->index(row, 0)).center();
 }
 
-// A list form on `spec`, shown and active as its opener leaves it.
-std::unique_ptr<ListForm> openList(const ListFormSpec& spec)
+// A list form of `design`, shown and active as its opener leaves it.
+std::unique_ptr<ListForm> openList(const ListFormSpec& design)
 {
-    auto form = std::make_unique<ListForm>(nullptr, spec);
+    auto form = std::make_unique<ListForm>(nullptr, design);
     form->show();
     QApplication::setActiveWindow(form.get());
     return form;

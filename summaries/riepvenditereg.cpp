@@ -4,35 +4,13 @@
 #include "common/core/layouts.h"
 #include "common/core/record.h"
 #include "common/ui/helptexts.h"
+#include "common/ui/salegridcolumns.h"
 
 #include <QLabel>
 
 #include <iterator>
 
 namespace {
-
-using enum Editing;
-
-// Grid column, on-screen header and width, editing, cell value, then the header cell and width
-// written to the file. The selection fields GiornoRit, MeseRit and AnnoRit are not shown.
-constexpr ExportColumn Columns[] = {
-    {"colDataRit", "Data vendita", 150, ReadOnly, {"DataRit"}, "Data vendita", 150},
-    {"colOraRit", "Ora vendita", 150, Editable, {"OraRit"}, "Ora vendita", 150},
-    {"colCodice", "Codice articolo", 180, ReadOnly, {"Codice"}, "Codice articolo", 200},
-    {"colTipologia", "Tipologia", 250, ReadOnly, {"Tipologia"}, "Tipologia", 250},
-    {"colDescrizione", "Descrizione", 300, ReadOnly, {"Descrizione"}, "Descrizione", 300},
-    {"colImporto", "Importo in euro", 150, ReadOnly, {"Importo"}, "Importo in euro", 200},
-    {"colConsegna", "Modalit\u00e0 di consegna", 250, ReadOnly, {"Consegna"}, "Modalit\u00e0 di consegna", 250},
-    {"colPagamento", "Modalit\u00e0 di pagamento", 250, ReadOnly, {"Pagamento"}, "Modalit\u00e0 di pagamento", 250},
-    {"colCliente", "Cognome e nome cliente", 250, ReadOnly, {"Cliente"}, "Cognome e nome cliente", 250},
-    {"colCodFisc", "Codice fiscale", 180, ReadOnly, {"CodFisc"}, "Codice fiscale", 200},
-    {"colZona", "Zona di appartenenza", 250, ReadOnly, {"Zona"}, "Zona di appartenenza", 250},
-    {"colRecapito", "Recapito preferenziale", 220, ReadOnly, {"Recapito"}, "Recapito preferenziale", 200},
-    {"colTelCel", "Tel. cellulare", 220, Editable, {"TelCel"}, "Tel. cellulare", 200},
-    {"colEmail", "Indirizzo e-mail", 250, ReadOnly, {"Email"}, "Indirizzo e-mail", 250},
-    {"colNote", "Note", 300, Editable, {"Note"}, "Note", 300},
-    {"colOperatore", "Operatore / Agente", 250, Editable, {"Operatore"}, "Operatore o agente", 250},
-};
 
 // The day list: position 0 is "01", position 30 is "31", the text a record's day is compared with.
 constexpr const char* Days[] = {
@@ -60,7 +38,7 @@ constexpr ExportScreen summaryScreen(const char* objectName, const char* caption
     return {
         .objectName = objectName,
         .caption = caption,
-        .columns = Columns,
+        .columns = SaleGridColumns,
         .layout = &Layouts::vendita,
         .recordPath = nullptr,
         .filter = nullptr,

@@ -10,8 +10,11 @@
 #include "common/ui/launcher.h"
 #include "common/ui/openurl.h"
 #include "common/ui/platform.h"
+#include "sales/expregistro.h"
+#include "sales/importamagazzino.h"
 #include "sales/saledate.h"
 #include "sales/stamparegistro.h"
+#include "sales/trovaregistro.h"
 
 #include <QFont>
 
@@ -200,7 +203,8 @@ const CardFormDesign& TfrmRegistro::tables()
          "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.",
          Action::Duplicate},
         {"cmdSalva", "Salva", G::None, Place::Bar, "Salva la scheda corrente in archivio.", Action::Save},
-        {"cmdTrova", "Trova", G::None, Place::Bar, "Trova una scheda in archivio.", Action::None, notYet},
+        {"cmdTrova", "Trova", G::None, Place::Bar, "Trova una scheda in archivio.", Action::None,
+         cardHandler(&TfrmRegistro::cmdTrovaClick)},
         {"cmdAnteprima", "Anteprima", G::None, Place::Bar, "Visualizza l'anteprima di stampa della scheda corrente.",
          Action::None, cardHandler(&TfrmRegistro::cmdAnteprimaClick)},
         {"cmdStampa", "Stampa", G::None, Place::Bar, "Stampa la scheda corrente.", Action::None,
@@ -211,7 +215,7 @@ const CardFormDesign& TfrmRegistro::tables()
         {"cmdAvanti", nullptr, G::Next, Place::Bar, "Visualizza la scheda successiva in archivio.", Action::Next},
         {"cmdUltimo", nullptr, G::Last, Place::Bar, "Visualizza l'ultima scheda in archivio.", Action::Last},
         {"cmdEsporta", "Esporta", G::None, Place::Bar, "Esporta le schede in archivio in un file di Microsoft Excel.",
-         Action::None, notYet},
+         Action::None, cardHandler(&TfrmRegistro::cmdEsportaClick)},
         {"cmdRiepGiornaliero", "G", G::None, Place::Bar, "Visualizza il riepilogo giornaliero delle vendite.",
          Action::None, notYet},
         {"cmdRiepMensile", "M", G::None, Place::Bar, "Visualizza il riepilogo mensile delle vendite.", Action::None,
@@ -226,7 +230,7 @@ const CardFormDesign& TfrmRegistro::tables()
         {"impOraRit", "Adesso", G::None, Place::Row, "Inserisci l'ora corrente.", Action::None,
          cardHandler(&TfrmRegistro::impOraRitClick)},
         {"impArticolo", "Magazzino", G::None, Place::Row, "Importa i dati dell'articolo dal magazzino.",
-         Action::None, notYet},
+         Action::None, cardHandler(&TfrmRegistro::impArticoloClick)},
         {"impCliente", "Clienti", G::None, Place::Row, "Importa i dati dall'archivio anagrafico dei clienti.",
          Action::None, cardHandler(&TfrmRegistro::impClienteClick)},
         {"btnCodFisc", nullptr, G::Check, Place::Row, "Controlla il codice fiscale.", Action::None,
@@ -317,6 +321,14 @@ void TfrmRegistro::impOraRitClick()
     listFields().setNow();
 }
 
+void TfrmRegistro::impArticoloClick()
+{
+    FreshDialog<TfrmImportaMagazzino>(this, [](TfrmImportaMagazzino& dialog) {
+        dialog.lblMemory->setText(QStringLiteral("registro"));
+        dialog.txtQuant->setText(QStringLiteral("1"));
+    });
+}
+
 void TfrmRegistro::impClienteClick()
 {
     ArchiveDialogs::openPicker(this, ArchiveDialogs::Picker::Customers, QStringLiteral("registro"));
@@ -349,6 +361,17 @@ void TfrmRegistro::cmdEmailClick()
     // Percent-encoded, so that an ampersand, a number sign or an accented letter in the name or the
     // description stays inside the body instead of ending it.
     TMisc::Open(mailtoTarget(controlText(QStringLiteral("txtEmail")), QStringLiteral("Conferma acquisto"), body));
+}
+
+void TfrmRegistro::cmdTrovaClick()
+{
+    FreshDialog<TfrmTrovaRegistro>(
+        this, [](TfrmTrovaRegistro& dialog) { dialog.lblMemory->setText(QStringLiteral("registro")); });
+}
+
+void TfrmRegistro::cmdEsportaClick()
+{
+    FreshDialog<TfrmExpRegistro>(this);
 }
 
 void TfrmRegistro::cmdAnteprimaClick()

@@ -34,9 +34,12 @@ private:
 
     void impRitiroClick();
     void impOraRitClick();
+    void impArticoloClick();
     void impClienteClick();
     void btnCodFiscClick();
     void cmdEmailClick();
+    void cmdTrovaClick();
+    void cmdEsportaClick();
     void cmdAnteprimaClick();
     void cmdStampaClick();
     void cmdGuidaClick();

@@ -77,6 +77,14 @@ constexpr const char* ExpMagazzino[] = {
     ExportSave,
 };
 
+constexpr const char* ExpRegistro[] = {
+    "Il pulsante Esporta archivio consente di esportare il Registro annuale delle vendite in un foglio di lavoro di "
+    "Microsoft Excel, che potr\u00e0 essere aperto con qualsiasi software in grado di gestire i file in formato .XLS "
+    "(ad esempio, Open Office, Libre Office o Microsoft Office).",
+    ExportStep,
+    ExportSave,
+};
+
 constexpr const char* Istruttori[] = {
     "L'archivio Operatori e Agenti conserva i dati dei dipendenti e di tutte le persone che collaborano con "
     "l'azienda. Come l'Anagrafica Clienti, offre l'invio di messaggi di posta elettronica e la verifica di codice "
@@ -229,6 +237,10 @@ HelpText menuRegistro()
 }
 HelpText riepCosti() { return makeHelp("Applicazione Riepilogo profitti.", {RiepCosti}); }
 HelpText registro() { return makeHelp("Applicazione Registro vendite.", {RegistroComune, RegistroRiepiloghi}); }
+HelpText expRegistro()
+{
+    return makeHelp("Esportazione Registro vendite in Microsoft Excel.", {ExpRegistro});
+}
 HelpText istruttori() { return makeHelp("Applicazione Operatori e Agenti.", {Istruttori}); }
 HelpText expIstruttori()
 {

@@ -24,6 +24,7 @@ HelpText expMagazzino();      // warehouse export
 HelpText menuRegistro();      // sales register and receipts statement
 HelpText riepCosti();         // receipts statement
 HelpText registro();          // sale card
+HelpText expRegistro();       // sales export
 HelpText istruttori();        // staff and agents
 HelpText expIstruttori();     // staff export
 HelpText scadenzario();       // deadlines and appointments

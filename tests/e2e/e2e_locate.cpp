@@ -4,10 +4,12 @@
 // opens its list), the box of a check box, the first line of a result list.
 // Usage: e2e_locate <form> <width> <height> <control>
 // frmScadenzarioCard is the scheduler with its card open, frmTrovaClienti the customer search
-// showing its results, frmValoreTotaleList the per-customer summary showing its list.
+// and frmImportaMagazzino the warehouse import showing their results, frmValoreTotaleList the
+// per-customer summary showing its list.
 #include "common/core/recordfile.h"
 #include "customers/clienti.h"
 #include "customers/trovaclienti.h"
+#include "sales/importamagazzino.h"
 #include "sales/menuregistro.h"
 #include "sales/registro.h"
 #include "scheduler/inseriscisca.h"
@@ -88,6 +90,7 @@ const struct {
     {"frmTrovaClienti", &make<TfrmTrovaClienti>, "btnCerca"},
     {"frmMenuRegistro", &make<TfrmMenuRegistro>, nullptr},
     {"frmRegistro", &make<TfrmRegistro>, nullptr},
+    {"frmImportaMagazzino", &make<TfrmImportaMagazzino>, "btnCerca"},
     {"frmInserisciSca", &make<TfrmInserisciSca>, nullptr},
     {"frmValoreTotale", &make<TfrmValoreTotale>, nullptr},
     {"frmValoreTotaleList", &makeSummaryOfCode, "btnApri"},

@@ -165,6 +165,8 @@ private slots:
     void emailTarget();
     void commandsNotYetAvailable_data();
     void commandsNotYetAvailable();
+    void commandsOpenTheirDialogs_data();
+    void commandsOpenTheirDialogs();
     void customerPickerAndFiscalCodeCheck();
     void pickedCustomerKeepsThePosition();
     void saleSearchPickLoadsTheRecord();
@@ -504,13 +506,12 @@ void TestRegistro::emailTarget()
 void TestRegistro::commandsNotYetAvailable_data()
 {
     QTest::addColumn<QByteArray>("command");
-    for (const char* command : {"cmdTrova", "cmdEsporta", "cmdRiepGiornaliero", "cmdRiepMensile", "cmdRiepAnnuale",
-                                "impArticolo"}) {
+    for (const char* command : {"cmdRiepGiornaliero", "cmdRiepMensile", "cmdRiepAnnuale"}) {
         QTest::newRow(command) << QByteArray(command);
     }
 }
 
-// The search, the export, the summaries and the warehouse import come with later versions.
+// The summaries come with a later version.
 void TestRegistro::commandsNotYetAvailable()
 {
     QFETCH(QByteArray, command);
@@ -519,6 +520,43 @@ void TestRegistro::commandsNotYetAvailable()
     QCOMPARE(card.platform.boxTexts(), QStringList{u8(notAvailableText)});
     QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Information);
     QVERIFY(card.platform.dialogClasses.isEmpty());
+}
+
+void TestRegistro::commandsOpenTheirDialogs_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("quantity");
+    QTest::newRow("search") << QByteArray("cmdTrova") << "TfrmTrovaRegistro" << "registro" << "";
+    QTest::newRow("export") << QByteArray("cmdEsporta") << "TfrmExpRegistro" << "" << "";
+    QTest::newRow("warehouse import") << QByteArray("impArticolo") << "TfrmImportaMagazzino" << "registro" << "1";
+}
+
+// The search and the warehouse import are told that the sale card opened them; the import starts
+// from a quantity of 1.
+void TestRegistro::commandsOpenTheirDialogs()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QString, dialog);
+    QFETCH(QString, tag);
+    QFETCH(QString, quantity);
+    Card card;
+    QString shownTag;
+    QString shownQuantity;
+    card.platform.dialogDriver = [&](QDialog* opened) {
+        if (auto* memory = opened->findChild<QLabel*>(QStringLiteral("lblMemory"))) {
+            shownTag = memory->text();
+        }
+        if (auto* edit = opened->findChild<QLineEdit*>(QStringLiteral("txtQuant"))) {
+            shownQuantity = edit->text();
+        }
+    };
+    click(&card.form, command.constData());
+    QCOMPARE(card.platform.dialogClasses, QStringList{dialog});
+    QCOMPARE(shownTag, tag);
+    QCOMPARE(shownQuantity, quantity);
+    QVERIFY(card.platform.boxes.isEmpty());
 }
 
 // The customer picker and the fiscal-code check live with the customers: the card opens them

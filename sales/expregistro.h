@@ -1,0 +1,13 @@
+#pragma once
+
+#include "common/ui/exportgrid.h"
+
+// The sales export: the sales of the year the sale card has open, in a grid, exported to
+// Registro_Vendite.xls.
+class TfrmExpRegistro : public ExportForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmExpRegistro(QWidget* owner);
+};

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Installs the program into a temporary folder beside a customer file, a warehouse file and the
+# current year's sales file holding one sale, starts it in an X server, logs in, opens the sales
+# register for the year, picks the customer through the customer search, imports a product with
+# a stock decrease of 2 and saves. Then reads the files byte by byte: one sale appended to
+# <year>.ven, and in Magazzino.pro only the stock and the value of that product changed.
+set -euo pipefail
+source "$(dirname "$0")/e2e_session.sh" "$1" "$2"
+year="$(date +%Y)"
+months=(Gennaio Febbraio Marzo Aprile Maggio Giugno Luglio Agosto Settembre Ottobre Novembre Dicembre)
+month_name="${months[$((10#$(date +%m) - 1))]}"
+
+# Fixture bytes written by hand: a text field is its length byte, then its bytes.
+# put <file> <offset> <text>
+put() { printf "\\x$(printf %02x "${#3}")%s" "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+
+customers="$home/Clienti.pro"
+truncate -s 3372 "$customers"
+put "$customers" 0 "Bianchi Anna"
+put "$customers" 138 "Ufficio"
+put "$customers" 300 "Contanti"
+put "$customers" 613 "3331234567"
+put "$customers" 675 "anna@example.it"
+put "$customers" 726 "BNCNNA70A41F205X"
+put "$customers" 1310 "Nord"
+
+# Two products of 4,874 bytes; the first one's stock "10" stands over the remnant of "1000000".
+products="$home/Magazzino.pro"
+truncate -s $((2 * 4874)) "$products"
+put "$products" 0 "AAA-1"
+put "$products" 31 "Divani"
+put "$products" 1035 "Divano tre posti"
+put "$products" 1639 "2,50"
+put "$products" 1655 "25,00"
+put "$products" 2173 "800,00"
+put "$products" 2192 "976,00"
+put "$products" 2459 "1000000"
+put "$products" 2459 "10"
+put "$products" 2615 "Esposizione"
+put "$products" 4874 "ZZZ-9"
+put "$products" $((4874 + 1035)) "Sedia"
+put "$products" $((4874 + 2459)) "4"
+cp "$products" "$work/expected.pro"
+put "$work/expected.pro" 2459 "8"
+put "$work/expected.pro" 1655 "20,00"
+
+sales="$home/$year.ven"
+truncate -s 1517 "$sales"
+put "$sales" 14 "$year"
+put "$sales" 19 "02/01/$year"
+put "$sales" 42 "OLD-1"
+put "$sales" 893 "Rossi Mario"
+fixture="$(od -An -tu1 -v "$sales")"
+
+start_program
+menu="$(open_archive imgRegistro ' Morvane - Registro vendite e riepilogo profitti')"
+click frmMenuRegistro "$menu" btnApriFatture
+card="$(wait_window " Morvane - Registro vendite anno $year")" || fail "the register of $year did not open"
+focus "$card"
+
+click frmRegistro "$card" impCliente
+search="$(wait_window ' Trova clienti in archivio')" || fail "the customer search did not open"
+focus "$search"
+click frmTrovaClienti "$search" btnCerca
+click frmTrovaClienti "$search" lstRecords 2
+wait_gone ' Trova clienti in archivio' || fail "the customer search did not close after the pick"
+focus "$card"
+
+click frmRegistro "$card" impArticolo
+import="$(wait_window ' Importa articoli da magazzino')" || fail "the warehouse import did not open"
+focus "$import"
+click frmImportaMagazzino "$import" btnCerca
+click frmImportaMagazzino "$import" lstRecords
+click frmImportaMagazzino "$import" txtQuant
+# The quantity edit takes digits, the comma, the arrows and Backspace: the opener's "1" goes.
+xdotool key Right Right BackSpace BackSpace
+xdotool type --delay 30 '2'
+click frmImportaMagazzino "$import" btnAggiorna
+wait_gone ' Importa articoli da magazzino' || fail "the warehouse import did not close after the import"
+focus "$card"
+
+click frmRegistro "$card" cmdSalva
+confirm_box "saving"
+
+cmp -s "$products" "$work/expected.pro" || {
+    cmp -l "$products" "$work/expected.pro" | head -20 >&2
+    fail "Magazzino.pro: more or other bytes changed than the first product's stock and value"
+}
+
+size="$(stat -c %s "$sales")"
+[ "$size" -eq $((2 * 1517)) ] || fail "$year.ven is $size bytes, expected the fixture and one appended sale"
+[ "$(od -An -tu1 -v -N 1517 "$sales")" = "$fixture" ] || fail "the fixture sale changed"
+
+# The text of a field of the appended sale: its length byte, then that many bytes (ASCII here).
+text() {
+    local length
+    length="$(od -An -tu1 -j $((1517 + $1)) -N 1 "$sales" | tr -d ' ')"
+    dd if="$sales" bs=1 skip=$((1517 + $1 + 1)) count="$length" status=none
+}
+expect_text() { local got; got="$(text "$1")"; [ "$got" = "$2" ] || fail "$3: got [$got], expected [$2]"; }
+
+expect_text 0 "$(date +%d)" "GiornoRit: today"
+expect_text 3 "$month_name" "MeseRit"
+expect_text 14 "$year" "AnnoRit"
+expect_text 19 "$(date +%d/%m/%Y)" "DataRit"
+[[ "$(text 36)" =~ ^[0-9]{2}:[0-9]{2}$ ]] || fail "OraRit: got [$(text 36)]"
+[ "$(text 36)" = "$(text 30):$(text 33)" ] || fail "OraRit does not join OreRit and MinutiRit"
+expect_text 42 "AAA-1" "Codice imported"
+expect_text 73 "Divani" "Tipologia imported"
+expect_text 124 "Divano tre posti" "Descrizione imported"
+expect_text 375 "976,00" "Importo: the price with VAT"
+expect_text 642 "Contanti" "Pagamento: the customer's payment method"
+expect_text 893 "Bianchi Anna" "Cliente picked"
+expect_text 944 "BNCNNA70A41F205X" "CodFisc picked"
+expect_text 961 "Nord" "Zona picked"
+expect_text 1012 "Ufficio" "Recapito picked"
+expect_text 1063 "3331234567" "TelCel picked"
+expect_text 1094 "anna@example.it" "Email picked"
+
+echo "PASS: a sale was saved with a picked customer and an imported product whose stock went down by 2"

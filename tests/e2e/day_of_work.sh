@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A day of work in one run of the installed program, in an X server: a customer and a product
 # saved on their cards, a sale of that product to that customer on the sale card (the customer
-# picked through the search), an appointment for the customer from the customer card, the
+# picked through the search, the product imported from the warehouse with its stock decreased),
+# an appointment for the customer from the customer card, the
 # customer's sales summary and the receipts statement of the day, both printed to PDF files whose
 # text shows the sale. Then every file the day wrote is checked byte by byte with a decoder of the
 # script's own. The year's sales file already holds a sale of another customer on another day,
@@ -36,6 +37,29 @@ earlier_sale=(GiornoRit 0 "${earlier:0:2}" MeseRit 3 Gennaio AnnoRit 14 "$year" 
     OreRit 30 09 MinutiRit 33 15 OraRit 36 09:15 Codice 42 ART-001 Tipologia 73 Trapano Importo 375 50,00
     Cliente 893 'Bianchi Anna' CodFisc 944 BNCNNA70A41F205X)
 for ((i = 0; i < ${#earlier_sale[@]}; i += 3)); do put "$sales" "${earlier_sale[i + 1]}" "${earlier_sale[i + 2]}"; done
+
+# The files are checked record by record: each record is rebuilt from the texts expected in its
+# fields (zeros elsewhere) and must equal the stored bytes; each field is first compared by name so
+# that a difference says which field holds it.
+# check_record <file> <record size> <record number> (<field> <offset> <text>)...
+check_record() {
+    local file="$1" size="$2" number="$3" expected="$work/expected.rec" got differ
+    shift 3
+    head -c "$size" /dev/zero >"$expected"
+    while [ $# -gt 0 ]; do
+        got="$(record_field "$file" "$size" "$number" "$2")"
+        [ "$got" = "$3" ] || fail "$(basename "$file") record $number, $1 at $2: got [$got], expected [$3]"
+        put "$expected" "$2" "$3"
+        shift 3
+    done
+    differ="$(cmp "$expected" <(dd if="$file" bs="$size" skip=$((number - 1)) count=1 status=none) 2>&1 || true)"
+    [ -z "$differ" ] || fail "$(basename "$file") record $number differs outside its expected fields: $differ"
+}
+check_size() {
+    local size
+    size="$(stat -c %s "$1")"
+    [ "$size" -eq $(($2 * $3)) ] || fail "$(basename "$1") is $size bytes, expected $3 records of $2"
+}
 
 # Leaves the archive window $2 (its form $1) through its button $3 and gives the start screen's
 # window back, focused.
@@ -78,8 +102,14 @@ done
 click frmMagazzino "$card" cmdSalva
 confirm_box "saving the product"
 leave frmMagazzino "$card" cmdEsci
+# What the card stored, but for the stock and its value, which the sale changes.
+product=(Codice 0 ART-001 Tipologia 31 Trapano Marca 282 Bosch Descrizione 1035 'Trapano a percussione'
+    Costo 1639 2,50 Prezzo 2173 10,00 PercIva 2189 22 Prezzo_con_Iva 2192 12,20 Sottoscorta 2475 0)
+check_size "$home/Magazzino.pro" "$product_record" 1
+check_record "$home/Magazzino.pro" "$product_record" 1 "${product[@]}" Giacenza 2459 3 Valore 1655 7,50
 
-# 3. The sale, on the sale card of this year, dated and timed now by the card.
+# 3. The sale, on the sale card of this year, dated and timed now by the card: the customer picked
+# through the search, the product imported from the warehouse with its stock decreased by one.
 menu="$(open_tile "$start" imgRegistro ' Morvane - Registro vendite e riepilogo profitti')"
 sale_opened="$(date +%s)"
 click frmMenuRegistro "$menu" btnApriFatture
@@ -92,12 +122,17 @@ click frmTrovaClienti "$search" btnCerca
 click frmTrovaClienti "$search" lstRecords 2
 wait_gone ' Trova clienti in archivio' || fail "the customer search did not close after the pick"
 focus "$card"
-for typed in 'txtCodice:ART-001' 'txtTipologia:Trapano' 'txtDescrizione:Trapano a percussione'; do
-    click frmRegistro "$card" "${typed%%:*}"
-    xdotool type --delay 30 "${typed#*:}"
-done
-click frmRegistro "$card" txtImporto
-retype '12,2'
+click frmRegistro "$card" impArticolo
+import="$(wait_window ' Importa articoli da magazzino')" || fail "the warehouse import did not open"
+focus "$import"
+click frmImportaMagazzino "$import" txtCodice
+xdotool type --delay 30 'art'
+click frmImportaMagazzino "$import" btnCerca
+click frmImportaMagazzino "$import" lstRecords
+# The sale card opens the import with a quantity of 1: that much leaves the stock.
+click frmImportaMagazzino "$import" btnAggiorna
+wait_gone ' Importa articoli da magazzino' || fail "the warehouse import did not close after the import"
+focus "$card"
 click frmRegistro "$card" txtOperatore
 xdotool type --delay 30 'Verdi Luca'
 click frmRegistro "$card" cmdSalva
@@ -182,39 +217,15 @@ focus "$filter"
 click frmMenuRiepCosti "$filter" btnEsci
 kill -0 "$app" 2>/dev/null || fail "the program ended during the day"
 
-# 7. Every file, record by record: each record is rebuilt from the texts expected in its fields
-# (zeros elsewhere) and must equal the stored bytes; each field is first compared by name so that
-# a difference says which field holds it.
-# check_record <file> <record size> <record number> (<field> <offset> <text>)...
-check_record() {
-    local file="$1" size="$2" number="$3" expected="$work/expected.rec" got differ
-    shift 3
-    head -c "$size" /dev/zero >"$expected"
-    while [ $# -gt 0 ]; do
-        got="$(record_field "$file" "$size" "$number" "$2")"
-        [ "$got" = "$3" ] || fail "$(basename "$file") record $number, $1 at $2: got [$got], expected [$3]"
-        put "$expected" "$2" "$3"
-        shift 3
-    done
-    differ="$(cmp "$expected" <(dd if="$file" bs="$size" skip=$((number - 1)) count=1 status=none) 2>&1 || true)"
-    [ -z "$differ" ] || fail "$(basename "$file") record $number differs outside its expected fields: $differ"
-}
-check_size() {
-    local size
-    size="$(stat -c %s "$1")"
-    [ "$size" -eq $(($2 * $3)) ] || fail "$(basename "$1") is $size bytes, expected $3 records of $2"
-}
-
+# 7. Every file, record by record.
 check_size "$home/Clienti.pro" "$customer_record" 1
 check_record "$home/Clienti.pro" "$customer_record" 1 \
     Cliente 0 "$customer" Recapito 138 0612345678 Estremi 300 Contanti TelCel 613 3331234567 \
     CodFisc 726 "$code" Zona 1310 Centro Ricontatta 1863 No
 
+# The sale took one of the three in stock, and its value with it.
 check_size "$home/Magazzino.pro" "$product_record" 1
-check_record "$home/Magazzino.pro" "$product_record" 1 \
-    Codice 0 ART-001 Tipologia 31 Trapano Marca 282 Bosch Descrizione 1035 'Trapano a percussione' \
-    Costo 1639 2,50 Valore 1655 7,50 Prezzo 2173 10,00 PercIva 2189 22 Prezzo_con_Iva 2192 12,20 \
-    Giacenza 2459 3 Sottoscorta 2475 0
+check_record "$home/Magazzino.pro" "$product_record" 1 "${product[@]}" Giacenza 2459 2 Valore 1655 5,00
 
 check_size "$sales" "$sale_record" 2
 check_record "$sales" "$sale_record" 1 "${earlier_sale[@]}"

@@ -2,11 +2,11 @@
 # A day of work in one run of the installed program, in an X server: a customer and a product
 # saved on their cards, a sale of that product to that customer on the sale card (the customer
 # picked through the search, the product imported from the warehouse with its stock decreased),
-# an appointment for the customer from the customer card, the
-# customer's sales summary and the receipts statement of the day, both printed to PDF files whose
-# text shows the sale. Then every file the day wrote is checked byte by byte with a decoder of the
-# script's own. The year's sales file already holds a sale of another customer on another day,
-# which the statement of the day leaves out.
+# an appointment for the customer from the customer card, the customer's sales summary and the
+# receipts statement of the day, both printed to PDF files whose text shows the sale. Then every
+# file the day wrote is checked byte by byte with a decoder of the script's own. The year's sales
+# file already holds a sale of another customer on another day, which the statement of the day
+# leaves out.
 set -euo pipefail
 more_tools=pdftotext
 # The sale card's command bar is 1766 pixels wide at the least, wider than 1600: its "Esci" would
@@ -27,11 +27,10 @@ product_record=4874
 sale_record=1517
 schedule_record=1368
 
-# The earlier sale, written by hand: a text field is its length byte, then its bytes.
+# The earlier sale, written by hand.
 earlier="01/01/$year"
 [ "$(date +%d/%m)" = "01/01" ] && earlier="02/01/$year"
 sales="$home/$year.ven"
-put() { printf "\\x$(printf %02x "${#3}")%s" "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
 truncate -s "$sale_record" "$sales"
 earlier_sale=(GiornoRit 0 "${earlier:0:2}" MeseRit 3 Gennaio AnnoRit 14 "$year" DataRit 19 "$earlier"
     OreRit 30 09 MinutiRit 33 15 OraRit 36 09:15 Codice 42 ART-001 Tipologia 73 Trapano Importo 375 50,00
@@ -115,13 +114,7 @@ sale_opened="$(date +%s)"
 click frmMenuRegistro "$menu" btnApriFatture
 card="$(wait_window " Morvane - Registro vendite anno $year")" || fail "the sale card of $year did not open"
 focus "$card"
-click frmRegistro "$card" impCliente
-search="$(wait_window ' Trova clienti in archivio')" || fail "the customer search did not open from the sale card"
-focus "$search"
-click frmTrovaClienti "$search" btnCerca
-click frmTrovaClienti "$search" lstRecords 2
-wait_gone ' Trova clienti in archivio' || fail "the customer search did not close after the pick"
-focus "$card"
+pick_first_customer frmRegistro "$card" impCliente
 click frmRegistro "$card" impArticolo
 import="$(wait_window ' Importa articoli da magazzino')" || fail "the warehouse import did not open"
 focus "$import"

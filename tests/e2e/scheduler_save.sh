@@ -9,10 +9,6 @@ source "$(dirname "$0")/e2e_session.sh" "$1" "$2"
 year="$(date +%Y)"
 today="$(date +%d/%m/%Y)"
 
-# Fixture bytes written by hand: a text field is its length byte, then its bytes.
-# put <file> <offset> <text>
-put() { printf "\\x$(printf %02x "${#3}")%s" "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
-
 customers="$home/Clienti.pro"
 truncate -s 3372 "$customers"
 put "$customers" 0 "Bianchi Anna"
@@ -50,13 +46,7 @@ choose frmScadenzarioCard "$card" txtMese Mar
 click frmScadenzarioCard "$card" txtAvviso
 xdotool type --delay 30 '2'
 
-click frmScadenzarioCard "$card" impPag
-search="$(wait_window ' Trova clienti in archivio')" || fail "the customer search did not open"
-focus "$search"
-click frmTrovaClienti "$search" btnCerca
-click frmTrovaClienti "$search" lstRecords 2
-wait_gone ' Trova clienti in archivio' || fail "the customer search did not close after the pick"
-focus "$card"
+pick_first_customer frmScadenzarioCard "$card" impPag
 
 click frmScadenzarioCard "$card" txtDettagli
 xdotool type --delay 30 'Visita di controllo'

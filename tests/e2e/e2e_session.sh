@@ -23,17 +23,19 @@ trap cleanup EXIT
 cmake --install "$build" --prefix "$work/Morvane" >/dev/null
 home="$work/Morvane"
 
-display=90
-while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 "${screen_size:-1600x1000x24}" -nolisten tcp >/dev/null 2>&1 &
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The X server picks a free display itself and writes its number once it accepts connections:
+# sessions of several builds on one machine never share a display, and the program never starts
+# before its server is up.
+Xvfb -displayfd 3 -screen 0 "${screen_size:-1600x1000x24}" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=":$display"
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "the X server did not start"
+export DISPLAY=":$(tr -d '\n' <"$work/display")"
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Prints the id of the visible window whose title is exactly $1.
 wait_window() {
@@ -120,7 +122,9 @@ open_tile() {
 # Logs in and clicks the start screen's tile $1; prints the window id of the archive whose title
 # is $2, focused.
 open_archive() {
-    open_tile "$(log_in)" "$1" "$2"
+    local start
+    start="$(log_in)" || exit 1
+    open_tile "$start" "$1" "$2"
 }
 
 # Clicks the customer picker $3 of the form $1 in the window $2, searches the whole customer file

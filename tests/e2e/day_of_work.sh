@@ -167,7 +167,7 @@ text="$(print_to_text)"
 line="Data: $sale_date  Ora: $sale_time  Cod. art. ART-001  € 12,20  Tipo: Trapano  Trapano a percussione"
 expect_printed "$text" "Vendite effettuate al cliente con codice fiscale $code   -   Totale importi: € 12,20" "the summary"
 expect_printed "$text" "$line" "the summary"
-grep -q BNCNNA70A41F205X <<<"$text" && fail "the summary lists another customer's sale"
+grep -qF "$earlier" <<<"$text" && fail "the summary lists the other customer's sale of $earlier"
 focus "$dialog"
 click frmValoreTotaleList "$dialog" btnChiudi
 wait_gone ' Riepilogo vendite concluse con il cliente' || fail "the sales summary did not close"
@@ -203,12 +203,12 @@ expect_printed "$text" "Riepilogo profitti   -   C.F. cliente:  - - -" "the stat
 expect_printed "$text" "$line" "the statement"
 expect_printed "$text" "INTERVALLO SELEZIONATO:    Dal   $sale_date   al   $sale_date" "the statement"
 expect_printed "$text" "TOTALE PROFITTI:           € 12,20" "the statement"
-grep -q "$earlier" <<<"$text" && fail "the statement of $sale_date lists the sale of $earlier"
+grep -qF "$earlier" <<<"$text" && fail "the statement of $sale_date lists the sale of $earlier"
 focus "$statement"
 click frmRiepCosti "$statement" btnEsci
 focus "$filter"
 click frmMenuRiepCosti "$filter" btnEsci
-kill -0 "$app" 2>/dev/null || fail "the program ended during the day"
+wait_window ' Morvane' >/dev/null || fail "the start screen did not come back at the end of the day"
 
 # 7. Every file, record by record.
 check_size "$home/Clienti.pro" "$customer_record" 1

@@ -6,6 +6,7 @@
 #include "common/core/recordfile.h"
 #include "common/ui/editconventions.h"
 #include "common/ui/platform.h"
+#include "common/ui/productcriteria.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -27,25 +28,12 @@ constexpr LinePiece Pieces[] = {
     freePiece("Giacenza"),
 };
 
-constexpr SearchCriterion Criteria[] = {
-    {"txtCodice", "Codice articolo:", "Codice"},
-    {"txtTipologia", "Tipologia:", "Tipologia"},
-    {"txtMarca", "Marca:", "Marca"},
-    {"txtModello", "Modello:", "Modello"},
-    {"txtDescrizione", "Descrizione:", "Descrizione"},
-    {"txtAccessori", "Accessori:", "Accessori"},
-    {"txtFornitore", "Fornitore:", "Fornitore"},
-    {"txtDocumento", "Estremi documento di acquisto:", "Documento"},
-    {"txtCollocazione", "Collocazione in magazzino:", "Collocazione"},
-    {"txtNote", "Note:", "Note"},
-};
-
 const SearchSpec Spec{
     "frmImportaMagazzino",
     " Importa articoli da magazzino",
     &Layouts::articolo,
     &ArchiveFiles::magazzinoPath,
-    Criteria,
+    ProductCriteria,
     &ImportListLine,
     "Il presente elenco contiene ",
     "Riepilogo articoli in magazzino",

@@ -37,6 +37,10 @@ unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+# Fixture bytes written by hand: a text field is its length byte, then its bytes.
+# put <file> <offset> <text>
+put() { printf "\\x$(printf %02x "${#3}")%s" "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+
 # Prints the id of the visible window whose title is exactly $1.
 wait_window() {
     local wid
@@ -87,6 +91,19 @@ confirm_box() {
     focus "$box"
     xdotool key Return
     sleep 0.5
+}
+
+# Clicks the control $3 of form $1 (window $2) that opens the customer search, lists every
+# customer, double-clicks the first and gives the focus back to window $2.
+pick_first_customer() {
+    local search
+    click "$1" "$2" "$3"
+    search="$(wait_window ' Trova clienti in archivio')" || fail "the customer search did not open"
+    focus "$search"
+    click frmTrovaClienti "$search" btnCerca
+    click frmTrovaClienti "$search" lstRecords 2
+    wait_gone ' Trova clienti in archivio' || fail "the customer search did not close after the pick"
+    focus "$2"
 }
 
 # In the script's own shell, not in a command substitution: the cleanup ends the program.

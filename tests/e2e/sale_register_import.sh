@@ -10,10 +10,6 @@ year="$(date +%Y)"
 months=(Gennaio Febbraio Marzo Aprile Maggio Giugno Luglio Agosto Settembre Ottobre Novembre Dicembre)
 month_name="${months[$((10#$(date +%m) - 1))]}"
 
-# Fixture bytes written by hand: a text field is its length byte, then its bytes.
-# put <file> <offset> <text>
-put() { printf "\\x$(printf %02x "${#3}")%s" "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
-
 customers="$home/Clienti.pro"
 truncate -s 3372 "$customers"
 put "$customers" 0 "Bianchi Anna"
@@ -58,13 +54,7 @@ click frmMenuRegistro "$menu" btnApriFatture
 card="$(wait_window " Morvane - Registro vendite anno $year")" || fail "the register of $year did not open"
 focus "$card"
 
-click frmRegistro "$card" impCliente
-search="$(wait_window ' Trova clienti in archivio')" || fail "the customer search did not open"
-focus "$search"
-click frmTrovaClienti "$search" btnCerca
-click frmTrovaClienti "$search" lstRecords 2
-wait_gone ' Trova clienti in archivio' || fail "the customer search did not close after the pick"
-focus "$card"
+pick_first_customer frmRegistro "$card" impCliente
 
 click frmRegistro "$card" impArticolo
 import="$(wait_window ' Importa articoli da magazzino')" || fail "the warehouse import did not open"

@@ -114,6 +114,7 @@ private slots:
     void importsActOnTheSelectedLine();
     void noLineSelectedWarns();
     void doubleClickImportsNothing();
+    void quantityEditKeys();
 };
 
 void TestImportaMagazzino::stockArithmetic_data()
@@ -327,6 +328,29 @@ void TestImportaMagazzino::doubleClickImportsNothing()
     QVERIFY(s.form.isVisible());
     QCOMPARE(s.card("txtCodice"), QString());
     QCOMPARE(s.form.lblCodice->text(), QStringLiteral("SED-1"));
+}
+
+// Digits and the comma only, six characters at most; Return moves to the decrease without pressing
+// it, and leaving writes the quantity in its shortest form.
+void TestImportaMagazzino::quantityEditKeys()
+{
+    Import s(product(Chair));
+    QApplication::setActiveWindow(&s.form);
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    s.form.txtQuant->clear();
+    s.form.txtQuant->setFocus();
+    QTest::keyClicks(s.form.txtQuant, QStringLiteral("1a2.,5067"));
+    QCOMPARE(s.form.txtQuant->text(), QStringLiteral("12,506"));
+    QTest::keyClick(s.form.txtQuant, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), s.form.btnAggiorna);
+    QCOMPARE(s.form.txtQuant->text(), QStringLiteral("12,506"));
+    QVERIFY(s.reg.platform.boxes.isEmpty());
+    QCOMPARE(TestFiles::read(s.path), product(Chair));
+
+    s.form.txtQuant->setText(QStringLiteral("2,50"));
+    s.form.txtQuant->setFocus();
+    s.form.btnNonAggiornare->setFocus();
+    QCOMPARE(s.form.txtQuant->text(), QStringLiteral("2,5"));
 }
 
 QTEST_MAIN(TestImportaMagazzino)

@@ -144,19 +144,6 @@ open_archive() {
     open_tile "$start" "$1" "$2"
 }
 
-# Clicks the customer picker $3 of the form $1 in the window $2, searches the whole customer file
-# and picks the first line with a double click; the window $2 has the focus back.
-pick_first_customer() {
-    local search
-    click "$1" "$2" "$3"
-    search="$(wait_window ' Trova clienti in archivio')" || fail "the customer search did not open from $3"
-    focus "$search"
-    click frmTrovaClienti "$search" btnCerca
-    click frmTrovaClienti "$search" lstRecords 2
-    wait_gone ' Trova clienti in archivio' || fail "the customer search did not close after the pick"
-    focus "$2"
-}
-
 # Empties the edit under the pointer and types $1. The number edits let only digits, the comma,
 # the arrows and the erasing keys through: no Ctrl+A, no End.
 retype() {
@@ -173,11 +160,6 @@ choose() {
     xdotool key Return
     sleep 0.3
 }
-
-# The encoder of fixture bytes, written by hand: a text field is its length byte at its offset,
-# then its bytes (ASCII).
-# put <file> <offset> <text>
-put() { printf "\\x$(printf %02x "${#3}")%s" "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
 
 # The decoder of the record files, which does not use the program's: a text field is one length
 # byte at its offset in the record, then that many bytes of text.

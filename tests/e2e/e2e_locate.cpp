@@ -4,19 +4,24 @@
 // opens its list), the box of a check box, the first line of a result list.
 // Usage: e2e_locate <form> <width> <height> <control>
 // frmScadenzarioCard is the scheduler with its card open, frmTrovaClienti the customer search
-// and frmImportaMagazzino the warehouse import showing their results.
+// and frmImportaMagazzino the warehouse import showing their results, frmValoreTotaleList the
+// per-customer summary showing its list.
 #include "common/core/recordfile.h"
 #include "customers/clienti.h"
 #include "customers/trovaclienti.h"
 #include "sales/importamagazzino.h"
 #include "sales/menuregistro.h"
 #include "sales/registro.h"
+#include "scheduler/inseriscisca.h"
 #include "scheduler/scadenzario.h"
 #include "shell/avvio.h"
 #include "staff/darinnovare.h"
 #include "staff/istruttori.h"
+#include "summaries/menuriepcosti.h"
 #include "summaries/menustats.h"
+#include "summaries/riepcosti.h"
 #include "summaries/statsentrate.h"
+#include "summaries/valoretotale.h"
 #include "warehouse/giacenza.h"
 #include "warehouse/magazzino.h"
 
@@ -24,6 +29,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -42,6 +49,25 @@ std::unique_ptr<QWidget> make()
     } else {
         return std::make_unique<Form>(nullptr);
     }
+}
+
+// The summary with a fiscal code typed in, so that "Apri" shows its list.
+std::unique_ptr<QWidget> makeSummaryOfCode()
+{
+    auto summary = std::make_unique<TfrmValoreTotale>(nullptr);
+    summary->findChild<QLineEdit*>(QStringLiteral("txtCodFisc"))->setText(QStringLiteral("RSSMRA80A01H501U"));
+    return summary;
+}
+
+// The statement reads its choice from the filter of the run: a hidden one of its own here, over a
+// year file in the locator's data folder.
+std::unique_ptr<QWidget> makeStatement()
+{
+    auto statement = std::make_unique<TfrmRiepCosti>(nullptr);
+    frmMenuRiepCosti = new TfrmMenuRiepCosti(statement.get());
+    frmMenuRiepCosti->hide();
+    frmMenuRiepCosti->lblFile->setText(archivePath(QStringLiteral("2000.ven")));
+    return statement;
 }
 
 // The forms the scripts click in, by the name they use, and the button (if any) the script has
@@ -65,6 +91,11 @@ const struct {
     {"frmMenuRegistro", &make<TfrmMenuRegistro>, nullptr},
     {"frmRegistro", &make<TfrmRegistro>, nullptr},
     {"frmImportaMagazzino", &make<TfrmImportaMagazzino>, "btnCerca"},
+    {"frmInserisciSca", &make<TfrmInserisciSca>, nullptr},
+    {"frmValoreTotale", &make<TfrmValoreTotale>, nullptr},
+    {"frmValoreTotaleList", &makeSummaryOfCode, "btnApri"},
+    {"frmMenuRiepCosti", &make<TfrmMenuRiepCosti>, nullptr},
+    {"frmRiepCosti", &makeStatement, nullptr},
 };
 
 QPoint clickPoint(QWidget* control)

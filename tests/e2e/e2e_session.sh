@@ -1,7 +1,8 @@
 # Sourced by the end-to-end scripts: installs the real program into a temporary folder, starts an
 # X server and the program in it, and gives the helpers that drive it like a user would.
 # Usage: source e2e_session.sh <build folder> <e2e_locate>; then start_program and open_archive.
-# A script that needs more tools than Xvfb and xdotool names them in $more_tools first.
+# A script that needs more tools than Xvfb and xdotool names them in $more_tools first, and one
+# that needs a larger screen than 1600x1000 sets $screen_size ("WIDTHxHEIGHTxDEPTH").
 build="$1"
 locate="$2"
 
@@ -22,17 +23,19 @@ trap cleanup EXIT
 cmake --install "$build" --prefix "$work/Morvane" >/dev/null
 home="$work/Morvane"
 
-display=90
-while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The X server picks a free display itself and writes its number once it accepts connections:
+# sessions of several builds on one machine never share a display, and the program never starts
+# before its server is up.
+Xvfb -displayfd 3 -screen 0 "${screen_size:-1600x1000x24}" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=":$display"
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "the X server did not start"
+export DISPLAY=":$(tr -d '\n' <"$work/display")"
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Fixture bytes written by hand: a text field is its length byte, then its bytes.
 # put <file> <offset> <text>
@@ -122,13 +125,74 @@ log_in() {
     wait_window ' Morvane' || fail "the start screen did not appear after the default password"
 }
 
+# Clicks the tile $2 of the start screen whose window is $1; prints the window id of the archive
+# whose title is $3, focused.
+open_tile() {
+    local archive
+    focus "$1"
+    click frmAvvio "$1" "$2"
+    archive="$(wait_window "$3")" || fail "$3 did not open from its tile"
+    focus "$archive"
+    echo "$archive"
+}
+
 # Logs in and clicks the start screen's tile $1; prints the window id of the archive whose title
 # is $2, focused.
 open_archive() {
-    local start archive
-    start="$(log_in)"
-    click frmAvvio "$start" "$1"
-    archive="$(wait_window "$2")" || fail "$2 did not open from its tile"
-    focus "$archive"
-    echo "$archive"
+    local start
+    start="$(log_in)" || exit 1
+    open_tile "$start" "$1" "$2"
+}
+
+# Empties the edit under the pointer and types $1. The number edits let only digits, the comma,
+# the arrows and the erasing keys through: no Ctrl+A, no End.
+retype() {
+    for _ in $(seq 16); do xdotool key Right; done
+    for _ in $(seq 16); do xdotool key BackSpace; done
+    xdotool type --delay 30 "$1"
+}
+
+# Opens the list of the list field $3 of the form $1 in the window $2 and chooses the item the
+# typed text $4 leads to.
+choose() {
+    click "$1" "$2" "$3"
+    xdotool type --delay 60 "$4"
+    xdotool key Return
+    sleep 0.3
+}
+
+# The decoder of the record files, which does not use the program's: a text field is one length
+# byte at its offset in the record, then that many bytes of text.
+# record_field <file> <record size> <record number> <offset>
+record_field() {
+    local at=$(( ($3 - 1) * $2 + $4 )) length
+    length="$(od -An -tu1 -j "$at" -N 1 "$1" | tr -d ' \n')"
+    dd if="$1" bs=1 skip=$((at + 1)) count="$length" status=none
+}
+
+# Accepts the print dialog that the last click opened: with no printer installed it prints to a
+# PDF file under $HOME (the caller points HOME at $work). Prints the file's text once it holds $1
+# pages (1 by default) and removes the file, so that a later print does not ask to overwrite it.
+print_to_text() {
+    local pages="${1:-1}" dialog="" pdf="" text=""
+    for _ in $(seq 150); do
+        dialog="$(xdotool search --onlyvisible --name '^(Stampa|Print)$' 2>/dev/null | head -1 || true)"
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    [ -n "$dialog" ] || fail "no print dialog"
+    touch "$work/before-print"
+    focus "$dialog"
+    xdotool key Return
+    for _ in $(seq 100); do
+        pdf="$(find "$work" -name '*.pdf' -newer "$work/before-print" 2>/dev/null | head -1)"
+        if [ -n "$pdf" ]; then
+            text="$(pdftotext -layout "$pdf" - 2>/dev/null || true)"
+            [ "$(tr -cd '\f' <<<"$text" | wc -c)" -ge "$pages" ] && break
+        fi
+        sleep 0.1
+    done
+    [ -n "$pdf" ] || fail "nothing was printed to a PDF file"
+    rm -f "$pdf"
+    echo "$text"
 }

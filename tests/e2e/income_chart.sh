@@ -39,7 +39,6 @@ click frmStatsEntrate "$window" btnTorta
 sleep 1
 "$chart" grab "$work/pie.png" $colours || fail "the pie chart lacks a month's colour"
 
-touch "$work/before-print"
 click frmStatsEntrate "$window" btnStampa
 box="$(wait_window ' Morvane')" || fail "no print question"
 focus "$box"
@@ -49,29 +48,7 @@ focus "$copies"
 xdotool key ctrl+a
 xdotool type --delay 30 '2'
 xdotool key Return
-
-printdialog=""
-for _ in $(seq 150); do
-    printdialog="$(xdotool search --onlyvisible --name '^(Stampa|Print)$' 2>/dev/null | head -1 || true)"
-    [ -n "$printdialog" ] && break
-    sleep 0.1
-done
-[ -n "$printdialog" ] || fail "no print dialog"
-focus "$printdialog"
-xdotool key Return
-
-# The file is complete once its text holds the last page.
-pdf=""
-text=""
-for _ in $(seq 100); do
-    pdf="$(find "$work" -name '*.pdf' -newer "$work/before-print" 2>/dev/null | head -1)"
-    if [ -n "$pdf" ]; then
-        text="$(pdftotext -layout "$pdf" - 2>/dev/null || true)"
-        [ "$(tr -cd '\f' <<<"$text" | wc -c)" -ge 2 ] && break
-    fi
-    sleep 0.1
-done
-[ -n "$pdf" ] || fail "the chart was not printed to a PDF file"
+text="$(print_to_text 2)"
 for expected in "Statistiche entrate mensili" "Tutti gli importi sono arrotondati all'euro" "Entrate mensili:" \
     Gennaio Febbraio Marzo Aprile Maggio Giugno Luglio Agosto Settembre Ottobre Novembre Dicembre 121 151 300; do
     grep -qF "$expected" <<<"$text" || fail "the printed chart lacks \"$expected\""

@@ -6,14 +6,6 @@
 set -euo pipefail
 source "$(dirname "$0")/e2e_session.sh" "$1" "$2"
 
-# Empties the edit under the pointer and types $1. The number edits let only digits, the comma,
-# the arrows and the erasing keys through: no Ctrl+A, no End.
-retype() {
-    for _ in $(seq 16); do xdotool key Right; done
-    for _ in $(seq 16); do xdotool key BackSpace; done
-    xdotool type --delay 30 "$1"
-}
-
 start_program
 card="$(open_archive imgMagazzino ' Morvane - Magazzino Prodotti e Servizi')"
 click frmMagazzino "$card" txtCodice

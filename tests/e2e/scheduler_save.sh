@@ -27,14 +27,6 @@ put "$schedule" 1362 "No"
 put "$schedule" 1365 "No"
 fixture="$(od -An -tu1 -v "$schedule")"
 
-# Opens the list of a list field and chooses the item the typed text leads to.
-choose() {
-    click frmScadenzarioCard "$1" "$2"
-    xdotool type --delay 60 "$3"
-    xdotool key Return
-    sleep 0.3
-}
-
 start_program
 
 start="$(log_in)"
@@ -49,8 +41,8 @@ red="$("$pixels" "$scheduler")" || fail "the scheduler window could not be grabb
 click frmScadenzario "$scheduler" btnApri
 card="$(wait_window " Morvane - Scadenzario e appuntamenti anno $year")" || fail "the year $year did not open"
 focus "$card"
-choose "$card" txtGiorno 15
-choose "$card" txtMese Mar
+choose frmScadenzarioCard "$card" txtGiorno 15
+choose frmScadenzarioCard "$card" txtMese Mar
 click frmScadenzarioCard "$card" txtAvviso
 xdotool type --delay 30 '2'
 

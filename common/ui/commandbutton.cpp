@@ -25,6 +25,8 @@ CommandButton::CommandButton(QWidget* parent) : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    // Its hint is its width where there is room; a crowded bar shrinks it down to its words.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
 }
 
 void CommandButton::setGlyph(Glyph glyph)
@@ -43,6 +45,17 @@ QSize CommandButton::sizeHint() const
     bold.setBold(true);
     const QFontMetrics metrics(bold);
     return {qMax(120, metrics.horizontalAdvance(text()) + 24), metrics.height() + 16};
+}
+
+QSize CommandButton::minimumSizeHint() const
+{
+    if (m_glyph != Glyph::None) {
+        return sizeHint();
+    }
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return {metrics.horizontalAdvance(text()) + 12, metrics.height() + 16};
 }
 
 void CommandButton::paintEvent(QPaintEvent*)

@@ -20,6 +20,9 @@ public:
     Glyph glyph() const { return m_glyph; }
 
     QSize sizeHint() const override;
+    // Narrower than the hint, down to the words themselves, so a long command bar still fits a
+    // small screen.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

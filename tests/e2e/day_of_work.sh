@@ -9,9 +9,6 @@
 # leaves out.
 set -euo pipefail
 more_tools=pdftotext
-# The sale card's command bar is 1766 pixels wide at the least, wider than 1600: its "Esci" would
-# lie off the screen.
-screen_size=1920x1080x24
 source "$(dirname "$0")/e2e_session.sh" "$1" "$2"
 # The print dialogs propose their files under the home folder.
 export HOME="$work"

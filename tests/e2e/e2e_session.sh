@@ -1,8 +1,7 @@
 # Sourced by the end-to-end scripts: installs the real program into a temporary folder, starts an
 # X server and the program in it, and gives the helpers that drive it like a user would.
 # Usage: source e2e_session.sh <build folder> <e2e_locate>; then start_program and open_archive.
-# A script that needs more tools than Xvfb and xdotool names them in $more_tools first, and one
-# that needs a larger screen than 1600x1000 sets $screen_size ("WIDTHxHEIGHTxDEPTH").
+# A script that needs more tools than Xvfb and xdotool names them in $more_tools first.
 build="$1"
 locate="$2"
 
@@ -28,7 +27,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # The X server picks a free display itself and writes its number once it accepts connections:
 # sessions of several builds on one machine never share a display, and the program never starts
 # before its server is up.
-Xvfb -displayfd 3 -screen 0 "${screen_size:-1600x1000x24}" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "the X server did not start"

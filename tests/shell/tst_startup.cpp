@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -140,6 +141,7 @@ private slots:
     void everyTagOfTheCatalogue_data();
     void everyTagOfTheCatalogue();
     void everyRegisteredWriteReachesItsForm();
+    void everyFormFitsASmallScreen();
 
 private:
     const QWidget* longLived(const char* formClass) const;
@@ -203,6 +205,23 @@ void TestStartup::crossArchiveDialogsInstalled()
     QVERIFY(!frmMenuRegistro->isVisible());
     frmMenuRiepCosti->hide();
     QVERIFY(m_platform->boxes.isEmpty());
+}
+
+// Every long-lived window, laid out, fits a 1366 x 768 screen: no command of a long bar lies
+// beyond the screen's edge, where neither the mouse nor the keyboard can reach it.
+void TestStartup::everyFormFitsASmallScreen()
+{
+    for (QWidget* form : m_forms) {
+        if (auto* card = qobject_cast<CardForm*>(form)) {
+            card->ensureBuilt();
+        }
+        if (!form->layout()) {
+            continue;
+        }
+        const QSize least = form->layout()->totalMinimumSize();
+        QVERIFY2(least.width() <= 1366 && least.height() <= 768,
+                 qPrintable(QStringLiteral("%1 needs %2 x %3").arg(className(form)).arg(least.width()).arg(least.height())));
+    }
 }
 
 const QWidget* TestStartup::longLived(const char* formClass) const

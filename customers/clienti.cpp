@@ -126,10 +126,6 @@ const CardSpec card = {
     .ring = ring,
     .checks = mandatory,
     .firstEdit = "txtCliente",
-    .inserted = {CardTexts::inserted, Platform::BoxKind::Information},
-    .changed = {CardTexts::changed, Platform::BoxKind::Information},
-    .emptyArchive = {CardTexts::emptyArchive, Platform::BoxKind::Information},
-    .accessError = {CardTexts::accessError, Platform::BoxKind::Error},
 };
 
 // The five framed sections, top to bottom.

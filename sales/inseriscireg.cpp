@@ -78,9 +78,6 @@ const CardSpec card = {
     .checks = mandatory,
     .firstEdit = "txtCodice",
     .inserted = {"La vendita corrente è stata salvata nel Registro vendite.", Platform::BoxKind::Information},
-    .changed = {CardTexts::changed, Platform::BoxKind::Information},
-    .emptyArchive = {CardTexts::emptyArchive, Platform::BoxKind::Information},
-    .accessError = {CardTexts::accessError, Platform::BoxKind::Error},
 };
 
 const CardSection sections[] = {

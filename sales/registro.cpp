@@ -156,9 +156,6 @@ const CardSpec card = {
     .checks = mandatory,
     .firstEdit = "txtGiornoRit",
     .inserted = {CardTexts::saved, Platform::BoxKind::Information},
-    .changed = {CardTexts::changed, Platform::BoxKind::Information},
-    .emptyArchive = {CardTexts::emptyArchive, Platform::BoxKind::Information},
-    .accessError = {CardTexts::accessError, Platform::BoxKind::Error},
     .duplicate = &duplicate,
 };
 

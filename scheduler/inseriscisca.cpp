@@ -64,7 +64,6 @@ const CardSpec card = {
     .checks = ScheduleEntry::saveChecks(),
     .firstEdit = "txtAvviso",
     .inserted = {"L'appuntamento corrente \u00e8 stato salvato nello scadenzario.", Platform::BoxKind::Information},
-    .accessError = {CardTexts::accessError, Platform::BoxKind::Error},
 };
 
 const CardSection sections[] = {

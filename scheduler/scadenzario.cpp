@@ -269,9 +269,6 @@ const CardSpec card = {
     .checks = ScheduleEntry::saveChecks(),
     .firstEdit = "txtGiorno",
     .inserted = {CardTexts::saved, Platform::BoxKind::Information},
-    .changed = {CardTexts::changed, Platform::BoxKind::Information},
-    .emptyArchive = {CardTexts::emptyArchive, Platform::BoxKind::Information},
-    .accessError = {CardTexts::accessError, Platform::BoxKind::Error},
     .duplicate = &duplicateSpec,
 };
 

@@ -116,11 +116,7 @@ const CardSpec card = {
     .ring = ring,
     .checks = mandatory,
     .firstEdit = "txtCognome",
-    .inserted = {CardTexts::inserted, Platform::BoxKind::Information},
-    .changed = {CardTexts::changed, Platform::BoxKind::Information},
-    .emptyArchive = {CardTexts::emptyArchive, Platform::BoxKind::Information},
     .emptyArchiveNextClears = false,
-    .accessError = {CardTexts::accessError, Platform::BoxKind::Error},
 };
 
 // The person on the left, the identity document, the job and the contract on the right.

@@ -102,9 +102,6 @@ const CardSpec card = {
     .ring = ring,
     .checks = mandatory,
     .firstEdit = "txtCodice",
-    .inserted = {CardTexts::inserted, Platform::BoxKind::Information},
-    .changed = {CardTexts::changed, Platform::BoxKind::Information},
-    .emptyArchive = {CardTexts::emptyArchive, Platform::BoxKind::Information},
     .accessError = {CardTexts::accessError, Platform::BoxKind::Warning},
     .duplicate = &copyRules,
 };

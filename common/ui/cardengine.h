@@ -104,13 +104,14 @@ struct CardSpec {
     std::span<const char* const> ring = {}; // Return order of the edits
     std::span<const SaveCheck> checks = {};
     const char* firstEdit = nullptr;       // focus of a new card
-    CardMessage inserted = {};             // a new card appended
-    CardMessage changed = {};              // a stored card overwritten
-    CardMessage emptyArchive = {};
+    // The messages, the shared texts and boxes unless a card says otherwise.
+    CardMessage inserted = {CardTexts::inserted, Platform::BoxKind::Information}; // a new card appended
+    CardMessage changed = {CardTexts::changed, Platform::BoxKind::Information};   // a stored card overwritten
+    CardMessage emptyArchive = {CardTexts::emptyArchive, Platform::BoxKind::Information};
     // On an empty archive, the next button also empties the position (the customer card); false
     // leaves every control and the position as they were (the staff card).
     bool emptyArchiveNextClears = true;
-    CardMessage accessError = {};
+    CardMessage accessError = {CardTexts::accessError, Platform::BoxKind::Error};
     const DuplicateSpec* duplicate = nullptr;
 };
 

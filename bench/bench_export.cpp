@@ -38,10 +38,8 @@ void fillCustomer(Record& record, int i)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Bench::DataFolder folder;
-    if (!folder.ready()) {
+    Bench::FormsRun run(argc, argv);
+    if (!run.ready()) {
         return 1;
     }
     const QString customers = archivePath(QString::fromLatin1(ArchiveFiles::clienti));

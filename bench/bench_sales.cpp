@@ -85,10 +85,8 @@ double rewriteMs(const QString& path, int count)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Bench::DataFolder folder;
-    if (!folder.ready()) {
+    Bench::FormsRun run(argc, argv);
+    if (!run.ready()) {
         return 1;
     }
     TfrmRegistro card;

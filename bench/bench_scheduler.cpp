@@ -79,10 +79,8 @@ double timedGrid(int& rows)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Bench::DataFolder folder;
-    if (!folder.ready()) {
+    Bench::FormsRun run(argc, argv);
+    if (!run.ready()) {
         return 1;
     }
     const QDate today = Platform::today();

@@ -78,10 +78,8 @@ double exportAll(const QString& sheet, int& rows)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Bench::DataFolder folder;
-    if (!folder.ready()) {
+    Bench::FormsRun run(argc, argv);
+    if (!run.ready()) {
         return 1;
     }
     const QString staff = archivePath(QString::fromLatin1(ArchiveFiles::dipendenti));

@@ -36,10 +36,8 @@ void fillSale(Record& record, int i)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Bench::DataFolder folder;
-    if (!folder.ready()) {
+    Bench::FormsRun run(argc, argv);
+    if (!run.ready()) {
         return 1;
     }
     const QString path = SalesYearFile(*CalendarYear::fromText(Year));

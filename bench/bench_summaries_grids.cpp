@@ -62,10 +62,8 @@ void showSummary(const QString& yearFile, int& rows)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Bench::DataFolder folder;
-    if (!folder.ready()) {
+    Bench::FormsRun run(argc, argv);
+    if (!run.ready()) {
         return 1;
     }
     const QString yearFile = SalesYearFile(*CalendarYear::fromText(u"2026"));

@@ -43,10 +43,8 @@ void showStatement(const QString& customer, qsizetype& listed)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Bench::DataFolder folder;
-    if (!folder.ready()) {
+    Bench::FormsRun run(argc, argv);
+    if (!run.ready()) {
         return 1;
     }
     TfrmMenuRiepCosti filter;

@@ -83,10 +83,8 @@ int expectedBelowMinimum(int count)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Bench::DataFolder folder;
-    if (!folder.ready()) {
+    Bench::FormsRun run(argc, argv);
+    if (!run.ready()) {
         return 1;
     }
     const QString products = archivePath(QString::fromLatin1(ArchiveFiles::magazzino));

@@ -9,6 +9,7 @@
 #include "common/ui/criteriasearch.h"
 #include "common/ui/exportgrid.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -43,6 +44,23 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// The start of every bench over the forms: the offscreen platform, the application and a
+// temporary data folder.
+class FormsRun
+{
+public:
+    FormsRun(int& argc, char** argv) : m_offscreen(offscreen()), m_app(argc, argv) {}
+    // False (after saying so) when no temporary folder can be made.
+    bool ready() { return m_folder.ready(); }
+
+private:
+    static bool offscreen() { return qputenv("QT_QPA_PLATFORM", "offscreen"); }
+
+    bool m_offscreen;
+    QApplication m_app;
+    DataFolder m_folder;
 };
 
 inline double elapsedMs(const std::function<void()>& step)

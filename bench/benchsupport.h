@@ -18,8 +18,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -62,6 +65,27 @@ private:
     QApplication m_app;
     DataFolder m_folder;
 };
+
+// The archive sizes every bench runs at: 25,000 and 100,000 records, and 400,000 as well when the
+// bench is started with --large (kept out of the default run so that it stays quick).
+inline std::vector<int> sizes(int argc, char** argv)
+{
+    std::vector<int> counts{25000, 100000};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--large") == 0) {
+            counts.push_back(400000);
+        }
+    }
+    return counts;
+}
+
+// The largest resident size the process has had so far, in MB.
+inline double peakMemoryMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
 
 inline double elapsedMs(const std::function<void()>& step)
 {

@@ -264,8 +264,11 @@ bool CardEngine::numbersFit()
 {
     const RecordLayout& layout = m_design.layout();
     for (const CardField& field : m_design.fields) {
+        if (!field.normalise) {
+            continue;
+        }
         const int capacity = layout.capacity(layout.require(field.field));
-        if (field.normalise && !fitsFieldWhole(controlText(QString::fromLatin1(field.control)), capacity)) {
+        if (!fitsFieldWhole(controlText(QString::fromLatin1(field.control)), capacity)) {
             show(m_design.amountRefused);
             control(field.control)->setFocus(Qt::OtherFocusReason);
             return false;

@@ -170,10 +170,11 @@ public:
     // The first, previous, next and last buttons: loads the record the step leads to, or stops
     // (previous on the first record, next on the last, an empty archive) as the card's table says.
     void RecordNavigator(Step step);
-    // Mandatory fields in order, the card's own checks, then every number field must fit its record
-    // field whole (the first that does not takes the focus, after amountRefused); then the record
-    // overwrites the card's position or is appended. True once the record is in the archive and the user was told so; false after a failed check
-    // (the warning shown) or a failed file access (the access message shown).
+    // Mandatory fields in order, the card's own checks, then every number field must fit its
+    // record field whole (amountRefused, the focus on the first that does not); then the record
+    // overwrites the card's position or is appended. True once the record is in the archive and
+    // the user was told so; false after a failed check (the warning shown) or a failed file access
+    // (the access message shown).
     bool SaveCard();
     // The duplicate as the card describes it: refused for a new card; otherwise the position is
     // emptied, the table's resets clear what the copy must not keep, the focus goes to the table's
@@ -203,6 +204,7 @@ private:
     // A new card's text in a bound control: a combo loses its selected item, a check box is cleared.
     void resetControl(const CardField& field, const QString& text);
     void show(const CardMessage& message);
+    // Every field with an exit rule holds a number, which the save stores whole or not at all.
     bool numbersFit();
     void showAccessError();
 

@@ -32,8 +32,8 @@ inline constexpr char accessError[] = "Attenzione: il sistema non permette di ac
 inline constexpr char duplicateRefused[] = "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo "
                                            "che questa è stata inserita in archivio.";
 // A number too long for its field: cut, it would be stored as another number.
-inline constexpr char amountRefused[] = "Attenzione: valori non validi.\r\n\r\nInserire correttamente gli importi prima "
-                                        "di salvare la scheda.";
+inline constexpr char amountRefused[] = "Attenzione: valori non validi.\r\n\r\nInserire correttamente gli importi "
+                                        "prima di salvare la scheda.";
 inline constexpr char duplicateReady[] = "E' ora possibile apportare le proprie modifiche alla scheda corrente."
                                          "\n\r\n\rAl termine premere Salva per inserire la scheda in archivio.";
 }

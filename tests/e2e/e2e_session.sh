@@ -11,9 +11,15 @@ done
 
 work="$(mktemp -d)"
 xvfb=""
+# The last program started, and every process the session started to stop at its end.
 app=""
+started=()
+# When set to the id of one of the programs started, windows are looked for among its own only
+# (two copies of the program show windows of the same titles).
+program=""
 cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    local pid
+    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -40,11 +46,16 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # put <file> <offset> <text>
 put() { printf "\\x$(printf %02x "${#3}")%s" "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
 
+# The ids of the visible windows whose titles match $1 (of $program only, when it is set).
+visible_windows() {
+    xdotool search --all --onlyvisible ${program:+--pid "$program"} --name "$1" 2>/dev/null
+}
+
 # Prints the id of the visible window whose title is exactly $1.
 wait_window() {
     local wid
     for _ in $(seq 150); do
-        wid="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)"
+        wid="$(visible_windows "^$1\$" | head -1 || true)"
         if [ -n "$wid" ]; then echo "$wid"; return 0; fi
         sleep 0.1
     done
@@ -54,7 +65,7 @@ wait_window() {
 # Waits until no visible window has the title $1.
 wait_gone() {
     for _ in $(seq 50); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        visible_windows "^$1\$" >/dev/null || return 0
         sleep 0.1
     done
     return 1
@@ -105,18 +116,20 @@ pick_first_customer() {
     focus "$2"
 }
 
-# In the script's own shell, not in a command substitution: the cleanup ends the program.
+# In the script's own shell, not in a command substitution: the cleanup ends the program. Another
+# call starts another copy of the program on the same folder.
 start_program() {
     cd "$home"
     ./morvane &
     app=$!
+    started+=("$app")
 }
 
 # Logs in with the default password; prints the start screen's window id.
 log_in() {
     local login visible
     login="$(wait_window ' Morvane - Verdolinapesca')" || fail "the login form did not appear"
-    visible="$(xdotool search --onlyvisible --name 'Morvane' | wc -l)"
+    visible="$(visible_windows 'Morvane' | wc -l)"
     [ "$visible" -eq 1 ] || fail "$visible windows visible at start, expected only the login form"
     focus "$login"
     xdotool type --delay 30 'verdolinapesca'

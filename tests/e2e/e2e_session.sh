@@ -51,6 +51,45 @@ visible_windows() {
     xdotool search --all --onlyvisible ${program:+--pid "$program"} --name "$1" 2>/dev/null
 }
 
+# The archives of a sale, written by hand, for the current year $1: Clienti.pro holds one
+# customer, Bianchi Anna; Magazzino.pro two products of 4,874 bytes, AAA-1 "Divano tre posti"
+# (cost 2,50, stock "10" over the remnant of "1000000", value 25,00, price 800,00, 976,00 with
+# VAT) and ZZZ-9 "Sedia" (stock 4); <year>.ven one sale of 02/01. Sets $customers, $products and
+# $sales.
+sale_archives() {
+    local year="$1"
+    customers="$home/Clienti.pro"
+    truncate -s 3372 "$customers"
+    put "$customers" 0 "Bianchi Anna"
+    put "$customers" 138 "Ufficio"
+    put "$customers" 300 "Contanti"
+    put "$customers" 613 "3331234567"
+    put "$customers" 675 "anna@example.it"
+    put "$customers" 726 "BNCNNA70A41F205X"
+    put "$customers" 1310 "Nord"
+    products="$home/Magazzino.pro"
+    truncate -s $((2 * 4874)) "$products"
+    put "$products" 0 "AAA-1"
+    put "$products" 31 "Divani"
+    put "$products" 1035 "Divano tre posti"
+    put "$products" 1639 "2,50"
+    put "$products" 1655 "25,00"
+    put "$products" 2173 "800,00"
+    put "$products" 2192 "976,00"
+    put "$products" 2459 "1000000"
+    put "$products" 2459 "10"
+    put "$products" 2615 "Esposizione"
+    put "$products" 4874 "ZZZ-9"
+    put "$products" $((4874 + 1035)) "Sedia"
+    put "$products" $((4874 + 2459)) "4"
+    sales="$home/$year.ven"
+    truncate -s 1517 "$sales"
+    put "$sales" 14 "$year"
+    put "$sales" 19 "02/01/$year"
+    put "$sales" 42 "OLD-1"
+    put "$sales" 893 "Rossi Mario"
+}
+
 # Prints the id of the visible window whose title is exactly $1.
 wait_window() {
     local wid

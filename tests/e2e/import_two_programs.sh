@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Two copies of the program on one folder selling from the same product, stock 10 at a cost of
-# 2,50. The first opens the warehouse import and clicks the product; while another process holds
-# the lock of Magazzino.pro, its decrease of 2 shows the access message, writes nothing and leaves
-# the import open. The second copy then opens its import and clicks the same product (stock 10 in
+# Two copies of the program on one folder selling from the same product, AAA-1, stock 10 at a
+# cost of 2,50. The first opens the warehouse import and clicks the product; while another process
+# holds the lock of Magazzino.pro, its decrease of 2 shows the access message (the only message the
+# decrease can show here), writes nothing and leaves the import open. The second copy then opens its import and clicks the same product (stock 10 in
 # its list). The first decreases by 2 and saves its sale; the second, whose list still shows 10,
 # decreases by 3 and saves its sale. Magazzino.pro ends with stock 5 and value 12,50, and the year
 # file holds both sales.
@@ -11,39 +11,11 @@ source "$(dirname "$0")/e2e_session.sh" "$1" "$2"
 holdlock="$3"
 year="$(date +%Y)"
 
-customers="$home/Clienti.pro"
-truncate -s 3372 "$customers"
-put "$customers" 0 "Bianchi Anna"
-put "$customers" 138 "Ufficio"
-put "$customers" 300 "Contanti"
-put "$customers" 613 "3331234567"
-put "$customers" 675 "anna@example.it"
-put "$customers" 726 "BNCNNA70A41F205X"
-put "$customers" 1310 "Nord"
-
-products="$home/Magazzino.pro"
-truncate -s $((2 * 4874)) "$products"
-put "$products" 0 "AAA-1"
-put "$products" 31 "Divani"
-put "$products" 1035 "Divano tre posti"
-put "$products" 1639 "2,50"
-put "$products" 1655 "25,00"
-put "$products" 2173 "800,00"
-put "$products" 2192 "976,00"
-put "$products" 2459 "10"
-put "$products" 4874 "ZZZ-9"
-put "$products" $((4874 + 1035)) "Sedia"
-put "$products" $((4874 + 2459)) "4"
+sale_archives "$year"
 fixture="$(od -An -tu1 -v "$products")"
 cp "$products" "$work/expected.pro"
 put "$work/expected.pro" 2459 "5"
 put "$work/expected.pro" 1655 "12,50"
-
-sales="$home/$year.ven"
-truncate -s 1517 "$sales"
-put "$sales" 14 "$year"
-put "$sales" 19 "02/01/$year"
-put "$sales" 42 "OLD-1"
 
 # Windows of the two copies lie over each other: the one used is brought to the front.
 to_front() {
@@ -51,9 +23,9 @@ to_front() {
     focus "$1"
 }
 
-# Starts a copy of the program, opens the register of the year, picks the customer and opens the
-# warehouse import, lists the products and clicks the first line (AAA-1). Sets $program, and
-# prints the ids of its sale card and of its import.
+# In the copy of the program just started ($program): logs in, opens the register of the year,
+# picks the customer, opens the warehouse import, lists the products and clicks the first line
+# (AAA-1). Prints the ids of its sale card and of its import.
 open_import() {
     local menu card import
     menu="$(open_archive imgRegistro ' Morvane - Registro vendite e riepilogo profitti')" || exit 1

@@ -155,6 +155,48 @@ pick_first_customer() {
     focus "$2"
 }
 
+# Brings the window $1 to the front and focuses it: windows of two copies of the program lie over
+# each other.
+to_front() {
+    xdotool windowraise "$1"
+    focus "$1"
+}
+
+# In the program just started ($program, when two run): logs in, opens the sales register of the
+# year $1, picks the first customer, opens the warehouse import, lists every product and clicks
+# the first line. Sets $card and $import to the ids of the sale card and of the import.
+open_sale_import() {
+    local menu
+    menu="$(open_archive imgRegistro ' Morvane - Registro vendite e riepilogo profitti')" || exit 1
+    click frmMenuRegistro "$menu" btnApriFatture
+    card="$(wait_window " Morvane - Registro vendite anno $1")" || fail "the register of $1 did not open"
+    focus "$card"
+    pick_first_customer frmRegistro "$card" impCliente
+    click frmRegistro "$card" impArticolo
+    import="$(wait_window ' Importa articoli da magazzino')" || fail "the warehouse import did not open"
+    focus "$import"
+    click frmImportaMagazzino "$import" btnCerca
+    click frmImportaMagazzino "$import" lstRecords
+}
+
+# Types the quantity $2 into the warehouse import $1 and presses the import with stock decrease.
+decrease_stock() {
+    to_front "$1"
+    click frmImportaMagazzino "$1" txtQuant
+    # The quantity edit takes digits, the comma, the arrows and Backspace: the opener's "1" goes.
+    xdotool key Right Right BackSpace BackSpace
+    xdotool type --delay 30 "$2"
+    click frmImportaMagazzino "$1" btnAggiorna
+}
+
+# Saves the sale card $1 once its warehouse import has closed.
+save_sale() {
+    wait_gone ' Importa articoli da magazzino' || fail "the warehouse import did not close after the import"
+    to_front "$1"
+    click frmRegistro "$1" cmdSalva
+    confirm_box "saving the sale"
+}
+
 # In the script's own shell, not in a command substitution: the cleanup ends the program. Another
 # call starts another copy of the program on the same folder.
 start_program() {

@@ -17,28 +17,9 @@ put "$work/expected.pro" 1655 "20,00"
 fixture="$(od -An -tu1 -v "$sales")"
 
 start_program
-menu="$(open_archive imgRegistro ' Morvane - Registro vendite e riepilogo profitti')"
-click frmMenuRegistro "$menu" btnApriFatture
-card="$(wait_window " Morvane - Registro vendite anno $year")" || fail "the register of $year did not open"
-focus "$card"
-
-pick_first_customer frmRegistro "$card" impCliente
-
-click frmRegistro "$card" impArticolo
-import="$(wait_window ' Importa articoli da magazzino')" || fail "the warehouse import did not open"
-focus "$import"
-click frmImportaMagazzino "$import" btnCerca
-click frmImportaMagazzino "$import" lstRecords
-click frmImportaMagazzino "$import" txtQuant
-# The quantity edit takes digits, the comma, the arrows and Backspace: the opener's "1" goes.
-xdotool key Right Right BackSpace BackSpace
-xdotool type --delay 30 '2'
-click frmImportaMagazzino "$import" btnAggiorna
-wait_gone ' Importa articoli da magazzino' || fail "the warehouse import did not close after the import"
-focus "$card"
-
-click frmRegistro "$card" cmdSalva
-confirm_box "saving"
+open_sale_import "$year"
+decrease_stock "$import" 2
+save_sale "$card"
 
 cmp -s "$products" "$work/expected.pro" || {
     cmp -l "$products" "$work/expected.pro" | head -20 >&2

@@ -316,14 +316,15 @@ StockDecrease::Outcome TfrmImportaMagazzino::decreaseStock(int selected, const Q
             }
             throw;
         }
-        file.close();
         if (written) {
             product = changed;
         }
+        file.close();
         return outcome;
     } catch (const std::exception&) {
-        // A write that failed was undone by the file.
-        return Outcome::AccessFailed;
+        // A write that failed was undone by the file; a close that fails after the write leaves the
+        // stock decreased, and the sale follows it.
+        return product ? Outcome::Decreased : Outcome::AccessFailed;
     }
 }
 

@@ -84,6 +84,7 @@ StockDecrease::Outcome outcomeOf(StockDecrease::Change::Result result)
     case Result::AboveStock: return Outcome::AboveStock;
     case Result::BelowZero: return Outcome::BelowZero;
     case Result::Unreadable: return Outcome::Unreadable;
+    case Result::TooLong: return Outcome::TooLong;
     }
     return Outcome::Unreadable;
 }
@@ -99,6 +100,7 @@ const char* warningFor(StockDecrease::Outcome outcome)
     case Outcome::Gone: return ProductGone;
     case Outcome::Changed: return ProductChanged;
     case Outcome::AccessFailed: return CardTexts::accessError;
+    case Outcome::TooLong: return CardTexts::amountRefused;
     case Outcome::Decreased:
     case Outcome::Unreadable: return nullptr;
     }
@@ -149,6 +151,11 @@ Change apply(QStringView stock, QStringView quantity, QStringView cost)
     const std::optional<double> unitCost = trimmedField(cost).isEmpty() ? std::optional<double>(0.0) : StrToFloat(cost);
     const QString value = unitCost ? computedMoneyText(*unitCost * StrToFloat(newStock).value_or(0.0))
                                    : QStringLiteral("0,00");
+    const RecordLayout& layout = Layouts::articolo();
+    if (!fitsFieldWhole(newStock, layout.capacity(layout.require("Giacenza")))
+        || !fitsFieldWhole(value, layout.capacity(layout.require("Valore")))) {
+        return {Change::Result::TooLong, {}, {}};
+    }
     return {Change::Result::Decreased, newStock, value};
 }
 

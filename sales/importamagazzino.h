@@ -32,6 +32,7 @@ struct Change {
         AboveStock,  // the quantity is above the stock: nothing may be written
         BelowZero,   // the quantity is below zero, which would raise the stock: nothing may be written
         Unreadable,  // the stock or the quantity is not a number (an empty stock included)
+        TooLong,     // the new stock or value does not fit its record field whole: nothing may be written
     };
     Result result;
     QString stock;
@@ -41,7 +42,8 @@ struct Change {
 // stock − quantity in its shortest decimal text (10 − 1,5 gives "8,5"; a quantity equal to the
 // stock gives "0"), and the stock value cost × new stock as a two-decimal amount ("0,00" for a
 // blank cost or one that is not a number). An empty quantity counts as 0; a quantity below zero
-// is refused, as a decrease never raises a stock.
+// is refused, as a decrease never raises a stock; so is a new stock or value that its record field
+// could only hold cut, as another number.
 Change apply(QStringView stock, QStringView quantity, QStringView cost);
 
 // What an import with stock decrease came to.
@@ -53,6 +55,7 @@ enum class Outcome {
     Changed,       // another product stands there, or the line matches no record any more
     AccessFailed,  // the file could not be opened, read, locked or written
     Unreadable,    // the stored stock or the quantity is not a number
+    TooLong,       // the new stock or value would not fit its record field whole
 };
 
 }

@@ -186,6 +186,9 @@ void TestImportaMagazzino::stockArithmetic_data()
     QTest::newRow("quantity below zero refused") << "10" << "-5" << "2" << Result::BelowZero << "" << "";
     QTest::newRow("small quantity below zero refused") << "10" << "-0,5" << "2" << Result::BelowZero << "" << "";
     QTest::newRow("below zero refused over a bad stock") << "" << "-1" << "2" << Result::BelowZero << "" << "";
+    QTest::newRow("value of 15 characters fits") << "1" << "0" << "999999999999" << Result::Decreased << "1"
+                                                 << "999999999999,00";
+    QTest::newRow("value too long for its field") << "1000" << "0" << "99999999999" << Result::TooLong << "" << "";
 }
 
 void TestImportaMagazzino::stockArithmetic()

@@ -109,12 +109,16 @@ int readAll(int fd, char* buffer, qint64 size, qint64 offset)
     return 0;
 }
 
-// 0 or errno.
+// Brings the file's bytes and length to the disk (its times may stay behind); 0 or errno.
 int syncFile(int fd)
 {
     int rc = -1;
     do {
+#if defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
+        rc = ::fdatasync(fd);
+#else
         rc = ::fsync(fd);
+#endif
     } while (rc != 0 && errno == EINTR);
     return rc == 0 ? 0 : errno;
 }
@@ -142,14 +146,14 @@ private:
     int m_fd;
 };
 
-// Syncs the folder of `path`, so that the creation or removal of a file in it survives a power
-// cut. Best effort: some file systems cannot sync a folder, and the file's own sync still holds.
+// Syncs the folder of `path`, so that a file just created in it survives a power cut. Best
+// effort: some file systems cannot sync a folder, and the file's own sync still holds.
 void syncFolderOf(const QString& path)
 {
     const Descriptor folder(::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.fd() >= 0) {
-        syncFile(folder.fd());
+        ::fsync(folder.fd());
     }
 }
 
@@ -230,7 +234,7 @@ RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
     m_fd = fd;
     // The one stat a reader pays: only a journal left by a stopped save costs more.
     struct stat journal {};
-    if (::stat(m_journalName.constData(), &journal) == 0 && journal.st_size > 0) {
+    if (::stat(m_journalName.constData(), &journal) == 0) {
         try {
             const WriteLock lock(m_fd);
             requireLock(lock.error());
@@ -394,6 +398,8 @@ void RecordFile::overwrite(int number, const QByteArray& before, const QByteArra
         if (::unlink(m_journalName.constData()) != 0) {
             fail("journal removal", errno);
         }
+        // The removal is not synced: a power cut that brings the journal back undoes this save
+        // whole, as if the cut had come a moment earlier; no record is ever half of each.
     } catch (const RecordFileError&) {
         // The record gets its old bytes back and the journal goes. When they cannot be put back,
         // the journal stays, and the next program to open the file puts them back.
@@ -402,8 +408,6 @@ void RecordFile::overwrite(int number, const QByteArray& before, const QByteArra
         }
         throw;
     }
-    // Without it a power cut could bring the journal back and undo a save that was reported done.
-    syncFolderOf(m_path);
 }
 
 int RecordFile::count()

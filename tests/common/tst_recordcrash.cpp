@@ -2,6 +2,7 @@
 // the cards and the warehouse import do, and is killed with SIGKILL after a random 2 to 20 ms; the
 // archive is then opened again through the record layer, and every record must be whole: exactly
 // one of the versions written, and a stock beside the value that belongs to it.
+#include "common/core/fileopseam.h"
 #include "common/core/layouts.h"
 #include "common/core/recordfile.h"
 
@@ -161,6 +162,8 @@ class TestRecordCrash : public QObject
 private slots:
     void killedSaves_data();
     void killedSaves();
+    void killedAtEveryStep_data();
+    void killedAtEveryStep();
 };
 
 void TestRecordCrash::killedSaves_data()
@@ -221,6 +224,80 @@ void TestRecordCrash::killedSaves()
           kills, seed, findings.torn, findings.disagreeing, findings.journalsLeft);
     QVERIFY2(findings.torn == 0 && findings.disagreeing == 0, qPrintable(findings.firstFaults.join(u'\n')));
     QVERIFY(kills >= 50);
+}
+
+void TestRecordCrash::killedAtEveryStep_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::newRow("card save") << false;
+    QTest::newRow("stock decrease of the import") << true;
+}
+
+// The same, deterministically: a save killed just before each of its file operations in turn.
+void TestRecordCrash::killedAtEveryStep()
+{
+    QFETCH(bool, import);
+    const RecordLayout& layout = Layouts::articolo();
+    const int fields[] = {layout.require("Giacenza"), layout.require("Valore")};
+    const auto decrease = [](Record& record) {
+        record.setText("Giacenza", QStringLiteral("9"));
+        record.setText("Valore", valueText(9));
+        return true;
+    };
+    const QByteArray before = versionBytes(layout, 1, 0) + productBytes(2, 10);
+    Record decreased(layout, productBytes(2, 10));
+    decrease(decreased);
+    const QByteArray after = import ? versionBytes(layout, 1, 0) + decreased.bytes() : versionBytes(layout, 1, 1) + productBytes(2, 10);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Magazzino.pro"));
+    const auto save = [&] {
+        RecordFile file(path, layout);
+        if (import) {
+            file.updateFields(2, fields, decrease);
+        } else {
+            file.update(1, Record(layout, versionBytes(layout, 1, 1)));
+        }
+        file.close();
+    };
+    const auto seed = [&] {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(before), before.size());
+    };
+
+    seed();
+    int operations = 0;
+    FileOpSeam::setHook([&operations](FileOp) { return ++operations > 0; });
+    save();
+    FileOpSeam::clearHook();
+    QCOMPARE(QFile(path).size(), before.size());
+
+    for (int step = 1; step <= operations; ++step) {
+        seed();
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            int asked = 0;
+            FileOpSeam::setHook([&asked, step](FileOp) {
+                if (++asked == step) {
+                    ::raise(SIGKILL);
+                }
+                return true;
+            });
+            save();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFSIGNALED(status));
+
+        RecordFile file(path, layout);
+        const QByteArray stored = file.read(1).bytes() + file.read(2).bytes();
+        file.close();
+        QVERIFY2(stored == before || stored == after, qPrintable(QStringLiteral("killed before operation %1").arg(step)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecordCrash)

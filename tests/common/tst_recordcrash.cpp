@@ -43,10 +43,14 @@ QByteArray versionBytes(const RecordLayout& layout, int number, int version)
     return record.bytes();
 }
 
-// The version a record claims in its first field, or -1.
+// The version a record claims in its first field wide enough to hold "number/version", or -1.
 int versionOf(const Record& record)
 {
-    const QString first = record.text(0);
+    int wide = 0;
+    while (record.layout().capacity(wide) < 16) {
+        ++wide;
+    }
+    const QString first = record.text(wide);
     const int slash = first.indexOf(u'/');
     const int blank = first.indexOf(u' ');
     bool ok = false;

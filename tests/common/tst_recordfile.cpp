@@ -905,8 +905,8 @@ void TestRecordFile::journalCutAtEveryLength()
     const QString journalPath = path + QStringLiteral(".journal");
     TestFiles::write(path, scheduleFile(tornSecond));
     const QByteArray whole = journalFor(path).bytes();
+    // An ignored journal leaves the file as it is, so it is written once for every cut.
     for (qsizetype cut = 0; cut <= whole.size(); ++cut) {
-        TestFiles::write(path, scheduleFile(tornSecond));
         TestFiles::write(journalPath, whole.left(cut));
         RecordFile file(path, Layouts::scadenza());
         const QByteArray read = file.read(2).bytes();

@@ -6,7 +6,11 @@
 #include "common/core/textroutines.h"
 #include "common/core/win1252.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 namespace {
 
@@ -35,6 +39,160 @@ QString storedLowered(const char* record, const RecordLayout& layout, int field)
         }
     }
     return text;
+}
+
+// The character of every Windows-1252 byte, looked up once instead of decoding each field.
+const std::array<char16_t, 256>& decodedBytes()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> units{};
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = char(byte);
+            units[std::size_t(byte)] = Win1252::decode(QByteArrayView(&c, 1)).at(0).unicode();
+        }
+        return units;
+    }();
+    return table;
+}
+
+// The field's stored bytes without the blanks and control characters at both ends, as every field
+// reader trims them; the length byte is capped at the capacity.
+QByteArrayView trimmedBytes(const char* record, const RecordLayout& layout, int field)
+{
+    const char* at = record + layout.offset(field);
+    const char* begin = at + 1;
+    const char* end = begin + std::min(int(static_cast<unsigned char>(at[0])), layout.capacity(field));
+    while (begin < end && static_cast<unsigned char>(*begin) <= 0x20) {
+        ++begin;
+    }
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 0x20) {
+        --end;
+    }
+    return QByteArrayView(begin, end - begin);
+}
+
+// Writes at most `room` characters of `bytes`, decoded, at `out` and returns the end.
+char16_t* putDecoded(char16_t* out, QByteArrayView bytes, qsizetype room)
+{
+    const std::array<char16_t, 256>& units = decodedBytes();
+    const qsizetype kept = std::min(bytes.size(), room);
+    for (qsizetype i = 0; i < kept; ++i) {
+        *out++ = units[static_cast<unsigned char>(bytes[i])];
+    }
+    return out;
+}
+
+// One byte per character that orders as the case-free comparison of the lists does: the characters
+// of Windows-1252 (all that the record fields and the line texts hold), a to z taken as A to Z,
+// numbered from 1 in the order of their codes. Every other character has 0: lines that hold one
+// are sorted by the comparison itself.
+class CaseFreeBytes
+{
+public:
+    CaseFreeBytes()
+        : m_byte(0x10000, 0)
+    {
+        std::array<char16_t, 256> folded = decodedBytes();
+        for (char16_t& unit : folded) {
+            unit = asciiUpper(QStringView(&unit, 1)).at(0).unicode();
+        }
+        std::array<char16_t, 256> order = folded;
+        std::sort(order.begin(), order.end());
+        const auto last = std::unique(order.begin(), order.end());
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            const auto rank = std::lower_bound(order.begin(), last, folded[byte]) - order.begin() + 1;
+            m_byte[decodedBytes()[byte]] = quint8(rank);
+        }
+        for (char16_t lower = u'a'; lower <= u'z'; ++lower) {
+            m_byte[lower] = m_byte[lower - u'a' + u'A'];
+        }
+    }
+
+    quint8 operator[](QChar c) const { return m_byte[c.unicode()]; }
+
+private:
+    std::vector<quint8> m_byte;
+};
+
+// The case-free keys of a list's lines, one after the other, built once.
+struct LineKeys {
+    std::vector<quint8> bytes;
+    std::vector<qsizetype> begins;   // one more than the lines: the end of the last key
+
+    // Eight key bytes of `line` from `at` on as one big-endian number, 0 after the key's end: as
+    // every key byte is at least 1, numbers compare as the bytes do and a shorter key comes first.
+    quint64 eightAt(quint32 line, qsizetype at) const
+    {
+        const qsizetype begin = begins[line] + at;
+        const qsizetype size = begins[line + 1] - begin;
+        if (size >= 8) {
+            return qFromBigEndian<quint64>(bytes.data() + begin);
+        }
+        quint64 eight = 0;
+        for (qsizetype i = 0; i < 8; ++i) {
+            eight = (eight << 8) | (i < size ? bytes[std::size_t(begin + i)] : 0);
+        }
+        return eight;
+    }
+};
+
+// The case-free keys of `lines`; false when a line holds a character that has no key byte.
+bool caseFreeKeys(const QStringList& lines, LineKeys& keys)
+{
+    static const CaseFreeBytes keyByte;
+    qsizetype total = 0;
+    for (const QString& line : lines) {
+        total += line.size();
+    }
+    keys.bytes.resize(std::size_t(total));
+    keys.begins.reserve(std::size_t(lines.size()) + 1);
+    keys.begins.push_back(0);
+    quint8* out = keys.bytes.data();
+    quint8 mapped = 1;
+    for (const QString& line : lines) {
+        for (const QChar c : line) {
+            *out = keyByte[c];
+            mapped &= *out != 0;
+            ++out;
+        }
+        keys.begins.push_back(out - keys.bytes.data());
+    }
+    return mapped != 0;
+}
+
+// A line in the sort: sixteen of its key bytes as two numbers, and its place in the list.
+struct SortEntry {
+    quint64 head[2];
+    quint32 line;
+};
+
+// Sorts the lines of [begin, end), whose keys agree on their first `depth` bytes, by the next
+// sixteen, and then each run that agrees on those too by the sixteen after, until the keys end.
+// Lines with equal keys keep their order in the list. Only numbers are compared, and a key is read
+// once for every sixteen bytes that it shares with another.
+void sortFrom(const LineKeys& keys, SortEntry* begin, SortEntry* end, qsizetype depth)
+{
+    constexpr std::ptrdiff_t Ahead = 8;
+    for (SortEntry* entry = begin; entry != end; ++entry) {
+        if (end - entry > Ahead) {
+            __builtin_prefetch(keys.bytes.data() + keys.begins[entry[Ahead].line] + depth);
+        }
+        entry->head[0] = keys.eightAt(entry->line, depth);
+        entry->head[1] = keys.eightAt(entry->line, depth + 8);
+    }
+    std::sort(begin, end, [](const SortEntry& a, const SortEntry& b) {
+        return std::tie(a.head[0], a.head[1], a.line) < std::tie(b.head[0], b.head[1], b.line);
+    });
+    for (SortEntry* run = begin; run != end;) {
+        SortEntry* next = run + 1;
+        while (next != end && next->head[0] == run->head[0] && next->head[1] == run->head[1]) {
+            ++next;
+        }
+        if (next - run > 1 && keys.begins[run->line + 1] - keys.begins[run->line] > depth + 16) {
+            sortFrom(keys, run, next, depth + 16);
+        }
+        run = next;
+    }
 }
 
 } // namespace
@@ -75,23 +233,31 @@ ListLineFormat::ListLineFormat(const RecordLayout& layout, std::span<const LineP
 
 QString ListLineFormat::build(const char* record) const
 {
-    QString line;
-    line.reserve(m_reserve);
+    // The line is put together in a buffer of the longest size it can have and copied out at its
+    // own size: one allocation a line, and no room kept that the line does not use.
+    thread_local std::vector<char16_t> buffer;
+    buffer.resize(std::size_t(m_reserve));
+    char16_t* const begin = buffer.data();
+    char16_t* out = begin;
     for (const Step& step : m_steps) {
         if (step.field < 0) {
-            line.append(step.literal);
+            out = std::copy(step.literal.utf16(), step.literal.utf16() + step.literal.size(), out);
             continue;
         }
-        const QString value = FieldCodec::read(record, *m_layout, step.field);
+        const QByteArrayView value = trimmedBytes(record, *m_layout, step.field);
         if (step.width == 0) {
-            line.append(value);
-        } else if (step.joined < 0) {
-            appendPadded(line, value, step.width);
-        } else {
-            appendPadded(line, value + u' ' + FieldCodec::read(record, *m_layout, step.joined), step.width);
+            out = putDecoded(out, value, value.size());
+            continue;
         }
+        char16_t* const column = out;
+        out = putDecoded(out, value, step.width);
+        if (step.joined >= 0 && out - column < step.width) {
+            *out++ = u' ';
+            out = putDecoded(out, trimmedBytes(record, *m_layout, step.joined), step.width - (out - column));
+        }
+        out = std::fill_n(out, step.width - (out - column), u' ');
     }
-    return line;
+    return QString(reinterpret_cast<const QChar*>(begin), out - begin);
 }
 
 CriteriaQuery::CriteriaQuery(const RecordLayout& layout, std::span<const char* const> fields,
@@ -136,8 +302,24 @@ void collectListLines(RecordFile& file, const ListLineFormat& line, const Record
 
 void sortListLines(QStringList& lines)
 {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const QString& a, const QString& b) { return asciiCompareNoCase(a, b) < 0; });
+    // Each line is folded into its key once; the sort then compares numbers only.
+    LineKeys keys;
+    if (!caseFreeKeys(lines, keys)) {
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const QString& a, const QString& b) { return asciiCompareNoCase(a, b) < 0; });
+        return;
+    }
+    std::vector<SortEntry> order(std::size_t(lines.size()));
+    for (quint32 line = 0; line < order.size(); ++line) {
+        order[line].line = line;
+    }
+    sortFrom(keys, order.data(), order.data() + order.size(), 0);
+    QStringList sorted;
+    sorted.reserve(lines.size());
+    for (const SortEntry& entry : order) {
+        sorted.append(std::move(lines[entry.line]));
+    }
+    lines = std::move(sorted);
 }
 
 int FindNextInList(const QStringList& lines, int selected, QStringView typed, QString& lastKey)

@@ -108,7 +108,8 @@ public:
         }
     }
 
-    quint8 operator[](QChar c) const { return m_byte[c.unicode()]; }
+    // The key byte of every UTF-16 unit, indexed by the unit.
+    const quint8* table() const { return m_byte.data(); }
 
 private:
     std::vector<quint8> m_byte;
@@ -147,13 +148,14 @@ bool caseFreeKeys(const QStringList& lines, LineKeys& keys)
     keys.bytes.resize(std::size_t(total));
     keys.begins.reserve(std::size_t(lines.size()) + 1);
     keys.begins.push_back(0);
+    const quint8* const table = keyByte.table();
     quint8* out = keys.bytes.data();
     quint8 mapped = 1;
     for (const QString& line : lines) {
         for (const QChar c : line) {
-            *out = keyByte[c];
-            mapped &= *out != 0;
-            ++out;
+            const quint8 byte = table[c.unicode()];
+            mapped &= byte != 0;
+            *out++ = byte;
         }
         keys.begins.push_back(out - keys.bytes.data());
     }

@@ -19,7 +19,7 @@ namespace {
 // Dates spread over the year and not in file order, so that the sort has work to do.
 void fillSale(Record& record, int i)
 {
-    const QDate date = QDate(2026, 1, 1).addDays((i * 7919) % 365);
+    const QDate date = QDate(2026, 1, 1).addDays(int(qint64(i) * 7919 % 365));
     record.setText("DataRit", date.toString(QStringLiteral("dd/MM/yyyy")));
     const QLatin1Char zero('0');
     record.setText("OraRit", QStringLiteral("%1:%2").arg(i % 24, 2, 10, zero).arg(i % 60, 2, 10, zero));

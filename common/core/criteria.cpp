@@ -262,6 +262,16 @@ QString ListLineFormat::build(const char* record) const
     return QString(reinterpret_cast<const QChar*>(begin), out - begin);
 }
 
+void ListLineFormat::prefetch(const char* record) const
+{
+    const auto at = reinterpret_cast<quintptr>(record);
+    for (const Step& step : m_steps) {
+        if (step.field >= 0) {
+            __builtin_prefetch(reinterpret_cast<const void*>(at + quintptr(m_layout->offset(step.field))));
+        }
+    }
+}
+
 CriteriaQuery::CriteriaQuery(const RecordLayout& layout, std::span<const char* const> fields,
                              const QStringList& texts)
     : m_layout(&layout)
@@ -295,7 +305,10 @@ bool CriteriaQuery::matches(const char* record) const
 
 void collectListLines(RecordFile& file, const ListLineFormat& line, const RecordFilter& accept, QStringList& lines)
 {
+    const auto size = quintptr(file.layout().size());
     scanEveryRecord(file, [&](int, const char* record) {
+        // The next record's fields are asked for while this one's line is built.
+        line.prefetch(reinterpret_cast<const char*>(reinterpret_cast<quintptr>(record) + size));
         if (!accept || accept(record)) {
             lines.append(line.build(record));
         }

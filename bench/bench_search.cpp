@@ -250,10 +250,7 @@ int main(int argc, char* argv[])
             for (const ListStep& step : archive.steps) {
                 qsizetype listed = 0;
                 resetPeakMemory();
-                double ms = std::numeric_limits<double>::max();
-                for (int round = 0; round < Bench::rounds; ++round) {
-                    ms = std::min(ms, step.run(listed));
-                }
+                const double ms = Bench::bestTimed([&] { return step.run(listed); });
                 if (step.everyRecord && listed != count) {
                     std::fprintf(stderr, "the %s %s listed %lld records instead of %d\n", archive.name, step.name,
                                  qlonglong(listed), count);

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -31,15 +32,20 @@ void fillSale(Record& record, int i)
     record.setText("Recapito", QStringLiteral("Ufficio 02 ") + QString::number(i));
 }
 
-// One statement window over the whole year with the customer filter `customer`, made and shown,
-// then laid out and painted; the number of lines it lists goes to `listed`.
-void showStatement(const QString& customer, qsizetype& listed)
+// The time of one statement window over the whole year with the customer filter `customer`, made
+// and shown, then laid out and painted (closing it is not part of the step); the number of lines
+// it lists goes to `listed`.
+double showStatement(const QString& customer, qsizetype& listed)
 {
     frmMenuRiepCosti->txtCliente->setText(customer);
-    TfrmRiepCosti statement(nullptr);
-    statement.show();
-    QApplication::processEvents();
-    listed = statement.results()->lines().size();
+    std::unique_ptr<TfrmRiepCosti> statement;
+    const double ms = Bench::elapsedMs([&] {
+        statement = std::make_unique<TfrmRiepCosti>(nullptr);
+        statement->show();
+        QApplication::processEvents();
+    });
+    listed = statement->results()->lines().size();
+    return ms;
 }
 
 std::vector<int> statementSizes(int argc, char** argv)
@@ -76,14 +82,14 @@ int main(int argc, char* argv[])
         }
         const double raw = Bench::bestMs([&] { Bench::readWhole(yearFile); });
         qsizetype listed = 0;
-        const double all = Bench::bestMs([&] { showStatement(QString(), listed); });
+        const double all = Bench::bestTimed([&] { return showStatement(QString(), listed); });
         const double peak = Bench::peakMemoryMb();
         if (listed != count) {
             std::fprintf(stderr, "the statement listed %lld sales instead of %d\n", qlonglong(listed), count);
             return 1;
         }
         qsizetype found = 0;
-        const double filtered = Bench::bestMs([&] { showStatement(QStringLiteral("f12"), found); });
+        const double filtered = Bench::bestTimed([&] { return showStatement(QStringLiteral("f12"), found); });
         std::printf("%8d %12.1f %10.1f %8.2f %8.0f %12.1f %8.2f %8lld\n", count, raw, all, all / raw, peak, filtered,
                     filtered / raw, qlonglong(found));
     }

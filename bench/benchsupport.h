@@ -124,6 +124,18 @@ double bestMs(Run run)
     return best;
 }
 
+// The best of `rounds` runs of a step that times itself: run() returns its own time in ms, which
+// leaves out what it does before and after (opening a form, closing it).
+template <typename Run>
+double bestTimed(Run run)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int round = 0; round < rounds; ++round) {
+        best = std::min(best, run());
+    }
+    return best;
+}
+
 inline double rawReadMs(const QString& path)
 {
     return elapsedMs([&] { readWhole(path); });

@@ -6,8 +6,6 @@
 #include "common/core/textroutines.h"
 #include "common/core/win1252.h"
 
-#include <QtEndian>
-
 #include <algorithm>
 #include <array>
 #include <tuple>
@@ -82,16 +80,14 @@ char16_t* putDecoded(char16_t* out, QByteArrayView bytes, qsizetype room)
     return out;
 }
 
-// One byte per character that orders as the case-free comparison of the lists does: the characters
-// of Windows-1252 (all that the record fields and the line texts hold), a to z taken as A to Z,
-// numbered from 1 in the order of their codes. Every other character has 0: lines that hold one
-// are sorted by the comparison itself.
-class CaseFreeBytes
+// One byte per character that orders as the case-free comparison of the lists does, indexed by
+// the UTF-16 unit: the characters of Windows-1252 (all that the record fields and the line texts
+// hold), a to z taken as A to Z, numbered from 1 in the order of their codes. Every other
+// character has 0: lines that hold one are sorted by the comparison itself.
+const quint8* caseFreeBytes()
 {
-public:
-    CaseFreeBytes()
-        : m_byte(0x10000, 0)
-    {
+    static const std::vector<quint8> table = [] {
+        std::vector<quint8> bytes(0x10000, 0);
         std::array<char16_t, 256> folded = decodedBytes();
         for (char16_t& unit : folded) {
             unit = asciiUpper(QStringView(&unit, 1)).at(0).unicode();
@@ -100,101 +96,77 @@ public:
         std::sort(order.begin(), order.end());
         const auto last = std::unique(order.begin(), order.end());
         for (std::size_t byte = 0; byte < 256; ++byte) {
-            const auto rank = std::lower_bound(order.begin(), last, folded[byte]) - order.begin() + 1;
-            m_byte[decodedBytes()[byte]] = quint8(rank);
+            bytes[decodedBytes()[byte]] = quint8(std::lower_bound(order.begin(), last, folded[byte]) - order.begin() + 1);
         }
         for (char16_t lower = u'a'; lower <= u'z'; ++lower) {
-            m_byte[lower] = m_byte[lower - u'a' + u'A'];
+            bytes[lower] = bytes[lower - u'a' + u'A'];
         }
-    }
-
-    // The key byte of every UTF-16 unit, indexed by the unit.
-    const quint8* table() const { return m_byte.data(); }
-
-private:
-    std::vector<quint8> m_byte;
-};
-
-// The case-free keys of a list's lines, one after the other, built once.
-struct LineKeys {
-    std::vector<quint8> bytes;
-    std::vector<qsizetype> begins;   // one more than the lines: the end of the last key
-
-    // Eight key bytes of `line` from `at` on as one big-endian number, 0 after the key's end: as
-    // every key byte is at least 1, numbers compare as the bytes do and a shorter key comes first.
-    quint64 eightAt(quint32 line, qsizetype at) const
-    {
-        const qsizetype begin = begins[line] + at;
-        const qsizetype size = begins[line + 1] - begin;
-        if (size >= 8) {
-            return qFromBigEndian<quint64>(bytes.data() + begin);
-        }
-        quint64 eight = 0;
-        for (qsizetype i = 0; i < 8; ++i) {
-            eight = (eight << 8) | (i < size ? bytes[std::size_t(begin + i)] : 0);
-        }
-        return eight;
-    }
-};
-
-// The case-free keys of `lines`; false when a line holds a character that has no key byte.
-bool caseFreeKeys(const QStringList& lines, LineKeys& keys)
-{
-    static const CaseFreeBytes keyByte;
-    qsizetype total = 0;
-    for (const QString& line : lines) {
-        total += line.size();
-    }
-    keys.bytes.resize(std::size_t(total));
-    keys.begins.reserve(std::size_t(lines.size()) + 1);
-    keys.begins.push_back(0);
-    const quint8* const table = keyByte.table();
-    quint8* out = keys.bytes.data();
-    quint8 mapped = 1;
-    for (const QString& line : lines) {
-        for (const QChar c : line) {
-            const quint8 byte = table[c.unicode()];
-            mapped &= byte != 0;
-            *out++ = byte;
-        }
-        keys.begins.push_back(out - keys.bytes.data());
-    }
-    return mapped != 0;
+        return bytes;
+    }();
+    return table.data();
 }
 
-// A line in the sort: sixteen of its key bytes as two numbers, and its place in the list.
+// A line in the sort: 32 of its key bytes as four numbers, where its text is, and its place in
+// the list.
 struct SortEntry {
-    quint64 head[2];
+    quint64 head[4];
+    const QChar* text;
+    quint32 size;
     quint32 line;
 };
 
-// Sorts the lines of [begin, end), whose keys agree on their first `depth` bytes, by the next
-// sixteen, and then each run that agrees on those too by the sixteen after, until the keys end.
-// Lines with equal keys keep their order in the list. Only numbers are compared, and a key is read
-// once for every sixteen bytes that it shares with another.
-void sortFrom(const LineKeys& keys, SortEntry* begin, SortEntry* end, qsizetype depth)
+// Eight key bytes of `entry` from `at` on as one big-endian number, 0 after the line's end: as every
+// key byte is at least 1, the numbers compare as the texts do and a shorter line comes first.
+// `mapped` turns 0 once a character without a key byte is met.
+quint64 eightAt(const quint8* keyByte, const SortEntry& entry, qsizetype at, quint8& mapped)
+{
+    const qsizetype end = std::min<qsizetype>(entry.size, at + 8);
+    quint64 eight = 0;
+    for (qsizetype i = at; i < end; ++i) {
+        const quint8 byte = keyByte[entry.text[i].unicode()];
+        mapped &= byte != 0;
+        eight = (eight << 8) | byte;
+    }
+    return end > at ? eight << (8 * (at + 8 - end)) : 0;
+}
+
+// Sorts the lines of [begin, end), whose keys agree on their first `depth` bytes, by the next 32,
+// and then each run that agrees on those too by the 32 after, until the lines end. Lines with
+// equal keys keep their order in the list. Only numbers are compared, and a line is read once for
+// every 32 characters that it shares with another. False when a character without a key byte was
+// met.
+bool sortFrom(SortEntry* begin, SortEntry* end, qsizetype depth)
 {
     constexpr std::ptrdiff_t Ahead = 8;
+    constexpr qsizetype Step = 8 * std::size(SortEntry{}.head);
+    const quint8* const keyByte = caseFreeBytes();
+    quint8 mapped = 1;
     for (SortEntry* entry = begin; entry != end; ++entry) {
         if (end - entry > Ahead) {
-            __builtin_prefetch(keys.bytes.data() + keys.begins[entry[Ahead].line] + depth);
+            __builtin_prefetch(entry[Ahead].text + depth);
         }
-        entry->head[0] = keys.eightAt(entry->line, depth);
-        entry->head[1] = keys.eightAt(entry->line, depth + 8);
+        for (std::size_t i = 0; i < std::size(entry->head); ++i) {
+            entry->head[i] = eightAt(keyByte, *entry, depth + 8 * qsizetype(i), mapped);
+        }
     }
+    const auto sameHead = [](const SortEntry& a, const SortEntry& b) {
+        return std::equal(std::begin(a.head), std::end(a.head), std::begin(b.head));
+    };
     std::sort(begin, end, [](const SortEntry& a, const SortEntry& b) {
-        return std::tie(a.head[0], a.head[1], a.line) < std::tie(b.head[0], b.head[1], b.line);
+        return std::tie(a.head[0], a.head[1], a.head[2], a.head[3], a.line)
+             < std::tie(b.head[0], b.head[1], b.head[2], b.head[3], b.line);
     });
-    for (SortEntry* run = begin; run != end;) {
+    for (SortEntry* run = begin; run != end && mapped;) {
         SortEntry* next = run + 1;
-        while (next != end && next->head[0] == run->head[0] && next->head[1] == run->head[1]) {
+        while (next != end && sameHead(*next, *run)) {
             ++next;
         }
-        if (next - run > 1 && keys.begins[run->line + 1] - keys.begins[run->line] > depth + 16) {
-            sortFrom(keys, run, next, depth + 16);
+        if (next - run > 1 && run->size > depth + Step) {
+            mapped = sortFrom(run, next, depth + Step);
         }
         run = next;
     }
+    return mapped;
 }
 
 } // namespace
@@ -317,24 +289,35 @@ void collectListLines(RecordFile& file, const ListLineFormat& line, const Record
 
 void sortListLines(QStringList& lines)
 {
-    // Each line is folded into its key once; the sort then compares numbers only.
-    LineKeys keys;
-    if (!caseFreeKeys(lines, keys)) {
+    // The lines are compared through their key bytes, 32 at a time as four numbers. A line
+    // holding a character without a key byte is sorted by the comparison itself.
+    std::vector<SortEntry> order(std::size_t(lines.size()));
+    for (quint32 line = 0; line < order.size(); ++line) {
+        const QString& text = std::as_const(lines)[line];
+        order[line] = {{}, text.constData(), quint32(text.size()), line};
+    }
+    if (!sortFrom(order.data(), order.data() + order.size(), 0)) {
         std::stable_sort(lines.begin(), lines.end(),
                          [](const QString& a, const QString& b) { return asciiCompareNoCase(a, b) < 0; });
         return;
     }
-    std::vector<SortEntry> order(std::size_t(lines.size()));
-    for (quint32 line = 0; line < order.size(); ++line) {
-        order[line].line = line;
+    // Line i becomes the line at order[i].line: each cycle of that permutation is walked once, in
+    // place, so that no second list is held beside the first. A walked place points to itself.
+    QString* text = lines.data();
+    for (quint32 start = 0; start < order.size(); ++start) {
+        if (order[start].line == start) {
+            continue;
+        }
+        QString first = std::move(text[start]);
+        quint32 at = start;
+        for (quint32 from = order[at].line; from != start; from = order[at].line) {
+            text[at] = std::move(text[from]);
+            order[at].line = at;
+            at = from;
+        }
+        text[at] = std::move(first);
+        order[at].line = at;
     }
-    sortFrom(keys, order.data(), order.data() + order.size(), 0);
-    QStringList sorted;
-    sorted.reserve(lines.size());
-    for (const SortEntry& entry : order) {
-        sorted.append(std::move(lines[entry.line]));
-    }
-    lines = std::move(sorted);
 }
 
 int FindNextInList(const QStringList& lines, int selected, QStringView typed, QString& lastKey)

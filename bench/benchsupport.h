@@ -124,29 +124,47 @@ double bestMs(Run run)
     return best;
 }
 
+// The best of `rounds` runs of a step that times itself: run() returns its own time in ms, which
+// leaves out what it does before and after (opening a form, closing it).
+template <typename Run>
+double bestTimed(Run run)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int round = 0; round < rounds; ++round) {
+        best = std::min(best, run());
+    }
+    return best;
+}
+
 inline double rawReadMs(const QString& path)
 {
     return elapsedMs([&] { readWhole(path); });
 }
 
-// A file of `count` records of `layout` written in one go; fill(record, i) sets the texts of record
-// i (1-based) into a buffer reused from record to record, as the cards do.
+// A file of `count` records of `layout`; fill(record, i) sets the texts of record i (1-based) into a
+// buffer reused from record to record, as the cards do. The records go out in blocks of about
+// 4 MB, so that the writer adds next to nothing to the peak memory of the step measured after it.
 inline bool writeRecords(const QString& path, const RecordLayout& layout, int count,
                          const std::function<void(Record&, int)>& fill)
 {
-    Record record(layout);
-    QByteArray bytes;
-    bytes.reserve(qsizetype(count) * layout.size());
-    for (int i = 1; i <= count; ++i) {
-        fill(record, i);
-        bytes.append(record.bytes());
-    }
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    Record record(layout);
+    QByteArray block;
+    const qsizetype blockSize = qsizetype(4) << 20;
+    block.reserve(blockSize + layout.size());
+    for (int i = 1; written && i <= count; ++i) {
+        fill(record, i);
+        block.append(record.bytes());
+        if (block.size() >= blockSize || i == count) {
+            written = file.write(block) == block.size();
+            block.resize(0);
+        }
     }
-    return true;
+    if (!written) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
+    return written;
 }
 
 // Writes the file as writeRecords does and reads it once, so that every step after finds the same

@@ -10,6 +10,14 @@
 
 namespace {
 
+// The day the list is filled on, read once for the whole file.
+QDate fillDay;
+
+void readFillDay()
+{
+    fillDay = Platform::today();
+}
+
 // A record whose expiry or notice days do not convert is left out by the list, which goes on
 // with the next record: stopping there would silently hide every later contract that is due.
 bool contractToRenew(const char* record)
@@ -18,7 +26,7 @@ bool contractToRenew(const char* record)
     static const int scadenza = layout.require("Scadenza");
     static const int preavviso = layout.require("Preavviso");
     const std::optional<bool> due = contractDue(FieldCodec::read(record, layout, scadenza),
-                                                FieldCodec::read(record, layout, preavviso), Platform::today());
+                                                FieldCodec::read(record, layout, preavviso), fillDay);
     if (!due) {
         throw FieldConversionError("expiry or notice days of a staff record do not convert");
     }
@@ -41,6 +49,8 @@ const ListFormSpec Spec{
     &StaffListLine::renewal,
     "Riepilogo contratti in scadenza o scaduti",
     &loadIntoStaffCard,
+    {},
+    &readFillDay,
 };
 
 } // namespace

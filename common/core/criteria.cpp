@@ -7,6 +7,8 @@
 #include "common/core/win1252.h"
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 namespace {
 
@@ -35,6 +37,136 @@ QString storedLowered(const char* record, const RecordLayout& layout, int field)
         }
     }
     return text;
+}
+
+// The character of every Windows-1252 byte, looked up once instead of decoding each field.
+const std::array<char16_t, 256>& decodedBytes()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> units{};
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = char(byte);
+            units[std::size_t(byte)] = Win1252::decode(QByteArrayView(&c, 1)).at(0).unicode();
+        }
+        return units;
+    }();
+    return table;
+}
+
+// The field's stored bytes without the blanks and control characters at both ends, as every field
+// reader trims them; the length byte is capped at the capacity.
+QByteArrayView trimmedBytes(const char* record, const RecordLayout& layout, int field)
+{
+    const char* at = record + layout.offset(field);
+    const char* begin = at + 1;
+    const char* end = begin + std::min(int(static_cast<unsigned char>(at[0])), layout.capacity(field));
+    while (begin < end && static_cast<unsigned char>(*begin) <= 0x20) {
+        ++begin;
+    }
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 0x20) {
+        --end;
+    }
+    return QByteArrayView(begin, end - begin);
+}
+
+// Writes at most `room` characters of `bytes`, decoded, at `out` and returns the end.
+char16_t* putDecoded(char16_t* out, QByteArrayView bytes, qsizetype room)
+{
+    const std::array<char16_t, 256>& units = decodedBytes();
+    const qsizetype kept = std::min(bytes.size(), room);
+    for (qsizetype i = 0; i < kept; ++i) {
+        *out++ = units[static_cast<unsigned char>(bytes[i])];
+    }
+    return out;
+}
+
+// One byte per character that orders as the case-free comparison of the lists does, indexed by
+// the UTF-16 unit: the characters of Windows-1252 (all that the record fields and the line texts
+// hold), a to z taken as A to Z, numbered from 1 in the order of their codes. Every other
+// character has 0: lines that hold one are sorted by the comparison itself.
+const quint8* caseFreeBytes()
+{
+    static const std::vector<quint8> table = [] {
+        std::vector<quint8> bytes(0x10000, 0);
+        std::array<char16_t, 256> folded = decodedBytes();
+        for (char16_t& unit : folded) {
+            unit = asciiUpper(QStringView(&unit, 1)).at(0).unicode();
+        }
+        std::array<char16_t, 256> order = folded;
+        std::sort(order.begin(), order.end());
+        const auto last = std::unique(order.begin(), order.end());
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            bytes[decodedBytes()[byte]] = quint8(std::lower_bound(order.begin(), last, folded[byte]) - order.begin() + 1);
+        }
+        for (char16_t lower = u'a'; lower <= u'z'; ++lower) {
+            bytes[lower] = bytes[lower - u'a' + u'A'];
+        }
+        return bytes;
+    }();
+    return table.data();
+}
+
+// A line in the sort: 32 of its key bytes as four numbers, where its text is, and its place in
+// the list.
+struct SortEntry {
+    quint64 head[4];
+    const QChar* text;
+    quint32 size;
+    quint32 line;
+};
+
+// Eight key bytes of `entry` from `at` on as one big-endian number, 0 after the line's end: as every
+// key byte is at least 1, the numbers compare as the texts do and a shorter line comes first.
+// `mapped` turns 0 once a character without a key byte is met.
+quint64 eightAt(const quint8* keyByte, const SortEntry& entry, qsizetype at, quint8& mapped)
+{
+    const qsizetype end = std::min<qsizetype>(entry.size, at + 8);
+    quint64 eight = 0;
+    for (qsizetype i = at; i < end; ++i) {
+        const quint8 byte = keyByte[entry.text[i].unicode()];
+        mapped &= byte != 0;
+        eight = (eight << 8) | byte;
+    }
+    return end > at ? eight << (8 * (at + 8 - end)) : 0;
+}
+
+// Sorts the lines of [begin, end), whose keys agree on their first `depth` bytes, by the next 32,
+// and then each run that agrees on those too by the 32 after, until the lines end. Lines with
+// equal keys keep their order in the list. Only numbers are compared, and a line is read once for
+// every 32 characters that it shares with another. False when a character without a key byte was
+// met.
+bool sortFrom(SortEntry* begin, SortEntry* end, qsizetype depth)
+{
+    constexpr std::ptrdiff_t Ahead = 8;
+    constexpr qsizetype Step = 8 * std::size(SortEntry{}.head);
+    const quint8* const keyByte = caseFreeBytes();
+    quint8 mapped = 1;
+    for (SortEntry* entry = begin; entry != end; ++entry) {
+        if (end - entry > Ahead) {
+            __builtin_prefetch(entry[Ahead].text + depth);
+        }
+        for (std::size_t i = 0; i < std::size(entry->head); ++i) {
+            entry->head[i] = eightAt(keyByte, *entry, depth + 8 * qsizetype(i), mapped);
+        }
+    }
+    const auto sameHead = [](const SortEntry& a, const SortEntry& b) {
+        return std::equal(std::begin(a.head), std::end(a.head), std::begin(b.head));
+    };
+    std::sort(begin, end, [](const SortEntry& a, const SortEntry& b) {
+        return std::tie(a.head[0], a.head[1], a.head[2], a.head[3], a.line)
+             < std::tie(b.head[0], b.head[1], b.head[2], b.head[3], b.line);
+    });
+    for (SortEntry* run = begin; run != end && mapped;) {
+        SortEntry* next = run + 1;
+        while (next != end && sameHead(*next, *run)) {
+            ++next;
+        }
+        if (next - run > 1 && run->size > depth + Step) {
+            mapped = sortFrom(run, next, depth + Step);
+        }
+        run = next;
+    }
+    return mapped;
 }
 
 } // namespace
@@ -75,23 +207,41 @@ ListLineFormat::ListLineFormat(const RecordLayout& layout, std::span<const LineP
 
 QString ListLineFormat::build(const char* record) const
 {
-    QString line;
-    line.reserve(m_reserve);
+    // The line is put together in a buffer of the longest size it can have and copied out at its
+    // own size: one allocation a line, and no room kept that the line does not use.
+    thread_local std::vector<char16_t> buffer;
+    buffer.resize(std::size_t(m_reserve));
+    char16_t* const begin = buffer.data();
+    char16_t* out = begin;
     for (const Step& step : m_steps) {
         if (step.field < 0) {
-            line.append(step.literal);
+            out = std::copy(step.literal.utf16(), step.literal.utf16() + step.literal.size(), out);
             continue;
         }
-        const QString value = FieldCodec::read(record, *m_layout, step.field);
+        const QByteArrayView value = trimmedBytes(record, *m_layout, step.field);
         if (step.width == 0) {
-            line.append(value);
-        } else if (step.joined < 0) {
-            appendPadded(line, value, step.width);
-        } else {
-            appendPadded(line, value + u' ' + FieldCodec::read(record, *m_layout, step.joined), step.width);
+            out = putDecoded(out, value, value.size());
+            continue;
+        }
+        char16_t* const column = out;
+        out = putDecoded(out, value, step.width);
+        if (step.joined >= 0 && out - column < step.width) {
+            *out++ = u' ';
+            out = putDecoded(out, trimmedBytes(record, *m_layout, step.joined), step.width - (out - column));
+        }
+        out = std::fill_n(out, step.width - (out - column), u' ');
+    }
+    return QString(reinterpret_cast<const QChar*>(begin), out - begin);
+}
+
+void ListLineFormat::prefetch(const char* record) const
+{
+    const auto at = reinterpret_cast<quintptr>(record);
+    for (const Step& step : m_steps) {
+        if (step.field >= 0) {
+            __builtin_prefetch(reinterpret_cast<const void*>(at + quintptr(m_layout->offset(step.field))));
         }
     }
-    return line;
 }
 
 CriteriaQuery::CriteriaQuery(const RecordLayout& layout, std::span<const char* const> fields,
@@ -127,7 +277,10 @@ bool CriteriaQuery::matches(const char* record) const
 
 void collectListLines(RecordFile& file, const ListLineFormat& line, const RecordFilter& accept, QStringList& lines)
 {
+    const auto size = quintptr(file.layout().size());
     scanEveryRecord(file, [&](int, const char* record) {
+        // The next record's fields are asked for while this one's line is built.
+        line.prefetch(reinterpret_cast<const char*>(reinterpret_cast<quintptr>(record) + size));
         if (!accept || accept(record)) {
             lines.append(line.build(record));
         }
@@ -136,8 +289,35 @@ void collectListLines(RecordFile& file, const ListLineFormat& line, const Record
 
 void sortListLines(QStringList& lines)
 {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const QString& a, const QString& b) { return asciiCompareNoCase(a, b) < 0; });
+    // The lines are compared through their key bytes, 32 at a time as four numbers. A line
+    // holding a character without a key byte is sorted by the comparison itself.
+    std::vector<SortEntry> order(std::size_t(lines.size()));
+    for (quint32 line = 0; line < order.size(); ++line) {
+        const QString& text = std::as_const(lines)[line];
+        order[line] = {{}, text.constData(), quint32(text.size()), line};
+    }
+    if (!sortFrom(order.data(), order.data() + order.size(), 0)) {
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const QString& a, const QString& b) { return asciiCompareNoCase(a, b) < 0; });
+        return;
+    }
+    // Line i becomes the line at order[i].line: each cycle of that permutation is walked once, in
+    // place, so that no second list is held beside the first. A walked place points to itself.
+    QString* text = lines.data();
+    for (quint32 start = 0; start < order.size(); ++start) {
+        if (order[start].line == start) {
+            continue;
+        }
+        QString first = std::move(text[start]);
+        quint32 at = start;
+        for (quint32 from = order[at].line; from != start; from = order[at].line) {
+            text[at] = std::move(text[from]);
+            order[at].line = at;
+            at = from;
+        }
+        text[at] = std::move(first);
+        order[at].line = at;
+    }
 }
 
 int FindNextInList(const QStringList& lines, int selected, QStringView typed, QString& lastKey)

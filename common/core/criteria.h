@@ -61,6 +61,9 @@ public:
 
     const RecordLayout& layout() const { return *m_layout; }
     QString build(const char* record) const;
+    // Asks the memory for the fields of the line of the record at `record`, ahead of its build; the
+    // address need not hold a record (a prefetch never faults).
+    void prefetch(const char* record) const;
 
 private:
     struct Step {

@@ -352,6 +352,9 @@ void ListForm::showEvent(QShowEvent* event)
 
 void ListForm::fillList()
 {
+    if (m_design.prepare) {
+        m_design.prepare();
+    }
     QStringList lines;
     try {
         RecordFile file(m_design.recordPath(), m_design.layout());

@@ -162,6 +162,9 @@ struct ListFormSpec {
     const char* printTitle;          // UTF-8
     PickWriter write;
     ResultListLook look = {};
+    // Called once when the list is filled, before the first record is tested: a test that needs
+    // today's date reads the clock here rather than once a record.
+    void (*prepare)() = nullptr;
 };
 
 class ListForm : public ResultDialog

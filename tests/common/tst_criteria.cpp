@@ -1,11 +1,15 @@
 #include "common/core/criteria.h"
 #include "common/core/recordfile.h"
 #include "common/core/recordscan.h"
+#include "common/core/textroutines.h"
 #include "support/syntheticrecords.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <random>
 
 namespace {
 
@@ -47,6 +51,8 @@ private slots:
     void fixedWidthStr_data();
     void fixedWidthStr();
     void lineFormatBuildsColumnsLiteralsAndFreeEnd();
+    void lineFormatFromStoredBytes_data();
+    void lineFormatFromStoredBytes();
 
     void criteriaSearch_data();
     void criteriaSearch();
@@ -55,6 +61,7 @@ private slots:
 
     void sortFoldsOnlyAsciiLetters_data();
     void sortFoldsOnlyAsciiLetters();
+    void sortAgreesWithTheComparison();
 
     void findNext_data();
     void findNext();
@@ -118,6 +125,38 @@ void TestCriteria::lineFormatBuildsColumnsLiteralsAndFreeEnd()
     const QByteArray record = handRecord("Mario Rossi Bianchi", "", "  fine  ");
     // The empty first field of the joined column leaves its blank in front.
     QCOMPARE(format.build(record.constData()), QStringLiteral("Mario Ross  \u20ac  Mario Rossi | fine"));
+}
+
+void TestCriteria::lineFormatFromStoredBytes_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("line");
+
+    // Nome in 6 columns, then Citta joined to Nota in 8, then Nota free.
+    QTest::newRow("first of a joined column fills it: no blank")
+        << handRecord("Rossi", "Verdelli", "Ada") << QStringLiteral("Rossi |VerdelliAda");
+    QTest::newRow("second of a joined column is cut")
+        << handRecord("Rossi", "Roma", "Anna Maria") << QStringLiteral("Rossi |Roma AnnAnna Maria");
+    QTest::newRow("first and second of a joined column both short")
+        << handRecord("", "Bra", "Li") << QStringLiteral("      |Bra Li  Li");
+    QTest::newRow("code page bytes 80 to 9F decoded")
+        << handRecord("\x80 \x8c\x9f", "\x81", "\xff")
+        << QStringLiteral("\u20ac \u0152\u0178  |\u0081 \u00ff     \u00ff");
+    QTest::newRow("controls and blanks trimmed at both ends")
+        << handRecord("\t Ada \x01", " Bra ", "\x1f") << QStringLiteral("Ada   |Bra     ");
+    QByteArray damaged = handRecord("Rossi", "", "fine");
+    damaged[0] = char(200); // the length byte claims more than the capacity of 30
+    QTest::newRow("length byte past the capacity") << damaged << QStringLiteral("Rossi | fine   fine");
+}
+
+void TestCriteria::lineFormatFromStoredBytes()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QString, line);
+    constexpr LinePiece pieces[] = {
+        columnPiece("Nome", 6), literalPiece("|"), joinedPiece("Citta", "Nota", 8), freePiece("Nota"),
+    };
+    QCOMPARE(ListLineFormat(prova(), pieces).build(record.constData()), line);
 }
 
 void TestCriteria::criteriaSearch_data()
@@ -210,6 +249,23 @@ void TestCriteria::sortFoldsOnlyAsciiLetters_data()
         << QStringList{"erica", "Zeta", QStringLiteral("\u00c8rica")};
     QTest::newRow("padding blanks before letters")
         << QStringList{"Rossia", "Rossi     Tel."} << QStringList{"Rossi     Tel.", "Rossia"};
+    QTest::newRow("characters between Z and a after the letters")
+        << QStringList{"a`", "a[", "az"} << QStringList{"az", "a[", "a`"};
+    QTest::newRow("by the code of the character, not of its byte")
+        << QStringList{QStringLiteral("\u20ac"), QStringLiteral("\u0152"), QStringLiteral("\u00ff")}
+        << QStringList{QStringLiteral("\u00ff"), QStringLiteral("\u0152"), QStringLiteral("\u20ac")};
+    QTest::newRow("equal but for case: list order kept")
+        << QStringList{"rossi mario", "ROSSI MARIO", "Rossi Mario"}
+        << QStringList{"rossi mario", "ROSSI MARIO", "Rossi Mario"};
+    QTest::newRow("differing after forty characters")
+        << QStringList{"Data: 01/02/2026  Ora: 10:00  Cod. art. B", "data: 01/02/2026  ora: 10:00  cod. art. a"}
+        << QStringList{"data: 01/02/2026  ora: 10:00  cod. art. a", "Data: 01/02/2026  Ora: 10:00  Cod. art. B"};
+    QTest::newRow("a line that starts another comes first")
+        << QStringList{"ABCDEFGHIJKLMNOPQ", "abcdefghijklmnop", "abcdefghijklmnopq\u0001"}
+        << QStringList{"abcdefghijklmnop", "ABCDEFGHIJKLMNOPQ", "abcdefghijklmnopq\u0001"};
+    QTest::newRow("a character outside the code page")
+        << QStringList{QStringLiteral("\u03a9 b"), "z", QStringLiteral("\u03a9 a")}
+        << QStringList{"z", QStringLiteral("\u03a9 a"), QStringLiteral("\u03a9 b")};
 }
 
 void TestCriteria::sortFoldsOnlyAsciiLetters()
@@ -218,6 +274,33 @@ void TestCriteria::sortFoldsOnlyAsciiLetters()
     QFETCH(QStringList, sorted);
     sortListLines(lines);
     QCOMPARE(lines, sorted);
+}
+
+// Lines of the kind the lists show, long and alike (a shared start, letters of both cases, the
+// characters between Z and a, code page characters above 7F, prefixes of one another), sorted and
+// compared with a stable sort by the comparison itself.
+void TestCriteria::sortAgreesWithTheComparison()
+{
+    const QString alphabet = QStringLiteral("aAbBzZ_[`~ 0/9\u00e0\u00c0\u00ff\u20ac\u0152\u0081");
+    std::mt19937 random(20261212);
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i) {
+        QString line = QStringLiteral("Data: 0%1/02/2026  Ora: ").arg(i % 3);
+        const int length = int(random() % 40);
+        for (int c = 0; c < length; ++c) {
+            line += alphabet.at(int(random() % alphabet.size()));
+        }
+        lines.append(line);
+        if (i % 7 == 0) {
+            lines.append(line.toUpper());
+            lines.append(line.left(int(random() % (line.size() + 1))));
+        }
+    }
+    QStringList expected = lines;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString& a, const QString& b) { return asciiCompareNoCase(a, b) < 0; });
+    sortListLines(lines);
+    QCOMPARE(lines, expected);
 }
 
 void TestCriteria::findNext_data()

@@ -1,8 +1,8 @@
 # Copies of morvane_core, morvane_forms and morvane_testsupport built with AddressSanitizer, used
 # only by tst_formteardown: every form's teardown is checked for reads of freed memory. Qt itself
 # is not instrumented, but its frees are tracked, so a form's code reaching a widget Qt has already
-# deleted is reported. Built at -O1 to keep the extra compile time small.
-set(MORVANE_ASAN_FLAGS -fsanitize=address -fno-omit-frame-pointer -O1)
+# deleted is reported. Built at -O1 with line tables only, to keep the extra compile time small.
+set(MORVANE_ASAN_FLAGS -fsanitize=address -fno-omit-frame-pointer -O1 -g1)
 
 function(morvane_asan_copy target original)
     get_target_property(sources ${original} SOURCES)

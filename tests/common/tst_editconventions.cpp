@@ -505,9 +505,9 @@ void dropText(QLineEdit* line, const QString& text)
     QApplication::sendEvent(line, &drop);
 }
 
-// The edit holds "3" with the cursor at its end, and the text arrives by one way. (The middle
-// button pastes through the same insertion as the context menu; the offscreen platform has no
-// selection to paste from.)
+// The edit holds "3" with the cursor at its end, and the text arrives by one way. The offscreen
+// platform has no selection for the middle button to paste from: the end-to-end numeric_edit_paste
+// does that under X11.
 void TestEditConventions::everyWayObeysTheDigitFilter()
 {
     QFETCH(QString, way);

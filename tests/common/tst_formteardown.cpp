@@ -187,7 +187,11 @@ void TestFormTeardown::closeAndFree()
         break;
     }
     QVERIFY(!form->isVisible());
+    // The late activation: the closed dialog holds the application's focus again, on the edit or
+    // on the control the hidden window passed it to.
+    edit->setFocus(Qt::OtherFocusReason);
     QApplication::setActiveWindow(form);
+    QVERIFY(form->isAncestorOf(QApplication::focusWidget()));
     // As the opener does once the modal loop has ended: the dialog goes before any event runs.
     delete form;
     QTest::qWait(20);

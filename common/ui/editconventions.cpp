@@ -99,9 +99,9 @@ bool ListFieldKeyFilter(KeyFilter filter, const QKeyEvent& key, QLineEdit& field
 // missing field) is one, noticed when the window is active again.
 //
 // Lifetime: the behaviour is a child of the edit and takes the highlight with it. Qt deletes a
-// parent's children in stacking order, so the highlight (lowered behind the edit) goes first, and
-// an edit still sends itself events while it is torn down (it lets the focus go as its QWidget
-// part is destroyed): from the moment either is on its way out, the behaviour does nothing.
+// parent's children in stacking order, so the highlight (lowered behind the edit) may go first: it
+// is only reached while it exists. An edit still sends itself events while it is torn down (it
+// lets the focus go as its QWidget part is destroyed): from then on the behaviour does nothing.
 class EditBehaviour : public QObject
 {
 public:
@@ -137,11 +137,10 @@ protected:
         switch (event->type()) {
         case QEvent::FocusIn:
             m_entered = true;
-            placeHighlight();
-            m_highlight->show();
+            showHighlight(true);
             break;
         case QEvent::FocusOut:
-            m_highlight->setVisible(isFocusChild() && ownsActivePopup());
+            showHighlight(isFocusChild() && ownsActivePopup());
             leaveIfLeft();
             break;
         case QEvent::WindowActivate:
@@ -164,9 +163,22 @@ protected:
 
 private:
     // Past its own destructor a widget is a plain QWidget again.
-    bool tornDown() const { return !m_highlight || !m_line || m_edit->metaObject() != m_kind; }
+    bool tornDown() const { return !m_line || m_edit->metaObject() != m_kind; }
 
-    void placeHighlight() { m_highlight->setGeometry(m_edit->geometry().adjusted(-4, -4, 4, 4)); }
+    void placeHighlight()
+    {
+        if (m_highlight) {
+            m_highlight->setGeometry(m_edit->geometry().adjusted(-4, -4, 4, 4));
+        }
+    }
+
+    void showHighlight(bool visible)
+    {
+        placeHighlight();
+        if (m_highlight) {
+            m_highlight->setVisible(visible);
+        }
+    }
 
     // The edit the window gives the focus back to when it is active: the focus a box, another
     // window or a drop-down list takes leaves it in place.
@@ -190,7 +202,7 @@ private:
     {
         if (m_entered && !isFocusChild()) {
             m_entered = false;
-            m_highlight->hide();
+            showHighlight(false);
             leave();
         }
     }

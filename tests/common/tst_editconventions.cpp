@@ -226,6 +226,7 @@ private slots:
     void everyWayObeysTheDigitFilter();
     void codeTextIsNotFiltered();
     void highlightFollowsFocus();
+    void highlightLivesWithItsEdit();
     void oneHighlightOnly_data();
     void oneHighlightOnly();
     void exitRulesWaitForARealLeave_data();
@@ -573,6 +574,25 @@ void TestEditConventions::highlightFollowsFocus()
         focusOn(form.edit("txtShort"));
         QVERIFY(!highlight->isVisible());
     }
+}
+
+void TestEditConventions::highlightLivesWithItsEdit()
+{
+    TestPlatform platform;
+    Form form;
+    showActive(form);
+    focusOn(form.line("txtDigits"));
+    delete form.edit("txtDigits");
+    QVERIFY(!form.findChild<QFrame*>(QStringLiteral("effDigits")));
+
+    // An edit whose highlight has gone keeps its other rules.
+    delete form.findChild<QFrame*>(QStringLiteral("effMoney"));
+    QLineEdit* money = form.line("txtMoney");
+    focusOn(money);
+    QTest::keyClicks(money, QStringLiteral("1a,5"));
+    QCOMPARE(money->text(), QStringLiteral("1,5"));
+    focusOn(form.line("txtCode"));
+    QVERIFY(form.findChild<QFrame*>(QStringLiteral("effCode"))->isVisible());
 }
 
 void TestEditConventions::oneHighlightOnly_data()

@@ -24,6 +24,7 @@
 #include "staff/darinnovare.h"
 #include "staff/trovaistruttori.h"
 #include "summaries/valoretotale.h"
+#include "summaries/riepcosti.h"
 #include "support/testplatform.h"
 #include "warehouse/datipneumatici.h"
 #include "warehouse/giacenza.h"
@@ -71,6 +72,7 @@ const TeardownCase Dialogs[] = {
     {"appointments to confirm", &make<TfrmDaConfermare>, "txtTrova", "btnTrova", "btnChiudi"},
     {"payments made", &make<TfrmConfermati>, "txtTrova", "btnTrova", "btnChiudi"},
     {"payments to make", &make<TfrmNonConfermati>, "txtTrova", "btnTrova", "btnChiudi"},
+    {"receipts statement", &make<TfrmRiepCosti>, "txtTrova", "btnTrova", "btnEsci"},
     {"stock", &make<TfrmGiacenza>, "txtAggiunta", nullptr, "btnChiudi", false},
     {"extra values", &make<TfrmDatiPneumatici>, "txtConsumo", nullptr, "btnAnnulla"},
     {"VAT number check", &make<TfrmPartitaIva>, "txtPartitaIva", "btnControlla", "btnChiudi", false},

@@ -1,14 +1,38 @@
 // Sequential read speed of the record layer: a scan of 100,000 customer records that decodes
-// three fields per record, next to a plain read of the same bytes.
+// three fields per record, next to a plain read of the same bytes. Then the cost of one card save:
+// the record layer's in-place update, which goes through its rollback journal, next to the plain
+// locked write of the same record that an update was before the journal, with and without a sync.
 #include "bench/benchsupport.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int recordCount = 100000;
+constexpr int saves = 200;
+
+// Open, lock, write one record in place, optionally sync, close: an update without a journal.
+void plainSave(const QByteArray& name, const QByteArray& bytes, qint64 offset, bool synced)
+{
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool done = fd >= 0 && ::fcntl(fd, F_SETLKW, &lock) == 0
+                      && ::pwrite(fd, bytes.constData(), std::size_t(bytes.size()), off_t(offset)) == bytes.size()
+                      && (!synced || ::fsync(fd) == 0);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (!done) {
+        throw RecordFileError("plain save failed");
+    }
+}
 
 } // namespace
 
@@ -63,6 +87,34 @@ int main(int argc, char* argv[])
         std::printf("scan:     %.1f ms (3 fields decoded per record, %lld characters)\n", scanMs, decoded / Bench::rounds);
         std::printf("raw read: %.1f ms (%lld bytes)\n", rawMs, rawBytes / Bench::rounds);
         std::printf("ratio:    %.2f\n", scanMs / rawMs);
+
+        const int number = recordCount / 2;
+        Record changed = RecordFile(path, layout).read(number);
+        const QByteArray name = QFile::encodeName(path);
+        const qint64 offset = qint64(number - 1) * layout.size();
+        // The file just written is still waiting in the cache: its first sync would count it all.
+        plainSave(name, changed.bytes(), offset, true);
+        const double journalMs = Bench::bestMs([&] {
+            for (int i = 0; i < saves; ++i) {
+                changed.setText(zona, QStringLiteral("Zona salvata %1").arg(i));
+                RecordFile saving(path, layout);
+                saving.update(number, changed);
+                saving.close();
+            }
+        }) / saves;
+        double plainMs[2] = {};
+        for (const bool synced : {false, true}) {
+            plainMs[synced] = Bench::bestMs([&] {
+                for (int i = 0; i < saves; ++i) {
+                    changed.setText(zona, QStringLiteral("Zona salvata %1").arg(i));
+                    plainSave(name, changed.bytes(), offset, synced);
+                }
+            }) / saves;
+        }
+        std::printf("save:     %.3f ms through the journal, %.3f ms as a plain write, %.3f ms as a plain synced write\n",
+                    journalMs, plainMs[0], plainMs[1]);
+        std::printf("ratio:    %.1f to the plain write, %.1f to the plain synced write\n", journalMs / plainMs[0],
+                    journalMs / plainMs[1]);
     } catch (const RecordFileError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

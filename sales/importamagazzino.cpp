@@ -4,6 +4,7 @@
 #include "common/core/numbertext.h"
 #include "common/core/record.h"
 #include "common/core/recordfile.h"
+#include "common/ui/cardengine.h"
 #include "common/ui/editconventions.h"
 #include "common/ui/platform.h"
 #include "common/ui/productcriteria.h"
@@ -56,12 +57,54 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
     return label;
 }
 
+const char* const BelowZero =
+    "Attenzione: la quantit\u00e0 da scaricare non pu\u00f2 essere negativa.\n\r\n\r"
+    "Indicare una quantit\u00e0 pari o superiore a zero.";
+const char* const ProductGone =
+    "Attenzione: l'articolo selezionato non \u00e8 pi\u00f9 presente nell'archivio di magazzino.\n\r\n\r"
+    "Chiudere la finestra e ripetere la ricerca per aggiornare l'elenco.";
+const char* const ProductChanged =
+    "Attenzione: la scheda dell'articolo selezionato \u00e8 stata modificata dopo la ricerca.\n\r\n\r"
+    "Chiudere la finestra e ripetere la ricerca per aggiornare l'elenco.";
+
 // The record behind a chosen line: the last of the file that gives it (number 0: none).
 ListLineMatch findProduct(RecordFile& file, const QString& line)
 {
     ListLineMatch match;
     FindRecordByListLine(file, ImportListLine(), line, match);
     return match;
+}
+
+StockDecrease::Outcome outcomeOf(StockDecrease::Change::Result result)
+{
+    using Result = StockDecrease::Change::Result;
+    using StockDecrease::Outcome;
+    switch (result) {
+    case Result::Decreased: return Outcome::Decreased;
+    case Result::AboveStock: return Outcome::AboveStock;
+    case Result::BelowZero: return Outcome::BelowZero;
+    case Result::Unreadable: return Outcome::Unreadable;
+    case Result::TooLong: return Outcome::TooLong;
+    }
+    return Outcome::Unreadable;
+}
+
+// The warning of an import that wrote nothing and leaves the window open; nothing when the window
+// closes (after the import, or silently when the stored stock or the quantity is not a number).
+const char* warningFor(StockDecrease::Outcome outcome)
+{
+    using StockDecrease::Outcome;
+    switch (outcome) {
+    case Outcome::AboveStock: return AboveStock;
+    case Outcome::BelowZero: return BelowZero;
+    case Outcome::Gone: return ProductGone;
+    case Outcome::Changed: return ProductChanged;
+    case Outcome::AccessFailed: return CardTexts::accessError;
+    case Outcome::TooLong: return CardTexts::amountRefused;
+    case Outcome::Decreased:
+    case Outcome::Unreadable: return nullptr;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -83,11 +126,19 @@ QString quantityText(const QString& text)
     return quantity ? FloatToStr(Rounder(*quantity, 4)) : QStringLiteral("0");
 }
 
+std::optional<double> quantityOf(QStringView text)
+{
+    const QStringView sold = trimmedField(text);
+    return sold.isEmpty() ? std::optional<double>(0.0) : StrToFloat(sold);
+}
+
 Change apply(QStringView stock, QStringView quantity, QStringView cost)
 {
+    const std::optional<double> taken = quantityOf(quantity);
+    if (taken && *taken < 0) {
+        return {Change::Result::BelowZero, {}, {}};
+    }
     const std::optional<double> stored = StrToFloat(stock);
-    const QStringView sold = trimmedField(quantity);
-    const std::optional<double> taken = sold.isEmpty() ? std::optional<double>(0.0) : StrToFloat(sold);
     if (!stored || !taken) {
         return {Change::Result::Unreadable, {}, {}};
     }
@@ -100,6 +151,11 @@ Change apply(QStringView stock, QStringView quantity, QStringView cost)
     const std::optional<double> unitCost = trimmedField(cost).isEmpty() ? std::optional<double>(0.0) : StrToFloat(cost);
     const QString value = unitCost ? computedMoneyText(*unitCost * StrToFloat(newStock).value_or(0.0))
                                    : QStringLiteral("0,00");
+    const RecordLayout& layout = Layouts::articolo();
+    if (!fitsFieldWhole(newStock, layout.capacity(layout.require("Giacenza")))
+        || !fitsFieldWhole(value, layout.capacity(layout.require("Valore")))) {
+        return {Change::Result::TooLong, {}, {}};
+    }
     return {Change::Result::Decreased, newStock, value};
 }
 
@@ -171,12 +227,15 @@ void TfrmImportaMagazzino::showProduct(const Record& record, int number)
 
 void TfrmImportaMagazzino::lstRecordsClick(int row)
 {
+    // The detail area may keep an earlier product, but the import no longer takes it for this line.
+    m_clickedRow = -1;
     try {
         RecordFile file(ArchiveFiles::magazzinoPath(), Layouts::articolo());
         const ListLineMatch match = findProduct(file, panContainer->lines().at(row));
         file.close();
         if (match.number > 0) {
             showProduct(Record(Layouts::articolo(), match.record), match.number);
+            m_clickedRow = row;
         }
     } catch (const std::exception&) {
         // The detail area keeps what it showed.
@@ -212,6 +271,70 @@ void TfrmImportaMagazzino::btnNonAggiornareClick()
     close();
 }
 
+StockDecrease::Outcome TfrmImportaMagazzino::decreaseStock(int selected, const QString& quantity,
+                                                           std::optional<Record>& product, int& number)
+{
+    using StockDecrease::Outcome;
+    const RecordLayout& layout = Layouts::articolo();
+    static const std::array<int, 2> rewritten = {layout.require("Giacenza"), layout.require("Valore")};
+    try {
+        RecordFile file(ArchiveFiles::magazzinoPath(), layout);
+        QString code;
+        if (selected == m_clickedRow) {
+            number = lblPosizione->text().toInt();
+            code = lblCodice->text();
+        } else {
+            // A line selected without a click (Trova, the keyboard): the record that gives it now.
+            const ListLineMatch match = findProduct(file, panContainer->lines().at(selected));
+            if (match.number == 0) {
+                return Outcome::Changed;
+            }
+            number = match.number;
+            code = Record(layout, match.record).text("Codice");
+        }
+        // The list may be stale: another copy of the program may have sold from it, changed the
+        // product or put another one in its place since. The record is read again under the lock
+        // and the stock decreased as it stands in the file at that moment.
+        Outcome outcome = Outcome::Unreadable;
+        std::optional<Record> changed;
+        bool written = false;
+        try {
+            written = file.updateFields(number, rewritten, [&](Record& record) {
+                if (record.text("Codice") != code) {
+                    outcome = Outcome::Changed;
+                    return false;
+                }
+                const StockDecrease::Change change =
+                    StockDecrease::apply(record.text("Giacenza"), quantity, record.text("Costo"));
+                outcome = outcomeOf(change.result);
+                if (change.result != StockDecrease::Change::Result::Decreased) {
+                    return false;
+                }
+                record.setText("Giacenza", change.stock);
+                record.setText("Valore", change.value);
+                changed = record;
+                return true;
+            });
+        } catch (const RecordFileError&) {
+            // The update refuses a record past the end of the file as it refuses a lock it could
+            // not take; only the first means that the product is gone.
+            if (number > file.count()) {
+                return Outcome::Gone;
+            }
+            throw;
+        }
+        if (written) {
+            product = changed;
+        }
+        file.close();
+        return outcome;
+    } catch (const std::exception&) {
+        // A write that failed was undone by the file; a close that fails after the write leaves the
+        // stock decreased, and the sale follows it.
+        return product ? Outcome::Decreased : Outcome::AccessFailed;
+    }
+}
+
 void TfrmImportaMagazzino::btnAggiornaClick()
 {
     const int selected = selectedOrWarn();
@@ -221,41 +344,15 @@ void TfrmImportaMagazzino::btnAggiornaClick()
     if (trimmedField(txtQuant->text()).isEmpty()) {
         txtQuant->setText(QStringLiteral("0"));
     }
-    const RecordLayout& layout = Layouts::articolo();
-    static const std::array<int, 2> rewritten = {layout.require("Giacenza"), layout.require("Valore")};
     const QString quantity = txtQuant->text();
-    StockDecrease::Change::Result result = StockDecrease::Change::Result::Unreadable;
+    const std::optional<double> taken = StockDecrease::quantityOf(quantity);
     std::optional<Record> product;
     int number = 0;
-    try {
-        RecordFile file(ArchiveFiles::magazzinoPath(), layout);
-        number = findProduct(file, panContainer->lines().at(selected)).number;
-        if (number > 0) {
-            // The stock is read again under the lock, at the moment of writing: the list may be
-            // stale, and another copy of the program may have sold from it since.
-            std::optional<Record> changed;
-            const bool written = file.updateFields(number, rewritten, [&](Record& record) {
-                const StockDecrease::Change change =
-                    StockDecrease::apply(record.text("Giacenza"), quantity, record.text("Costo"));
-                result = change.result;
-                if (result != StockDecrease::Change::Result::Decreased) {
-                    return false;
-                }
-                record.setText("Giacenza", change.stock);
-                record.setText("Valore", change.value);
-                changed = record;
-                return true;
-            });
-            if (written) {
-                product = changed;
-            }
-        }
-        file.close();
-    } catch (const std::exception&) {
-        // The window closes without a message; a write that failed was undone by the file.
-    }
-    if (result == StockDecrease::Change::Result::AboveStock) {
-        Platform::warning(this, QString::fromUtf8(AboveStock));
+    // A quantity below zero is refused before the file is touched.
+    const StockDecrease::Outcome outcome =
+        taken && *taken < 0 ? StockDecrease::Outcome::BelowZero : decreaseStock(selected, quantity, product, number);
+    if (const char* text = warningFor(outcome)) {
+        Platform::warning(this, QString::fromUtf8(text));
         return;
     }
     if (product) {

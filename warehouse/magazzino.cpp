@@ -154,6 +154,17 @@ QString newCardText(const QString& control)
     return QString();
 }
 
+// A number the save stores in `field` of the product record, or nothing when the field cannot
+// hold it whole: cut at its capacity it would be another number.
+std::optional<QString> storable(const char* field, const std::optional<QString>& text)
+{
+    const RecordLayout& layout = Layouts::articolo();
+    if (!text || !fitsFieldWhole(*text, layout.capacity(layout.require(field)))) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 std::optional<QString> computed(double amount)
 {
     if (!std::isfinite(amount)) {
@@ -311,24 +322,27 @@ QString TfrmMagazzino::webSearchTarget(const QString& marca, const QString& mode
 bool TfrmMagazzino::afterChecks()
 {
     // Every stored amount follows from the others. All of them are worked out before any control
-    // changes: a value that is not a number stops the save with the calculation's warning, the
-    // card keeps what the user typed and nothing is written.
-    const std::optional<QString> stock = ProductCalculators::wholeQuantity(txtGiacenza->text());
-    const std::optional<QString> minimum = ProductCalculators::wholeQuantity(txtSottoscorta->text());
+    // changes: a value that is not a number, or one too long for its field, stops the save with
+    // the calculation's warning, the card keeps what the user typed and nothing is written.
+    const std::optional<QString> stock = storable("Giacenza", ProductCalculators::wholeQuantity(txtGiacenza->text()));
+    const std::optional<QString> minimum =
+        storable("Sottoscorta", ProductCalculators::wholeQuantity(txtSottoscorta->text()));
     if (!stock || !minimum) {
         Platform::warning(this, QString::fromUtf8(StockWarning));
         (stock ? txtSottoscorta : txtGiacenza)->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    const std::optional<QString> withVat =
-        ProductCalculators::priceWithVat(txtPrezzo->text(), txtPercIva->text(), txtPrezzo_con_Iva->text());
-    if (!withVat) {
+    const std::optional<QString> withVat = storable(
+        "Prezzo_con_Iva",
+        ProductCalculators::priceWithVat(txtPrezzo->text(), txtPercIva->text(), txtPrezzo_con_Iva->text()));
+    if (!withVat || !storable("Prezzo", txtPrezzo->text()) || !storable("PercIva", txtPercIva->text())) {
         Platform::warning(this, QString::fromUtf8(CalcolaWarning));
         txtPrezzo_con_Iva->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    const std::optional<QString> value = ProductCalculators::stockValue(txtCosto->text(), *stock);
-    if (!value) {
+    const std::optional<QString> value =
+        storable("Valore", ProductCalculators::stockValue(txtCosto->text(), *stock));
+    if (!value || !storable("Costo", txtCosto->text())) {
         Platform::warning(this, QString::fromUtf8(StockWarning));
         txtCosto->setFocus(Qt::OtherFocusReason);
         return false;

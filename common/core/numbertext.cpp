@@ -1,6 +1,7 @@
 #include "common/core/numbertext.h"
 
 #include "common/core/record.h"
+#include "common/core/win1252.h"
 
 #include <algorithm>
 #include <charconv>
@@ -359,6 +360,11 @@ QString moneyFieldText(const QString& text)
 QString computedMoneyText(double amount)
 {
     return MoneyTextNormaliser(FloatToStr(amount), 2);
+}
+
+bool fitsFieldWhole(QStringView text, int capacity)
+{
+    return Win1252::encode(trimmedField(text)).size() <= capacity;
 }
 
 QString QuantityTextNormaliser(const QString& text)

@@ -35,6 +35,13 @@ QString moneyFieldText(const QString& text);
 // with VAT at 10 % lies a hair below 0,165, is written 0,165 and becomes 0,17.
 QString computedMoneyText(double amount);
 
+// Whether a number text is stored whole in a record field of `capacity` bytes: trimmed and in
+// Windows-1252, as the field codec stores it, it takes no more than `capacity` bytes. A longer
+// number would be cut at the capacity and read back as another number ("9,99999999999E15" in 15
+// bytes is "9,99999999999E1"), so every save that stores a computed or normalised amount refuses
+// it instead; ordinary texts are still cut.
+bool fitsFieldWhole(QStringView text, int capacity);
+
 // The whole-number text of a quantity edit the user leaves: the value rounded to a whole number;
 // "0" for a blank text or one that is not a number.
 QString QuantityTextNormaliser(const QString& text);

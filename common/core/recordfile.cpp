@@ -1,7 +1,10 @@
 #include "common/core/recordfile.h"
 
+#include "common/core/recordjournal.h"
+
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +12,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace LockWait {
@@ -71,6 +75,88 @@ int setLock(int fd, short type)
     return rc == 0 ? 0 : errno;
 }
 
+// Writes all `size` bytes at `offset`: 0, or errno (ENOSPC for a write that took nothing).
+int writeAll(int fd, const char* bytes, qint64 size, qint64 offset)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t put = ::pwrite(fd, bytes + done, std::size_t(size - done), off_t(offset + done));
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return put < 0 ? errno : ENOSPC;
+        }
+        done += put;
+    }
+    return 0;
+}
+
+// Reads all `size` bytes at `offset`: 0, errno, or -1 when the file ends first.
+int readAll(int fd, char* buffer, qint64 size, qint64 offset)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, buffer + done, std::size_t(size - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got < 0 ? errno : -1;
+        }
+        done += got;
+    }
+    return 0;
+}
+
+// Brings the file's bytes and length to the disk (its times may stay behind); 0 or errno.
+int syncFile(int fd)
+{
+    int rc = -1;
+    do {
+#if defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
+        rc = ::fdatasync(fd);
+#else
+        rc = ::fsync(fd);
+#endif
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : errno;
+}
+
+// A descriptor closed on every path.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Syncs the folder of `path`, so that a file just created in it survives a power cut. Best
+// effort: some file systems cannot sync a folder, and the file's own sync still holds.
+void syncFolderOf(const QString& path)
+{
+    const Descriptor folder(::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd() >= 0) {
+        ::fsync(folder.fd());
+    }
+}
+
 // Holds an exclusive lock on the whole file while a record is written. Another copy of the program
 // that holds it is waited for, trying again without blocking, for LockWait::limit() at most; the
 // window cannot hang on a lock that is never released. error() is 0 when the lock is held.
@@ -118,6 +204,7 @@ private:
 
 RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
     : m_path(path)
+    , m_journalName(QFile::encodeName(RecordJournal::pathOf(path)))
     , m_layout(&layout)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -145,6 +232,17 @@ RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
         fail("open", error);
     }
     m_fd = fd;
+    // The one stat a reader pays: only a journal left by a stopped save costs more.
+    struct stat journal {};
+    if (::stat(m_journalName.constData(), &journal) == 0) {
+        try {
+            const WriteLock lock(m_fd);
+            requireLock(lock.error());
+        } catch (const RecordFileError&) {
+            ::close(std::exchange(m_fd, -1));
+            throw;
+        }
+    }
 }
 
 RecordFile::~RecordFile()
@@ -188,29 +286,20 @@ void RecordFile::readAt(char* buffer, qint64 size, qint64 offset)
     if (!FileOpSeam::allow(FileOp::Read)) {
         fail("read", EIO);
     }
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(m_fd, buffer + done, std::size_t(size - done), off_t(offset + done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            fail("read", errno);
-        }
-        if (got == 0) {
-            fail("read past the end", 0);
-        }
-        done += got;
+    const int error = readAll(m_fd, buffer, size, offset);
+    if (error > 0) {
+        fail("read", error);
+    }
+    if (error < 0) {
+        fail("read past the end", 0);
     }
 }
 
-void RecordFile::writeAt(const Record& record, qint64 offset)
+void RecordFile::requireOwnLayout(const Record& record) const
 {
-    const QByteArray& bytes = record.bytes();
-    if (bytes.size() != m_layout->size()) {
+    if (record.bytes().size() != m_layout->size()) {
         fail("write of a record of another layout", 0);
     }
-    writeBytes(bytes.constData(), bytes.size(), offset);
 }
 
 void RecordFile::writeBytes(const char* bytes, qint64 size, qint64 offset)
@@ -218,16 +307,106 @@ void RecordFile::writeBytes(const char* bytes, qint64 size, qint64 offset)
     if (!FileOpSeam::allow(FileOp::Write)) {
         fail("write", EIO);
     }
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t put = ::pwrite(m_fd, bytes + done, std::size_t(size - done), off_t(offset + done));
-        if (put < 0 && errno == EINTR) {
-            continue;
+    const int error = writeAll(m_fd, bytes, size, offset);
+    if (error != 0) {
+        fail("write", error);
+    }
+}
+
+void RecordFile::sync()
+{
+    if (!FileOpSeam::allow(FileOp::Sync)) {
+        fail("sync", EIO);
+    }
+    const int error = syncFile(m_fd);
+    if (error != 0) {
+        fail("sync", error);
+    }
+}
+
+void RecordFile::settleJournal()
+{
+    struct stat journal {};
+    if (::stat(m_journalName.constData(), &journal) != 0) {
+        return;
+    }
+    const int size = m_layout->size();
+    if (journal.st_size == RecordJournal::sizeFor(size)) {
+        const Descriptor reader(::open(m_journalName.constData(), O_RDONLY | O_CLOEXEC));
+        if (reader.fd() < 0) {
+            fail("journal open", errno);
         }
-        if (put <= 0) {
-            fail("write", put < 0 ? errno : ENOSPC);
+        QByteArray bytes(qsizetype(journal.st_size), Qt::Uninitialized);
+        if (!FileOpSeam::allow(FileOp::Read)) {
+            fail("journal read", EIO);
         }
-        done += put;
+        const int error = readAll(reader.fd(), bytes.data(), bytes.size(), 0);
+        if (error > 0) {
+            fail("journal read", error);
+        }
+        const std::optional<RecordJournal::Entry> entry = error == 0 ? RecordJournal::decode(bytes, size) : std::nullopt;
+        const qint64 fileLength = length();
+        struct stat file {};
+        if (entry && entry->number >= 1 && qint64(entry->number) * size <= fileLength && ::fstat(m_fd, &file) == 0) {
+            const QByteArray current = read(entry->number).bytes();
+            if (current != entry->before
+                && RecordJournal::appliesTo(*entry, fileLength, quint64(file.st_dev), quint64(file.st_ino), current)) {
+                writeBytes(entry->before.constData(), size, qint64(entry->number - 1) * size);
+                sync();
+            }
+        }
+    }
+    ::unlink(m_journalName.constData());
+}
+
+void RecordFile::writeJournal(const QByteArray& bytes)
+{
+    if (!FileOpSeam::allow(FileOp::Create)) {
+        fail("journal create", EIO);
+    }
+    // Never over an old journal: one that could not be removed (a read-only folder) is kept.
+    const Descriptor journal(::open(m_journalName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (journal.fd() < 0) {
+        fail("journal create", errno);
+    }
+    int error = FileOpSeam::allow(FileOp::Write) ? writeAll(journal.fd(), bytes.constData(), bytes.size(), 0) : EIO;
+    if (error == 0) {
+        error = FileOpSeam::allow(FileOp::Sync) ? syncFile(journal.fd()) : EIO;
+    }
+    if (error != 0) {
+        // A journal cut short by a full disk would be ignored anyway; it goes so it is not left.
+        ::unlink(m_journalName.constData());
+        fail("journal write", error);
+    }
+    syncFolderOf(m_path);
+}
+
+void RecordFile::overwrite(int number, const QByteArray& before, const QByteArray& after)
+{
+    const qint64 offset = qint64(number - 1) * m_layout->size();
+    struct stat file {};
+    if (::fstat(m_fd, &file) != 0) {
+        fail("stat", errno);
+    }
+    writeJournal(RecordJournal::encode({number, length(), quint64(file.st_dev), quint64(file.st_ino), before, after}));
+    try {
+        writeBytes(after.constData(), after.size(), offset);
+        sync();
+        if (!FileOpSeam::allow(FileOp::Remove)) {
+            fail("journal removal", EIO);
+        }
+        if (::unlink(m_journalName.constData()) != 0) {
+            fail("journal removal", errno);
+        }
+        // The removal is not synced: a power cut that brings the journal back undoes this save
+        // whole, as if the cut had come a moment earlier; no record is ever half of each.
+    } catch (const RecordFileError&) {
+        // The record gets its old bytes back and the journal goes. When they cannot be put back,
+        // the journal stays, and the next program to open the file puts them back.
+        if (writeAll(m_fd, before.constData(), before.size(), offset) == 0 && syncFile(m_fd) == 0) {
+            ::unlink(m_journalName.constData());
+        }
+        throw;
     }
 }
 
@@ -248,11 +427,17 @@ Record RecordFile::read(int number)
     return record;
 }
 
-void RecordFile::requireLockedRecord(int lockError, int number)
+void RecordFile::requireLock(int lockError)
 {
     if (lockError != 0) {
         fail("lock", lockError);
     }
+    settleJournal();
+}
+
+void RecordFile::requireLockedRecord(int lockError, int number)
+{
+    requireLock(lockError);
     if (number < 1 || number > count()) {
         fail("update of a record that does not exist", 0);
     }
@@ -261,23 +446,24 @@ void RecordFile::requireLockedRecord(int lockError, int number)
 void RecordFile::update(int number, const Record& record)
 {
     requireOpen("update");
+    requireOwnLayout(record);
     const WriteLock lock(m_fd);
     requireLockedRecord(lock.error(), number);
-    writeAt(record, qint64(number - 1) * m_layout->size());
+    overwrite(number, read(number).bytes(), record.bytes());
 }
 
 int RecordFile::append(const Record& record)
 {
     requireOpen("append");
+    requireOwnLayout(record);
     const WriteLock lock(m_fd);
-    if (lock.error() != 0) {
-        fail("lock", lock.error());
-    }
+    // Settled first: a journal is bound to the file's length, which the append changes.
+    requireLock(lock.error());
     // Written at count x size, so a trailing partial record is overwritten.
     const qint64 earlier = length();
     const int number = int(earlier / m_layout->size()) + 1;
     try {
-        writeAt(record, qint64(number - 1) * m_layout->size());
+        writeBytes(record.bytes().constData(), m_layout->size(), qint64(number - 1) * m_layout->size());
     } catch (const RecordFileError&) {
         // A full disk may have taken part of the record: cut it away while the lock is held, so no
         // reader ever sees it. A failing cut leaves at most that part, which is no whole record.
@@ -298,25 +484,13 @@ bool RecordFile::updateFields(int number, std::span<const int> fields, const std
     if (!change(changed)) {
         return false;
     }
-    const qint64 recordOffset = qint64(number - 1) * m_layout->size();
-    std::size_t written = 0;
-    try {
-        for (; written < fields.size(); ++written) {
-            const int field = fields[written];
-            writeBytes(changed.bytes().constData() + m_layout->offset(field), m_layout->capacity(field) + 1,
-                       recordOffset + m_layout->offset(field));
-        }
-    } catch (const RecordFileError&) {
-        // Puts back the fields already written, so the record is never half changed.
-        for (std::size_t i = 0; i < written; ++i) {
-            const int field = fields[i];
-            const qint64 at = m_layout->offset(field);
-            [[maybe_unused]] const ssize_t put = ::pwrite(m_fd, stored.bytes().constData() + at,
-                                                          std::size_t(m_layout->capacity(field) + 1),
-                                                          off_t(recordOffset + at));
-        }
-        throw;
+    QByteArray after = stored.bytes();
+    for (const int field : fields) {
+        const int at = m_layout->offset(field);
+        const int span = m_layout->capacity(field) + 1;
+        after.replace(at, span, changed.bytes().constData() + at, span);
     }
+    overwrite(number, stored.bytes(), after);
     return true;
 }
 

@@ -41,6 +41,13 @@ void notify(bool waiting);
 // close() was not called.
 // Every failure, a read past the last record included, throws RecordFileError; an operation on a
 // closed file throws too, except close() itself, which then does nothing.
+//
+// Every in-place change of a record goes through a rollback journal beside the file (see
+// RecordJournal), written and synced before the record and removed once the record is synced, all
+// under the exclusive lock: a crash or a power cut at any moment leaves each record either as it was
+// or as the save made it. The open costs one stat more to look for a journal; when it finds one, it
+// takes the lock and puts the record of the stopped save back before anything is read, so a reader
+// never sees a record torn by a crash.
 class RecordFile
 {
 public:
@@ -53,7 +60,9 @@ public:
     // Whole records in the file; a trailing partial record is not counted.
     int count();
     Record read(int number);
-    // Overwrites the existing record `number` under an exclusive lock (never past the last record).
+    // Overwrites the existing record `number` under an exclusive lock (never past the last record),
+    // through the journal. A failure at any step (a full disk while writing the journal among them)
+    // throws and leaves the record with its earlier bytes.
     void update(int number, const Record& record);
     // Appends under an exclusive lock, taking the end position while holding it (two copies of the
     // program sharing a folder never write over each other); returns the new record's number.
@@ -64,9 +73,10 @@ public:
     // copies of the program changing the same record lose no update (the warehouse import reads the
     // stock, computes the new one and writes it). The record is read again under the lock and
     // handed to `change`, which edits it and returns true to write or false to leave the file as it
-    // is (a quantity above the stock); only the bytes of `fields` are written, each field's length
-    // byte and whole capacity. An exception from `change` writes nothing and passes on. Returns
-    // whether it wrote.
+    // is (a quantity above the stock); only the bytes of `fields` change, each field's length byte
+    // and whole capacity, and the record reaches the file as one write through the journal, as
+    // update does, so no crash leaves one rewritten field beside the other's old bytes. An
+    // exception from `change` writes nothing and passes on. Returns whether it wrote.
     bool updateFields(int number, std::span<const int> fields, const std::function<bool(Record&)>& change);
     // Reads every record from `first` on in large blocks, calling visit(number, recordBytes) for each;
     // visit returns false to stop early.
@@ -76,15 +86,26 @@ public:
 private:
     [[noreturn]] void fail(const char* operation, int error) const;
     void requireOpen(const char* operation) const;
-    // Fails unless the write lock was taken (`lockError` 0) and record `number` exists.
+    // Fails unless the write lock was taken (`lockError` 0); then settles the journal.
+    void requireLock(int lockError);
+    // requireLock, then fails unless record `number` exists.
     void requireLockedRecord(int lockError, int number);
+    void requireOwnLayout(const Record& record) const;
     qint64 length();
     void readAt(char* buffer, qint64 size, qint64 offset);
-    void writeAt(const Record& record, qint64 offset);
     void writeBytes(const char* bytes, qint64 size, qint64 offset);
+    void sync();
+    // With the write lock held: when a journal is there, puts back the old bytes of its record if it
+    // is whole and still belongs to this file, then removes it (a journal that cannot be removed,
+    // in a read-only folder, is left: its record holds its old bytes by then, or it never applied).
+    void settleJournal();
+    // With the write lock held: record `number`, which holds `before`, gets `after` through the journal.
+    void overwrite(int number, const QByteArray& before, const QByteArray& after);
+    void writeJournal(const QByteArray& bytes);
 
     int m_fd = -1;
     QString m_path;
+    QByteArray m_journalName;
     const RecordLayout* m_layout;
 };
 

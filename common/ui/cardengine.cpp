@@ -1,5 +1,6 @@
 #include "common/ui/cardengine.h"
 
+#include "common/core/numbertext.h"
 #include "common/core/recordfile.h"
 
 #include <QCheckBox>
@@ -233,7 +234,7 @@ bool CardEngine::SaveCard()
     if (beforeChecks && !beforeChecks()) {
         return false;
     }
-    if (!passes(m_design.checks) || (afterChecks && !afterChecks())) {
+    if (!passes(m_design.checks) || (afterChecks && !afterChecks()) || !numbersFit()) {
         return false;
     }
     const bool isNew = m_position.isNew();
@@ -256,6 +257,23 @@ bool CardEngine::SaveCard()
         return false;
     }
     show(isNew ? m_design.inserted : m_design.changed);
+    return true;
+}
+
+bool CardEngine::numbersFit()
+{
+    const RecordLayout& layout = m_design.layout();
+    for (const CardField& field : m_design.fields) {
+        if (!field.normalise) {
+            continue;
+        }
+        const int capacity = layout.capacity(layout.require(field.field));
+        if (!fitsFieldWhole(controlText(QString::fromLatin1(field.control)), capacity)) {
+            show(m_design.amountRefused);
+            control(field.control)->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
     return true;
 }
 

@@ -31,6 +31,9 @@ inline constexpr char accessError[] = "Attenzione: il sistema non permette di ac
                                       "installazione del programma.";
 inline constexpr char duplicateRefused[] = "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo "
                                            "che questa è stata inserita in archivio.";
+// A number too long for its field: cut, it would be stored as another number.
+inline constexpr char amountRefused[] = "Attenzione: valori non validi.\r\n\r\nInserire correttamente gli importi "
+                                        "prima di salvare la scheda.";
 inline constexpr char duplicateReady[] = "E' ora possibile apportare le proprie modifiche alla scheda corrente."
                                          "\n\r\n\rAl termine premere Salva per inserire la scheda in archivio.";
 }
@@ -59,7 +62,9 @@ struct CardField {
     const char* newCardText = "";        // UTF-8 text of a new card; nullptr: a new card keeps it
     std::span<const char* const> items = {}; // drop-down items of a combo
     ListItems listItems = ListItems::Any; // ValidateListField on leaving the combo
-    QString (*normalise)(const QString& text) = nullptr; // applied on leaving the edit
+    // Applied on leaving the edit. A field with one holds a number, which the save stores whole or
+    // refuses (CardSpec::amountRefused), never cut.
+    QString (*normalise)(const QString& text) = nullptr;
 };
 
 // A mandatory field: the save stops with the warning when its trimmed text is shorter than
@@ -112,6 +117,7 @@ struct CardSpec {
     // leaves every control and the position as they were (the staff card).
     bool emptyArchiveNextClears = true;
     CardMessage accessError = {CardTexts::accessError, Platform::BoxKind::Error};
+    CardMessage amountRefused = {CardTexts::amountRefused, Platform::BoxKind::Warning};
     const DuplicateSpec* duplicate = nullptr;
 };
 
@@ -164,9 +170,11 @@ public:
     // The first, previous, next and last buttons: loads the record the step leads to, or stops
     // (previous on the first record, next on the last, an empty archive) as the card's table says.
     void RecordNavigator(Step step);
-    // Mandatory fields in order, then the record overwrites the card's position or is appended.
-    // True once the record is in the archive and the user was told so; false after a failed check
-    // (the warning shown) or a failed file access (the access message shown).
+    // Mandatory fields in order, the card's own checks, then every number field must fit its
+    // record field whole (amountRefused, the focus on the first that does not); then the record
+    // overwrites the card's position or is appended. True once the record is in the archive and
+    // the user was told so; false after a failed check (the warning shown) or a failed file access
+    // (the access message shown).
     bool SaveCard();
     // The duplicate as the card describes it: refused for a new card; otherwise the position is
     // emptied, the table's resets clear what the copy must not keep, the focus goes to the table's
@@ -196,6 +204,8 @@ private:
     // A new card's text in a bound control: a combo loses its selected item, a check box is cleared.
     void resetControl(const CardField& field, const QString& text);
     void show(const CardMessage& message);
+    // Every field with an exit rule holds a number, which the save stores whole or not at all.
+    bool numbersFit();
     void showAccessError();
 
     QWidget* m_card;

@@ -1,3 +1,4 @@
+#include "common/core/numbertext.h"
 #include "common/core/recordfile.h"
 #include "common/ui/cardengine.h"
 #include "support/files.h"
@@ -33,6 +34,17 @@ const CardSpec yearFileCard = {
     .emptyArchive = {"vuoto", Platform::BoxKind::Information},
     .accessError = {"accesso", Platform::BoxKind::Warning},
 };
+
+// The synthetic card with its name as a number field, as the amounts and quantities of the
+// archive cards are (an exit rule), and its messages the shared ones.
+const CardField numberFields[] = {
+    {.field = "Nome", .control = "txtNome", .normalise = QuantityTextNormaliser},
+    {.field = "Codice", .control = "txtCodice", .kind = Bind::Combo, .items = codes},
+    {.field = "Flag", .control = "chkFlag", .kind = Bind::Check},
+    {.field = "Nota", .control = "lblNota", .kind = Bind::Label},
+};
+
+const CardSpec numberCard = {.layout = testLayout, .fileName = "Prova.dat", .fields = numberFields};
 
 class TestCard : public QWidget
 {
@@ -132,6 +144,8 @@ private slots:
     void partialRecordAndDamagedLength();
     void yearFileFromTheCard();
     void duplicate();
+    void numberStoredWholeOrRefused_data();
+    void numberStoredWholeOrRefused();
     void faultLoop_data();
     void faultLoop();
 };
@@ -431,6 +445,57 @@ void TestCardEngine::duplicate()
     QByteArray emptiedNote = field(20, "nota 12");
     emptiedNote[0] = '\0';
     QCOMPARE(TestFiles::read(path).mid(12 * recordSize), field(10, "Nome12") + field(5, "BB") + field(2, "No") + emptiedNote);
+}
+
+void TestCardEngine::numberStoredWholeOrRefused_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("nota");
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("number of 10 bytes in a field of 10") << "1234567890" << "nota" << true;
+    QTest::newRow("number of 11 bytes") << "12345678901" << "nota" << false;
+    QTest::newRow("number in exponent form, 11 bytes") << "1,23456E+15" << "nota" << false;
+    QTest::newRow("blanks around a number do not count") << "  1234567890 " << "nota" << true;
+    QTest::newRow("an ordinary text is still cut") << "7" << "una nota di venticinque c" << true;
+}
+
+// A number field that cannot hold its text whole stops the save before the file is opened: the
+// shared warning, the focus on the field, the record and the position as they were.
+void TestCardEngine::numberStoredWholeOrRefused()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, nota);
+    QFETCH(bool, saved);
+
+    TestPlatform platform;
+    const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
+    TestFiles::write(path, twelveRecords());
+    TestCard card(numberCard);
+    card.show();
+    QApplication::setActiveWindow(&card);
+    card.txtCodice->setFocus();
+    card.engine->load(Record(testLayout(), twelveRecords().mid(4 * recordSize, recordSize)), 5);
+    card.txtNome->setText(nome);
+    card.lblNota->setText(nota);
+
+    QCOMPARE(card.engine->SaveCard(), saved);
+    QCOMPARE(card.lblPosizione->text(), QStringLiteral("5"));
+    QCOMPARE(card.txtNome->text(), nome);
+    const QByteArray file = TestFiles::read(path);
+    if (!saved) {
+        QCOMPARE(platform.boxTexts(), QStringList{QString::fromUtf8(CardTexts::amountRefused)});
+        QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Warning);
+        QCOMPARE(card.focusWidget(), card.txtNome);
+        QCOMPARE(file, twelveRecords());
+        return;
+    }
+    QCOMPARE(platform.boxTexts(), QStringList{QString::fromUtf8(CardTexts::changed)});
+    const QByteArray stored = file.mid(4 * recordSize, recordSize);
+    const QByteArray trimmed = nome.trimmed().toLatin1();
+    QCOMPARE(stored.left(1 + trimmed.size()), char(trimmed.size()) + trimmed);
+    const QByteArray cut = nota.left(20).toLatin1();
+    QCOMPARE(stored.mid(20, 1 + cut.size()), char(cut.size()) + cut);
 }
 
 void TestCardEngine::faultLoop_data()

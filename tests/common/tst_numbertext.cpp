@@ -33,6 +33,8 @@ private slots:
     void moneyTextFollowsItsSteps();
     void computedMoneyText_data();
     void computedMoneyText();
+    void fitsFieldWhole_data();
+    void fitsFieldWhole();
     void quantityTextNormaliser_data();
     void quantityTextNormaliser();
     void wholeNumber_data();
@@ -376,6 +378,45 @@ void TestNumberText::computedMoneyText()
     QFETCH(QString, expected);
 
     QCOMPARE(::computedMoneyText(amount), expected);
+}
+
+void TestNumberText::fitsFieldWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("exactly 15 characters") << "999999999999,99" << 15 << "999999999999,99" << true;
+    QTest::newRow("16 characters") << "9999999999999,99" << 15 << "9999999999999,99" << false;
+    QTest::newRow("cost 999999999999 by stock 10000")
+        << ::computedMoneyText(999999999999.0 * 10000) << 15 << "9,99999999999E15" << false;
+    QTest::newRow("cost of 40 digits as the exit rule writes it")
+        << moneyFieldText(QString(40, u'1')) << 15 << "1,11111111111111E39" << false;
+    QTest::newRow("15 typed digits as the exit rule writes them")
+        << moneyFieldText(QStringLiteral("999999999999999")) << 15 << "999999999999999,00" << false;
+    QTest::newRow("stock past 10^15 as the save rounds it")
+        << QuantityTextNormaliser(QStringLiteral("1234567890123456")) << 15 << "1,23456789012346E15" << false;
+    QTest::newRow("blanks around are trimmed away") << "  999999999999,99 " << 15 << "  999999999999,99 " << true;
+    QTest::newRow("empty") << "" << 15 << "" << true;
+    QTest::newRow("VAT rate of two digits") << "22" << 2 << "22" << true;
+    QTest::newRow("VAT rate of three digits") << "100" << 2 << "100" << false;
+    // Windows-1252 bytes, not characters: a letter with a combining accent is one byte.
+    QTest::newRow("combining accent") << QStringLiteral("12345678901234e\u0301") << 15
+                                      << QStringLiteral("12345678901234e\u0301") << true;
+}
+
+// Whether the field codec would store the text whole: the table's texts are what the number
+// rules produce, written out by hand.
+void TestNumberText::fitsFieldWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, capacity);
+    QFETCH(QString, expectedText);
+    QFETCH(bool, fits);
+
+    QCOMPARE(text, expectedText);
+    QCOMPARE(::fitsFieldWhole(text, capacity), fits);
 }
 
 void TestNumberText::quantityTextNormaliser_data()

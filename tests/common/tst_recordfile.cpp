@@ -1,8 +1,11 @@
 #include "common/core/layouts.h"
 #include "common/core/recordfile.h"
 #include "support/files.h"
+#include "support/lockholder.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -54,6 +57,7 @@ const char* opName(FileOp op)
     case FileOp::Close: return "close";
     case FileOp::Sync: return "sync";
     case FileOp::Rename: return "rename";
+    case FileOp::Remove: return "remove";
     }
     return "?";
 }
@@ -69,60 +73,8 @@ void saveCorrectShow(const QString& path)
 }
 
 
+using TestFiles::LockHolder;
 using TestFiles::UnprivilegedFiles;
-
-// Another copy of the program, in a child process, holding the exclusive write lock on `path` as
-// the record layer takes it, until release() or until `holdMs` have passed.
-class LockHolder
-{
-public:
-    LockHolder(const QString& path, int holdMs)
-    {
-        const QByteArray name = QFile::encodeName(path);
-        int ready[2];
-        int release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0) {
-            return;
-        }
-        m_child = ::fork();
-        if (m_child == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            const int fd = ::open(name.constData(), O_RDWR);
-            struct flock lock {};
-            lock.l_type = F_WRLCK;
-            lock.l_whence = SEEK_SET;
-            const char state = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'L' : 'E';
-            (void)!::write(ready[1], &state, 1);
-            struct pollfd wait {release[0], POLLIN, 0};
-            ::poll(&wait, 1, holdMs);
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        m_release = release[1];
-        char state = 0;
-        m_locked = ::read(ready[0], &state, 1) == 1 && state == 'L';
-        ::close(ready[0]);
-    }
-    ~LockHolder() { release(); }
-
-    bool locked() const { return m_locked; }
-    void release()
-    {
-        if (m_release >= 0) {
-            ::close(std::exchange(m_release, -1));
-        }
-        if (m_child > 0) {
-            ::waitpid(std::exchange(m_child, -1), nullptr, 0);
-        }
-    }
-
-private:
-    pid_t m_child = -1;
-    int m_release = -1;
-    bool m_locked = false;
-};
 
 // The stock of a product record as the warehouse import keeps it: a whole number in Giacenza.
 int stockOf(const Record& record)
@@ -158,6 +110,53 @@ QByteArray productBytes(int seed, int stock)
     bytes[giacenzaOffset] = char(text.size());
     bytes.replace(giacenzaOffset + 1, text.size(), text);
     return bytes;
+}
+
+// A journal as the record layer leaves it beside a file, built by hand: "MVJRNL01", then record
+// number, record size, file length, device and inode (little-endian), the record before and after
+// the save, and the SHA-256 of all of it.
+struct HandJournal {
+    quint32 number = 0;
+    quint32 size = 0;
+    quint64 length = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    QByteArray before;
+    QByteArray after;
+
+    QByteArray bytes() const
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("MVJRNL01", 8);
+        out << number << size << length << device << inode;
+        out.writeRawData(before.constData(), int(before.size()));
+        out.writeRawData(after.constData(), int(after.size()));
+        return bytes + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    }
+};
+
+// The schedule file of the journal tests: three records, the second of which a save was changing
+// from `oldSecond` to `newSecond`.
+constexpr int scheduleSize = 1368;
+const QByteArray oldSecond = handRecord(scheduleSize, 2);
+const QByteArray newSecond = handRecord(scheduleSize, 20);
+// Stopped where the kernel stopped copying: the first page new, the rest old.
+const QByteArray tornSecond = newSecond.left(1000) + oldSecond.mid(1000);
+
+QByteArray scheduleFile(const QByteArray& second)
+{
+    return handRecord(scheduleSize, 1) + second + handRecord(scheduleSize, 3);
+}
+
+// The journal of that save for the file at `path` as it is now.
+HandJournal journalFor(const QString& path)
+{
+    struct stat file {};
+    ::stat(QFile::encodeName(path).constData(), &file);
+    return {2, quint32(scheduleSize), quint64(3 * scheduleSize), quint64(file.st_dev), quint64(file.st_ino), oldSecond,
+            newSecond};
 }
 
 } // namespace
@@ -201,6 +200,13 @@ private slots:
     void updateFieldsThatChangesNothing();
     void updateFieldsFailingHalfwayPutsBack();
     void twoProgramsDecreasingLoseNoUpdate();
+    void journalLeftBehind_data();
+    void journalLeftBehind();
+    void journalCutAtEveryLength();
+    void journalInReadOnlyFolder_data();
+    void journalInReadOnlyFolder();
+    void failingSaveStep_data();
+    void failingSaveStep();
 
 private:
     QTemporaryDir m_dir;
@@ -783,6 +789,229 @@ void TestRecordFile::twoProgramsDecreasingLoseNoUpdate()
     QVERIFY(ok);
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     QCOMPARE(stockOf(Record(Layouts::articolo(), TestFiles::read(path))), 500 - 2 * rounds);
+}
+
+void TestRecordFile::journalLeftBehind_data()
+{
+    QTest::addColumn<QByteArray>("held");     // the record in the file when it is opened again
+    QTest::addColumn<QString>("fault");       // what is wrong with the journal, if anything
+    QTest::addColumn<QByteArray>("expected"); // the record read back
+
+    QTest::newRow("killed while writing the record") << tornSecond << QString() << oldSecond;
+    QTest::newRow("killed before removing the journal") << newSecond << QString() << oldSecond;
+    QTest::newRow("killed before writing the record") << oldSecond << QString() << oldSecond;
+    QTest::newRow("sectors garbled by a power cut") << handRecord(scheduleSize, 44) << QString() << oldSecond;
+    QTest::newRow("wrong checksum") << tornSecond << QStringLiteral("checksum") << tornSecond;
+    QTest::newRow("a byte of the old record changed") << tornSecond << QStringLiteral("body") << tornSecond;
+    QTest::newRow("longer than a journal") << tornSecond << QStringLiteral("longer") << tornSecond;
+    QTest::newRow("empty") << tornSecond << QStringLiteral("empty") << tornSecond;
+    QTest::newRow("records of another size") << tornSecond << QStringLiteral("size") << tornSecond;
+    QTest::newRow("record past the end") << tornSecond << QStringLiteral("number") << tornSecond;
+    QTest::newRow("file of another length since") << tornSecond << QStringLiteral("length") << tornSecond;
+    QTest::newRow("file since replaced") << handRecord(scheduleSize, 44) << QStringLiteral("inode") << handRecord(scheduleSize, 44);
+    QTest::newRow("file since replaced, record as it was") << oldSecond << QStringLiteral("inode") << oldSecond;
+    QTest::newRow("folder copied in the middle of the save") << tornSecond << QStringLiteral("inode") << oldSecond;
+}
+
+// A journal found when the file is opened again: a whole one for this file puts the old record back
+// before anything is read; any other is ignored. Either way it is removed, and no other record moves.
+void TestRecordFile::journalLeftBehind()
+{
+    QFETCH(QByteArray, held);
+    QFETCH(QString, fault);
+    QFETCH(QByteArray, expected);
+
+    const QString path = freshPath(QStringLiteral("2026.sca"));
+    const QString journalPath = path + QStringLiteral(".journal");
+    TestFiles::write(path, scheduleFile(held));
+    HandJournal journal = journalFor(path);
+    journal.size += fault == u"size" ? 1 : 0;
+    journal.number += fault == u"number" ? 2 : 0;
+    journal.length += fault == u"length" ? scheduleSize : 0;
+    journal.inode += fault == u"inode" ? 1 : 0;
+    QByteArray bytes = fault == u"empty" ? QByteArray() : journal.bytes();
+    if (fault == u"checksum") {
+        bytes[bytes.size() - 1] = char(bytes.back() ^ 1);
+    } else if (fault == u"body") {
+        bytes[100] = char(bytes[100] ^ 1);
+    } else if (fault == u"longer") {
+        bytes += '\0';
+    }
+    TestFiles::write(journalPath, bytes);
+
+    RecordFile file(path, Layouts::scadenza());
+    QCOMPARE(file.read(2).bytes(), expected);
+    QCOMPARE(file.count(), 3);
+    file.close();
+    QVERIFY(!QFileInfo::exists(journalPath));
+    QCOMPARE(TestFiles::read(path), scheduleFile(expected));
+}
+
+// A journal cut short, as a crash while writing it leaves it: never applied, whatever its length.
+void TestRecordFile::journalCutAtEveryLength()
+{
+    const QString path = freshPath(QStringLiteral("2026.sca"));
+    const QString journalPath = path + QStringLiteral(".journal");
+    TestFiles::write(path, scheduleFile(tornSecond));
+    const QByteArray whole = journalFor(path).bytes();
+    // An ignored journal leaves the file as it is, so it is written once for every cut.
+    for (qsizetype cut = 0; cut <= whole.size(); ++cut) {
+        TestFiles::write(journalPath, whole.left(cut));
+        RecordFile file(path, Layouts::scadenza());
+        const QByteArray read = file.read(2).bytes();
+        file.close();
+        const QByteArray expected = cut == whole.size() ? oldSecond : tornSecond;
+        QVERIFY2(read == expected, qPrintable(QStringLiteral("journal cut at %1 bytes").arg(cut)));
+        QVERIFY2(!QFileInfo::exists(journalPath), qPrintable(QStringLiteral("journal cut at %1 bytes").arg(cut)));
+    }
+}
+
+void TestRecordFile::journalInReadOnlyFolder_data()
+{
+    QTest::addColumn<bool>("journalLeft");
+    QTest::newRow("journal of a stopped save") << true;
+    QTest::newRow("no journal") << false;
+}
+
+// A folder that became read-only: reading keeps working (a stopped save's record is put back even
+// though its journal cannot be removed); a save, which cannot write its journal there, fails as an
+// access error and leaves the record as it was.
+void TestRecordFile::journalInReadOnlyFolder()
+{
+    QFETCH(bool, journalLeft);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("2026.sca"));
+    const QString journalPath = path + QStringLiteral(".journal");
+    TestFiles::write(path, scheduleFile(journalLeft ? tornSecond : oldSecond));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    if (journalLeft) {
+        TestFiles::write(journalPath, journalFor(path).bytes());
+        QCOMPARE(::chmod(QFile::encodeName(journalPath).constData(), 0666), 0);
+    }
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QCOMPARE(::chmod(folder.constData(), 0555), 0);
+
+    bool unprivileged = false;
+    QList<QByteArray> reads;
+    int scanned = 0;
+    bool saveThrown = false;
+    {
+        const UnprivilegedFiles guard;
+        unprivileged = ::geteuid() != 0 || UnprivilegedFiles::active();
+        try {
+            for (int open = 0; open < 2; ++open) {
+                RecordFile file(path, Layouts::scadenza());
+                reads.append(file.read(2).bytes());
+                file.scan([&scanned](int, const char*) { return ++scanned > 0; });
+                file.close();
+            }
+            RecordFile file(path, Layouts::scadenza());
+            try {
+                file.update(2, Record(Layouts::scadenza(), newSecond));
+            } catch (const RecordFileError&) {
+                saveThrown = true;
+            }
+            reads.append(file.read(2).bytes());
+            file.close();
+        } catch (const RecordFileError&) {
+        }
+    }
+    QCOMPARE(::chmod(folder.constData(), 0700), 0);
+
+    if (!unprivileged) {
+        QSKIP("cannot drop the file-system user id");
+    }
+    QCOMPARE(reads, (QList<QByteArray>{oldSecond, oldSecond, oldSecond}));
+    QCOMPARE(scanned, 6);
+    QVERIFY(saveThrown);
+    QCOMPARE(TestFiles::read(path), scheduleFile(oldSecond));
+    QCOMPARE(QFileInfo::exists(journalPath), journalLeft);
+    // Once the folder is writable again, the next open removes the journal and saves work.
+    RecordFile file(path, Layouts::scadenza());
+    file.update(2, Record(Layouts::scadenza(), newSecond));
+    file.close();
+    QVERIFY(!QFileInfo::exists(journalPath));
+    QCOMPARE(TestFiles::read(path), scheduleFile(newSecond));
+}
+
+void TestRecordFile::failingSaveStep_data()
+{
+    QTest::addColumn<FileOp>("refused"); // the operation the seam refuses...
+    QTest::addColumn<int>("nth");        // ...the nth time it is asked in the save,
+    QTest::addColumn<int>("room");       // unless the disk allows files of this size only
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("journalLeft");
+
+    // The journal of a schedule record takes 2,808 bytes; record 3 lies at 2,736 to 4,104.
+    QTest::newRow("full disk: no room for the journal") << FileOp::Write << 0 << 0 << 2 << false;
+    QTest::newRow("full disk: room for part of the journal") << FileOp::Write << 0 << 2000 << 2 << false;
+    QTest::newRow("full disk: halfway through the record") << FileOp::Write << 0 << 3000 << 3 << true;
+    QTest::newRow("journal not created") << FileOp::Create << 1 << -1 << 2 << false;
+    QTest::newRow("journal write fails") << FileOp::Write << 1 << -1 << 2 << false;
+    QTest::newRow("journal sync fails") << FileOp::Sync << 1 << -1 << 2 << false;
+    QTest::newRow("record write fails") << FileOp::Write << 2 << -1 << 2 << false;
+    QTest::newRow("record sync fails") << FileOp::Sync << 2 << -1 << 2 << false;
+    QTest::newRow("journal not removed") << FileOp::Remove << 1 << -1 << 2 << false;
+}
+
+// Each step of an in-place save failing, through update and through updateFields: the save throws
+// the access error, no descriptor stays open, and the record keeps its earlier bytes; a journal is
+// left only when the record could not be put back at once, and the next open puts it back.
+void TestRecordFile::failingSaveStep()
+{
+    QFETCH(FileOp, refused);
+    QFETCH(int, nth);
+    QFETCH(int, room);
+    QFETCH(int, number);
+    QFETCH(bool, journalLeft);
+
+    const QString path = freshPath(QStringLiteral("2026.sca"));
+    const QString journalPath = path + QStringLiteral(".journal");
+    const QByteArray original = handRecords(scheduleSize, 3);
+    const QByteArray changed = handRecord(scheduleSize, 30);
+    const int note = Layouts::scadenza().require("Note");
+    const int fields[] = {note};
+    const std::function<void(RecordFile&)> saves[] = {
+        [&](RecordFile& file) { file.update(number, Record(Layouts::scadenza(), changed)); },
+        [&](RecordFile& file) {
+            file.updateFields(number, fields, [note](Record& record) {
+                record.setText(note, QStringLiteral("Nota cambiata"));
+                return true;
+            });
+        },
+    };
+    for (const auto& save : saves) {
+        TestFiles::write(path, original);
+        const int descriptors = TestFiles::openDescriptors();
+        bool thrown = false;
+        {
+            RecordFile file(path, Layouts::scadenza());
+            std::optional<TestFiles::FileSizeLimit> full;
+            int asked = 0;
+            if (room >= 0) {
+                full.emplace(rlim_t(room));
+            } else {
+                FileOpSeam::setHook([&asked, refused, nth](FileOp op) { return op != refused || ++asked != nth; });
+            }
+            try {
+                save(file);
+            } catch (const RecordFileError&) {
+                thrown = true;
+            }
+            FileOpSeam::clearHook();
+        }
+        QVERIFY(thrown);
+        QCOMPARE(TestFiles::openDescriptors(), descriptors);
+        QCOMPARE(QFileInfo::exists(journalPath), journalLeft);
+
+        RecordFile file(path, Layouts::scadenza());
+        QCOMPARE(file.read(number).bytes(), original.mid((number - 1) * scheduleSize, scheduleSize));
+        file.close();
+        QCOMPARE(TestFiles::read(path), original);
+        QVERIFY(!QFileInfo::exists(journalPath));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)

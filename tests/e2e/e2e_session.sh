@@ -11,9 +11,15 @@ done
 
 work="$(mktemp -d)"
 xvfb=""
+# The last program started, and every process the session started to stop at its end.
 app=""
+started=()
+# When set to the id of one of the programs started, windows are looked for among its own only
+# (two copies of the program show windows of the same titles).
+program=""
 cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    local pid
+    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -40,11 +46,55 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # put <file> <offset> <text>
 put() { printf "\\x$(printf %02x "${#3}")%s" "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
 
+# The ids of the visible windows whose titles match $1 (of $program only, when it is set).
+visible_windows() {
+    xdotool search --all --onlyvisible ${program:+--pid "$program"} --name "$1" 2>/dev/null
+}
+
+# The archives of a sale, written by hand, for the current year $1: Clienti.pro holds one
+# customer, Bianchi Anna; Magazzino.pro two products of 4,874 bytes, AAA-1 "Divano tre posti"
+# (cost 2,50, stock "10" over the remnant of "1000000", value 25,00, price 800,00, 976,00 with
+# VAT) and ZZZ-9 "Sedia" (stock 4); <year>.ven one sale of 02/01. Sets $customers, $products and
+# $sales.
+sale_archives() {
+    local year="$1"
+    customers="$home/Clienti.pro"
+    truncate -s 3372 "$customers"
+    put "$customers" 0 "Bianchi Anna"
+    put "$customers" 138 "Ufficio"
+    put "$customers" 300 "Contanti"
+    put "$customers" 613 "3331234567"
+    put "$customers" 675 "anna@example.it"
+    put "$customers" 726 "BNCNNA70A41F205X"
+    put "$customers" 1310 "Nord"
+    products="$home/Magazzino.pro"
+    truncate -s $((2 * 4874)) "$products"
+    put "$products" 0 "AAA-1"
+    put "$products" 31 "Divani"
+    put "$products" 1035 "Divano tre posti"
+    put "$products" 1639 "2,50"
+    put "$products" 1655 "25,00"
+    put "$products" 2173 "800,00"
+    put "$products" 2192 "976,00"
+    put "$products" 2459 "1000000"
+    put "$products" 2459 "10"
+    put "$products" 2615 "Esposizione"
+    put "$products" 4874 "ZZZ-9"
+    put "$products" $((4874 + 1035)) "Sedia"
+    put "$products" $((4874 + 2459)) "4"
+    sales="$home/$year.ven"
+    truncate -s 1517 "$sales"
+    put "$sales" 14 "$year"
+    put "$sales" 19 "02/01/$year"
+    put "$sales" 42 "OLD-1"
+    put "$sales" 893 "Rossi Mario"
+}
+
 # Prints the id of the visible window whose title is exactly $1.
 wait_window() {
     local wid
     for _ in $(seq 150); do
-        wid="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)"
+        wid="$(visible_windows "^$1\$" | head -1 || true)"
         if [ -n "$wid" ]; then echo "$wid"; return 0; fi
         sleep 0.1
     done
@@ -54,7 +104,7 @@ wait_window() {
 # Waits until no visible window has the title $1.
 wait_gone() {
     for _ in $(seq 50); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        visible_windows "^$1\$" >/dev/null || return 0
         sleep 0.1
     done
     return 1
@@ -105,18 +155,62 @@ pick_first_customer() {
     focus "$2"
 }
 
-# In the script's own shell, not in a command substitution: the cleanup ends the program.
+# Brings the window $1 to the front and focuses it: windows of two copies of the program lie over
+# each other.
+to_front() {
+    xdotool windowraise "$1"
+    focus "$1"
+}
+
+# In the program just started ($program, when two run): logs in, opens the sales register of the
+# year $1, picks the first customer, opens the warehouse import, lists every product and clicks
+# the first line. Sets $card and $import to the ids of the sale card and of the import.
+open_sale_import() {
+    local menu
+    menu="$(open_archive imgRegistro ' Morvane - Registro vendite e riepilogo profitti')" || exit 1
+    click frmMenuRegistro "$menu" btnApriFatture
+    card="$(wait_window " Morvane - Registro vendite anno $1")" || fail "the register of $1 did not open"
+    focus "$card"
+    pick_first_customer frmRegistro "$card" impCliente
+    click frmRegistro "$card" impArticolo
+    import="$(wait_window ' Importa articoli da magazzino')" || fail "the warehouse import did not open"
+    focus "$import"
+    click frmImportaMagazzino "$import" btnCerca
+    click frmImportaMagazzino "$import" lstRecords
+}
+
+# Types the quantity $2 into the warehouse import $1 and presses the import with stock decrease.
+decrease_stock() {
+    to_front "$1"
+    click frmImportaMagazzino "$1" txtQuant
+    # The quantity edit takes digits, the comma, the arrows and Backspace: the opener's "1" goes.
+    xdotool key Right Right BackSpace BackSpace
+    xdotool type --delay 30 "$2"
+    click frmImportaMagazzino "$1" btnAggiorna
+}
+
+# Saves the sale card $1 once its warehouse import has closed.
+save_sale() {
+    wait_gone ' Importa articoli da magazzino' || fail "the warehouse import did not close after the import"
+    to_front "$1"
+    click frmRegistro "$1" cmdSalva
+    confirm_box "saving the sale"
+}
+
+# In the script's own shell, not in a command substitution: the cleanup ends the program. Another
+# call starts another copy of the program on the same folder.
 start_program() {
     cd "$home"
     ./morvane &
     app=$!
+    started+=("$app")
 }
 
 # Logs in with the default password; prints the start screen's window id.
 log_in() {
     local login visible
     login="$(wait_window ' Morvane - Verdolinapesca')" || fail "the login form did not appear"
-    visible="$(xdotool search --onlyvisible --name 'Morvane' | wc -l)"
+    visible="$(visible_windows 'Morvane' | wc -l)"
     [ "$visible" -eq 1 ] || fail "$visible windows visible at start, expected only the login form"
     focus "$login"
     xdotool type --delay 30 'verdolinapesca'

@@ -10,67 +10,16 @@ year="$(date +%Y)"
 months=(Gennaio Febbraio Marzo Aprile Maggio Giugno Luglio Agosto Settembre Ottobre Novembre Dicembre)
 month_name="${months[$((10#$(date +%m) - 1))]}"
 
-customers="$home/Clienti.pro"
-truncate -s 3372 "$customers"
-put "$customers" 0 "Bianchi Anna"
-put "$customers" 138 "Ufficio"
-put "$customers" 300 "Contanti"
-put "$customers" 613 "3331234567"
-put "$customers" 675 "anna@example.it"
-put "$customers" 726 "BNCNNA70A41F205X"
-put "$customers" 1310 "Nord"
-
-# Two products of 4,874 bytes; the first one's stock "10" stands over the remnant of "1000000".
-products="$home/Magazzino.pro"
-truncate -s $((2 * 4874)) "$products"
-put "$products" 0 "AAA-1"
-put "$products" 31 "Divani"
-put "$products" 1035 "Divano tre posti"
-put "$products" 1639 "2,50"
-put "$products" 1655 "25,00"
-put "$products" 2173 "800,00"
-put "$products" 2192 "976,00"
-put "$products" 2459 "1000000"
-put "$products" 2459 "10"
-put "$products" 2615 "Esposizione"
-put "$products" 4874 "ZZZ-9"
-put "$products" $((4874 + 1035)) "Sedia"
-put "$products" $((4874 + 2459)) "4"
+sale_archives "$year"
 cp "$products" "$work/expected.pro"
 put "$work/expected.pro" 2459 "8"
 put "$work/expected.pro" 1655 "20,00"
-
-sales="$home/$year.ven"
-truncate -s 1517 "$sales"
-put "$sales" 14 "$year"
-put "$sales" 19 "02/01/$year"
-put "$sales" 42 "OLD-1"
-put "$sales" 893 "Rossi Mario"
 fixture="$(od -An -tu1 -v "$sales")"
 
 start_program
-menu="$(open_archive imgRegistro ' Morvane - Registro vendite e riepilogo profitti')"
-click frmMenuRegistro "$menu" btnApriFatture
-card="$(wait_window " Morvane - Registro vendite anno $year")" || fail "the register of $year did not open"
-focus "$card"
-
-pick_first_customer frmRegistro "$card" impCliente
-
-click frmRegistro "$card" impArticolo
-import="$(wait_window ' Importa articoli da magazzino')" || fail "the warehouse import did not open"
-focus "$import"
-click frmImportaMagazzino "$import" btnCerca
-click frmImportaMagazzino "$import" lstRecords
-click frmImportaMagazzino "$import" txtQuant
-# The quantity edit takes digits, the comma, the arrows and Backspace: the opener's "1" goes.
-xdotool key Right Right BackSpace BackSpace
-xdotool type --delay 30 '2'
-click frmImportaMagazzino "$import" btnAggiorna
-wait_gone ' Importa articoli da magazzino' || fail "the warehouse import did not close after the import"
-focus "$card"
-
-click frmRegistro "$card" cmdSalva
-confirm_box "saving"
+open_sale_import "$year"
+decrease_stock "$import" 2
+save_sale "$card"
 
 cmp -s "$products" "$work/expected.pro" || {
     cmp -l "$products" "$work/expected.pro" | head -20 >&2

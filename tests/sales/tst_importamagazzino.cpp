@@ -1,14 +1,19 @@
 #include "sales/importamagazzino.h"
 
 #include "common/core/fileopseam.h"
+#include "common/core/recordfile.h"
+#include "common/ui/cardengine.h"
 #include "salelists.h"
 #include "saletesting.h"
 #include "support/files.h"
+#include "support/lockholder.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace SaleLists;
 using SaleTesting::u8;
@@ -23,6 +28,15 @@ const char* const AboveStockText =
     "quantità inferiore oppure utilizzare il pulsante per importare l'articolo senza aggiornare la giacenza.";
 const char* const NoLineText =
     "Attenzione: selezionare un articolo dall'elenco prima di premere il pulsante di importazione.";
+const char* const BelowZeroText =
+    "Attenzione: la quantità da scaricare non può essere negativa.\n\r\n\rIndicare una quantità pari o "
+    "superiore a zero.";
+const char* const GoneText =
+    "Attenzione: l'articolo selezionato non è più presente nell'archivio di magazzino.\n\r\n\rChiudere la "
+    "finestra e ripetere la ricerca per aggiornare l'elenco.";
+const char* const ChangedText =
+    "Attenzione: la scheda dell'articolo selezionato è stata modificata dopo la ricerca.\n\r\n\rChiudere la "
+    "finestra e ripetere la ricerca per aggiornare l'elenco.";
 
 // Offsets of the length bytes in the product record, written out here by hand.
 constexpr int GiacenzaAt = 2459;
@@ -89,7 +103,26 @@ struct Import {
         qFatal("no line for %s", qPrintable(code));
     }
     QString card(const char* control) const { return SaleTesting::text(&reg.card, control); }
+    // The decrease refused with `warning`: nothing written, nothing imported, the window open.
+    void refused(const char* warning, const QByteArray& file) const
+    {
+        QCOMPARE(reg.platform.boxTexts(), QStringList{u8(warning)});
+        QCOMPARE(reg.platform.lastBox().kind, Platform::BoxKind::Warning);
+        QCOMPARE(TestFiles::read(path), file);
+        QVERIFY(form.isVisible());
+        QCOMPARE(card("txtCodice"), QString());
+        QCOMPARE(card("txtDescrizione"), QString());
+    }
 };
+
+// The sofa's record with another stock and value, as another copy of the program leaves it.
+QByteArray sofaWith(const QByteArray& stock, const QByteArray& value)
+{
+    QByteArray sofa = product(Sofa);
+    storeOverRemnant(sofa, GiacenzaAt, stock, stock);
+    storeOverRemnant(sofa, ValoreAt, value, value);
+    return sofa;
+}
 
 } // namespace
 
@@ -98,7 +131,11 @@ class TestImportaMagazzino : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { FileOpSeam::clearHook(); }
+    void cleanup()
+    {
+        FileOpSeam::clearHook();
+        LockWait::setLimit(LockWait::defaultLimit);
+    }
 
     void stockArithmetic_data();
     void stockArithmetic();
@@ -115,6 +152,13 @@ private slots:
     void noLineSelectedWarns();
     void doubleClickImportsNothing();
     void quantityEditKeys();
+    void decreaseByQuantity_data();
+    void decreaseByQuantity();
+    void productChangedUnderTheList_data();
+    void productChangedUnderTheList();
+    void lockHeldByAnotherProgram();
+    void decreaseNotWritten_data();
+    void decreaseNotWritten();
 };
 
 void TestImportaMagazzino::stockArithmetic_data()
@@ -139,6 +183,12 @@ void TestImportaMagazzino::stockArithmetic_data()
     QTest::newRow("empty stock") << "" << "1" << "2" << Result::Unreadable << "" << "";
     QTest::newRow("stock not a number") << "dieci" << "1" << "2" << Result::Unreadable << "" << "";
     QTest::newRow("quantity with a point") << "10" << "1.5" << "2" << Result::Unreadable << "" << "";
+    QTest::newRow("quantity below zero refused") << "10" << "-5" << "2" << Result::BelowZero << "" << "";
+    QTest::newRow("small quantity below zero refused") << "10" << "-0,5" << "2" << Result::BelowZero << "" << "";
+    QTest::newRow("below zero refused over a bad stock") << "" << "-1" << "2" << Result::BelowZero << "" << "";
+    QTest::newRow("value of 15 characters fits") << "1" << "0" << "999999999999" << Result::Decreased << "1"
+                                                 << "999999999999,00";
+    QTest::newRow("value too long for its field") << "1000" << "0" << "99999999999" << Result::TooLong << "" << "";
 }
 
 void TestImportaMagazzino::stockArithmetic()
@@ -351,6 +401,185 @@ void TestImportaMagazzino::quantityEditKeys()
     s.form.txtQuant->setFocus();
     s.form.btnNonAggiornare->setFocus();
     QCOMPARE(s.form.txtQuant->text(), QStringLiteral("2,5"));
+}
+
+// The quantity in the edit however it got there (a paste puts in what typing cannot): only a
+// quantity from zero up to the stock is taken off.
+void TestImportaMagazzino::decreaseByQuantity_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QByteArray>("stock");
+    QTest::addColumn<QByteArray>("value");
+
+    QTest::newRow("below zero") << "-5" << u8(BelowZeroText) << QByteArray("10") << QByteArray("25,00");
+    QTest::newRow("just below zero") << "-0,01" << u8(BelowZeroText) << QByteArray("10") << QByteArray("25,00");
+    QTest::newRow("zero") << "0" << QString() << QByteArray("10") << QByteArray("25,00");
+    QTest::newRow("part of the stock") << "4" << QString() << QByteArray("6") << QByteArray("15,00");
+    QTest::newRow("equal to the stock") << "10" << QString() << QByteArray("0") << QByteArray("0,00");
+    QTest::newRow("above the stock") << "11" << u8(AboveStockText) << QByteArray("10") << QByteArray("25,00");
+}
+
+void TestImportaMagazzino::decreaseByQuantity()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, warning);
+    QFETCH(QByteArray, stock);
+    QFETCH(QByteArray, value);
+    const QByteArray before = product(Chair) + product(Sofa);
+    Import s(before);
+    s.decrease(QStringLiteral("DIV-3"), quantity);
+    const QByteArray after = TestFiles::read(s.path);
+    QCOMPARE(storedAt(after.mid(RecordBuilder::articolo.size), GiacenzaAt), stock);
+    QCOMPARE(storedAt(after.mid(RecordBuilder::articolo.size), ValoreAt), value);
+    if (!warning.isEmpty()) {
+        s.refused(qPrintable(warning), before);
+        return;
+    }
+    QVERIFY(s.reg.platform.boxes.isEmpty());
+    QVERIFY(!s.form.isVisible());
+    QCOMPARE(s.card("txtCodice"), QStringLiteral("DIV-3"));
+}
+
+// Another copy of the program writes Magazzino.pro between the click on the sofa's line (record 2)
+// and the decrease of 3: the decrease finds the product at the number the click showed and takes
+// the stock from there, or says why it cannot.
+void TestImportaMagazzino::productChangedUnderTheList_data()
+{
+    QTest::addColumn<bool>("foundWithTrova");  // the line selected by Trova after a click on another
+    QTest::addColumn<QByteArray>("written");    // the file as the other copy leaves it
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QByteArray>("expected");  // the file after the decrease
+
+    const QByteArray chair = product(Chair);
+    QTest::newRow("stock sold by the other copy") << false << chair + sofaWith("7", "17,50") << QString()
+                                                  << chair + sofaWith("4", "10,00");
+    QTest::newRow("stock now below the quantity") << false << chair + sofaWith("2", "5,00") << u8(AboveStockText)
+                                                  << chair + sofaWith("2", "5,00");
+    QTest::newRow("stock sold and a product added") << false << chair + sofaWith("5", "12,50") + chair << QString()
+                                                    << chair + sofaWith("2", "5,00") + chair;
+    RecordBuilder::FieldTexts renamed = Sofa;
+    renamed.push_back({"Codice", "DIV-4"});
+    QTest::newRow("another product in its place") << false << chair + product(renamed) << u8(ChangedText)
+                                                  << chair + product(renamed);
+    QTest::newRow("the same product moved") << false << product(Sofa) + chair << u8(ChangedText)
+                                            << product(Sofa) + chair;
+    QTest::newRow("product gone") << false << chair << u8(GoneText) << chair;
+    // A line never clicked has no number of its own: its record is looked for by its text.
+    QTest::newRow("found with Trova, nothing changed") << true << chair + product(Sofa) << QString()
+                                                       << chair + sofaWith("7", "17,50");
+    QTest::newRow("found with Trova, stock sold") << true << chair + sofaWith("7", "17,50") << u8(ChangedText)
+                                                  << chair + sofaWith("7", "17,50");
+}
+
+void TestImportaMagazzino::productChangedUnderTheList()
+{
+    QFETCH(bool, foundWithTrova);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, warning);
+    QFETCH(QByteArray, expected);
+    Import s(product(Chair) + product(Sofa));
+    if (foundWithTrova) {
+        clickLine(s.list(), s.rowOf(QStringLiteral("SED-1")));
+        s.form.results()->txtTrova->setText(QStringLiteral("div-3"));
+        QTest::mouseClick(s.form.results()->btnTrova, Qt::LeftButton);
+        QCOMPARE(s.form.lblPosizione->text(), QStringLiteral("1"));
+    } else {
+        clickLine(s.list(), s.rowOf(QStringLiteral("DIV-3")));
+        QCOMPARE(s.form.lblPosizione->text(), QStringLiteral("2"));
+    }
+    TestFiles::write(s.path, written);
+    s.form.txtQuant->setText(QStringLiteral("3"));
+    QTest::mouseClick(s.form.btnAggiorna, Qt::LeftButton);
+    if (!warning.isEmpty()) {
+        s.refused(qPrintable(warning), expected);
+        return;
+    }
+    QCOMPARE(TestFiles::read(s.path), expected);
+    QVERIFY(s.reg.platform.boxes.isEmpty());
+    QVERIFY(!s.form.isVisible());
+    QCOMPARE(s.card("txtCodice"), QStringLiteral("DIV-3"));
+    QCOMPARE(s.card("txtImporto"), QStringLiteral("976,00"));
+}
+
+// Another copy of the program holds the lock for longer than a writer waits: the access message,
+// nothing written, nothing imported; once it lets go, the same decrease goes through.
+void TestImportaMagazzino::lockHeldByAnotherProgram()
+{
+    const QByteArray before = product(Chair) + product(Sofa);
+    Import s(before);
+    clickLine(s.list(), s.rowOf(QStringLiteral("DIV-3")));
+    s.form.txtQuant->setText(QStringLiteral("3"));
+    LockWait::setLimit(std::chrono::milliseconds(200));
+    {
+        TestFiles::LockHolder other(s.path, 5000);
+        QVERIFY(other.locked());
+        QTest::mouseClick(s.form.btnAggiorna, Qt::LeftButton);
+    }
+    LockWait::setLimit(LockWait::defaultLimit);
+    s.refused(CardTexts::accessError, before);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+
+    s.reg.platform.boxes.clear();
+    QTest::mouseClick(s.form.btnAggiorna, Qt::LeftButton);
+    QCOMPARE(TestFiles::read(s.path), product(Chair) + sofaWith("7", "17,50"));
+    QCOMPARE(s.card("txtCodice"), QStringLiteral("DIV-3"));
+}
+
+enum class Fault { NoSpace, WriteRefused, ReadRefused, LockRefused, OpenRefused, ReadOnlyFolder };
+Q_DECLARE_METATYPE(Fault)
+
+void TestImportaMagazzino::decreaseNotWritten_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("no space left") << Fault::NoSpace;
+    QTest::newRow("write refused") << Fault::WriteRefused;
+    QTest::newRow("read refused") << Fault::ReadRefused;
+    QTest::newRow("lock refused") << Fault::LockRefused;
+    QTest::newRow("open refused") << Fault::OpenRefused;
+    QTest::newRow("read-only folder") << Fault::ReadOnlyFolder;
+}
+
+// A decrease that cannot be written says so and keeps the window open: the user knows that the
+// stock did not move and nothing went into the sale card.
+void TestImportaMagazzino::decreaseNotWritten()
+{
+    QFETCH(Fault, fault);
+    const QByteArray before = product(Chair) + product(Sofa);
+    Import s(before);
+    clickLine(s.list(), s.rowOf(QStringLiteral("DIV-3")));
+    s.form.txtQuant->setText(QStringLiteral("3"));
+    const QByteArray folder = QFile::encodeName(s.reg.platform.dataFolder());
+    bool unprivileged = true;
+    {
+        std::optional<TestFiles::FileSizeLimit> full;
+        std::optional<TestFiles::UnprivilegedFiles> user;
+        const auto refuse = [](FileOp refused) {
+            FileOpSeam::setHook([refused](FileOp op) { return op != refused; });
+        };
+        switch (fault) {
+        case Fault::NoSpace: full.emplace(0); break;
+        case Fault::WriteRefused: refuse(FileOp::Write); break;
+        case Fault::ReadRefused: refuse(FileOp::Read); break;
+        case Fault::LockRefused: refuse(FileOp::Lock); break;
+        case Fault::OpenRefused: refuse(FileOp::Open); break;
+        case Fault::ReadOnlyFolder:
+            QCOMPARE(::chmod(QFile::encodeName(s.path).constData(), 0444), 0);
+            QCOMPARE(::chmod(folder.constData(), 0555), 0);
+            user.emplace();
+            unprivileged = ::geteuid() != 0 || TestFiles::UnprivilegedFiles::active();
+            break;
+        }
+        QTest::mouseClick(s.form.btnAggiorna, Qt::LeftButton);
+        FileOpSeam::clearHook();
+    }
+    QCOMPARE(::chmod(folder.constData(), 0700), 0);
+    if (!unprivileged) {
+        QSKIP("cannot drop the file-system user id");
+    }
+    s.refused(CardTexts::accessError, before);
 }
 
 QTEST_MAIN(TestImportaMagazzino)

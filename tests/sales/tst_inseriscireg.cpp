@@ -73,7 +73,10 @@ const CheckStep steps[] = {
      Platform::BoxKind::Warning, "txtMese"},
     {{{"txtMese", "Aprile"}}, noSuchDate,
      Platform::BoxKind::Plain, "txtGiorno"},
-    {{{"txtGiorno", "30"}}, appendedText, Platform::BoxKind::Information, nullptr},
+    // 15 typed digits as the exit rule writes them: 18 characters for a field of 15.
+    {{{"txtGiorno", "30"}, {"txtImporto", "123456789012345,00"}}, CardTexts::amountRefused,
+     Platform::BoxKind::Warning, "txtImporto"},
+    {{{"txtImporto", "123456789012,34"}}, appendedText, Platform::BoxKind::Information, nullptr},
 };
 
 } // namespace

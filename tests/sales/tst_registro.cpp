@@ -91,8 +91,11 @@ const CheckStep saveSteps[] = {
      Platform::BoxKind::Warning, "txtMeseRit"},
     {{{"txtMeseRit", "Aprile"}}, noSuchDate,
      Platform::BoxKind::Plain, "txtGiornoRit"},
-    {{{"txtGiornoRit", "30"}}, "La scheda corrente è stata salvata in archivio.", Platform::BoxKind::Information,
-     nullptr},
+    // 15 typed digits as the exit rule writes them: 18 characters for a field of 15.
+    {{{"txtGiornoRit", "30"}, {"txtImporto", "123456789012345,00"}}, CardTexts::amountRefused,
+     Platform::BoxKind::Warning, "txtImporto"},
+    {{{"txtImporto", "123456789012,34"}}, "La scheda corrente è stata salvata in archivio.",
+     Platform::BoxKind::Information, nullptr},
 };
 
 // The purchase confirmation's checks in their order, the same way. The type stays empty all along:
@@ -166,6 +169,7 @@ class TestRegistro : public QObject
 private slots:
     void saveChecksInOrder_data();
     void saveChecksInOrder();
+    void typedAmountTooLongForItsFieldIsRefused();
     void monthThroughTheCard_data();
     void monthThroughTheCard();
     void leavingAListFieldKeepsOnlyAnItem_data();
@@ -209,6 +213,26 @@ void TestRegistro::saveChecksInOrder()
     const bool saved = saveSteps[step].focus == nullptr;
     QCOMPARE(TestFiles::read(card.path).size(), saved ? SaleSize : 0);
     QCOMPARE(card.position(), saved ? QStringLiteral("1") : QString());
+}
+
+// Fifteen digits fit the amount edit, but leaving it adds ",00": stored cut, the amount would
+// be another number, so the save refuses it and writes nothing.
+void TestRegistro::typedAmountTooLongForItsFieldIsRefused()
+{
+    Card card;
+    setTexts(&card.form, completeSale);
+    auto* importo = qobject_cast<QLineEdit*>(control(&card.form, "txtImporto"));
+    importo->setFocus();
+    importo->selectAll();
+    QTest::keyClicks(importo, QStringLiteral("123456789012345"));
+    control(&card.form, "txtConsegna")->setFocus();
+    QCOMPARE(importo->text(), QStringLiteral("123456789012345,00"));
+
+    click(&card.form, "cmdSalva");
+    QCOMPARE(card.platform.boxTexts(), QStringList{u8(CardTexts::amountRefused)});
+    QVERIFY(hasFocus(&card.form, "txtImporto"));
+    QCOMPARE(TestFiles::read(card.path).size(), 0);
+    QCOMPARE(card.position(), QString());
 }
 
 void TestRegistro::monthThroughTheCard_data()

@@ -82,6 +82,9 @@ private slots:
     void imminentOnlyInTheCurrentYear();
     void dailyAndMonthlyFollowTheCalendar_data();
     void dailyAndMonthlyFollowTheCalendar();
+    void keyIsMonthDayHourMinute_data();
+    void keyIsMonthDayHourMinute();
+    void imminentGridSortsAcrossTheMonthEnd();
     void exportByteForByte_data();
     void exportByteForByte();
     void emptyYearKeepsTheDesignRows();
@@ -208,6 +211,40 @@ void TestDeadlineGrids::dailyAndMonthlyFollowTheCalendar()
         shown.append(form->records().cell(row, 3).toString());
     }
     QCOMPARE(shown, customers);
+}
+
+void TestDeadlineGrids::keyIsMonthDayHourMinute_data()
+{
+    QTest::addColumn<Grid>("grid");
+
+    QTest::newRow("imminent") << Grid::Imminenti;
+    QTest::newRow("daily") << Grid::Giornaliere;
+    QTest::newRow("monthly") << Grid::Mensili;
+}
+
+// Day and month differ, so a key built from the wrong part of the date shows.
+void TestDeadlineGrids::keyIsMonthDayHourMinute()
+{
+    QFETCH(Grid, grid);
+
+    OpenScheduler scheduler(QStringLiteral("2026"), QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    appendEntry(QStringLiteral("2026"), entryOn(QStringLiteral("07/03/2026"), QStringLiteral("09:30"), QStringLiteral("5")));
+    scheduler.chooseDay(QDate(2026, 3, 7));
+    std::unique_ptr<ExportForm> form = showGrid(grid);
+    QCOMPARE(form->records().rowCount(), 1);
+    QCOMPARE(form->records().cell(0, 20), u"03070930");
+}
+
+// On 25 March an entry due 28/03 comes before one due 02/04, whatever their order in the file.
+void TestDeadlineGrids::imminentGridSortsAcrossTheMonthEnd()
+{
+    OpenScheduler scheduler(QStringLiteral("2026"), QDateTime(QDate(2026, 3, 25), QTime(9, 0)));
+    appendEntry(QStringLiteral("2026"), entryOn(QStringLiteral("02/04/2026"), QStringLiteral("09:00"), QStringLiteral("10")));
+    appendEntry(QStringLiteral("2026"), entryOn(QStringLiteral("28/03/2026"), QStringLiteral("09:00"), QStringLiteral("10")));
+    std::unique_ptr<ExportForm> form = showGrid(Grid::Imminenti);
+    QCOMPARE(::numbers(*form), (QStringList{"2", "1"}));
+    QCOMPARE(form->records().cell(0, 1), u"28/03/2026");
+    QCOMPARE(form->records().cell(1, 1), u"02/04/2026");
 }
 
 void TestDeadlineGrids::exportByteForByte_data()

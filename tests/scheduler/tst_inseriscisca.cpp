@@ -128,6 +128,9 @@ void TestInserisciSca::checksInOrderYearFirst_data()
     QTest::newRow("29 February 2026") << "txtMese" << "Febbraio" << "txtGiorno"
                                       << u8("Attenzione: la data 29/02/2026 non esiste.\n\r\n\rPer poter salvare la "
                                             "scheda \u00e8 necessario indicare una data valida.");
+    // 15 typed digits as the exit rule writes them: cut to the field's 15, another number.
+    QTest::newRow("amount too long for its field") << "txtCosto" << "123456789012345,00" << "txtCosto"
+                                                   << u8(CardTexts::amountRefused);
 }
 
 void TestInserisciSca::checksInOrderYearFirst()

@@ -391,6 +391,9 @@ void TestScadenzario::saveChecksInOrder_data()
     QTest::newRow("31 April") << "txtMese" << "Aprile" << "txtGiorno" << int(Platform::BoxKind::Plain)
                               << u8("Attenzione: la data 31/04/2026 non esiste.\n\r\n\rPer poter salvare la scheda "
                                     "\u00e8 necessario indicare una data valida.");
+    // 15 typed digits as the exit rule writes them: cut to the field's 15, another number.
+    QTest::newRow("amount too long for its field") << "txtCosto" << "123456789012345,00" << "txtCosto" << warning
+                                                   << u8(CardTexts::amountRefused);
 }
 
 // Every other field valid, one field wrong: the first failing check speaks, with its box kind, puts

@@ -103,7 +103,43 @@ public:
     void stopSound() override {}
 };
 
+// Record 1 of a one-product archive on the card, the typed numbers and then `changes`: Salva is
+// refused with `warning` and the focus on `focus`, every number keeps what the card showed, and
+// the file and the position stay as they were.
+void verifyRefusedSave(const QList<std::pair<QByteArray, QString>>& changes, const QString& warning,
+                       const QByteArray& focus)
+{
+    Card card;
+    const QByteArray before = product({{"Codice", "OLD"}, {"Giacenza", "5"}, {"Costo", "2,00"}, {"Valore", "10,00"}});
+    TestFiles::write(card.path, before);
+    card.click("cmdPrimo");
+    const QStringList typed = {"10,00", "22", "12,20", "2,5", "3,7", "1"};
+    for (int i = 0; i < typed.size(); ++i) {
+        card.setText(numberEdits[i], typed[i]);
+    }
+    for (const auto& [control, text] : changes) {
+        card.setText(control.constData(), text);
+    }
+    QStringList shown;
+    for (const char* name : numberEdits) {
+        shown << card.text(name);
+    }
+
+    card.click("cmdSalva");
+    QCOMPARE(card.platform.boxTexts(), QStringList{warning});
+    QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Warning);
+    QCOMPARE(card.form.focusWidget(), card.edit(focus.constData()));
+    QCOMPARE(card.file(), before);
+    QCOMPARE(card.position(), QStringLiteral("1"));
+    for (std::size_t i = 0; i < std::size(numberEdits); ++i) {
+        QCOMPARE(card.text(numberEdits[i]), shown[int(i)]);
+    }
+}
+
 } // namespace
+
+using Changes = QList<std::pair<QByteArray, QString>>;
+Q_DECLARE_METATYPE(Changes)
 
 class TestMagazzino : public QObject
 {
@@ -120,6 +156,9 @@ private slots:
     void saveOrder();
     void failedCalculationWritesNothing_data();
     void failedCalculationWritesNothing();
+    void numberTooLongForItsFieldWritesNothing_data();
+    void numberTooLongForItsFieldWritesNothing();
+    void stockDialogTotalTooLongIsRefusedOnSave();
     void saveNewThenChangedAndSameCodeTwice();
     void accessFailureIsAWarning();
     void calculatorButtons_data();
@@ -279,6 +318,8 @@ void TestMagazzino::saveOrder_data()
                                                 << QStringList{"0,00", "-2,00", "-2", "0"};
     QTest::newRow("blanks take their defaults") << QStringList{"", " ", "", "", "", ""}
                                                 << QStringList{"0,00", "0,00", "0", "0"};
+    QTest::newRow("value of exactly 15 characters") << QStringList{"0,00", "0", "0,00", "999999999999,99", "1", "0"}
+                                                    << QStringList{"0,00", "999999999999,99", "1", "0"};
 }
 
 // The save rounds the quantities, then computes the price with VAT, then the stock value, and
@@ -337,29 +378,62 @@ void TestMagazzino::failedCalculationWritesNothing()
     QFETCH(QString, text);
     QFETCH(QString, warning);
     QFETCH(QByteArray, focus);
+    verifyRefusedSave({{control, text}}, warning, focus);
+}
+
+void TestMagazzino::numberTooLongForItsFieldWritesNothing_data()
+{
+    QTest::addColumn<Changes>("changes");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QByteArray>("focus");
+    QTest::newRow("cost 999999999999 by stock 10000: a value of 16 characters")
+        << Changes{{"txtCosto", "999999999999,00"}, {"txtGiacenza", "10000"}} << u8(stockWarning)
+        << QByteArray("txtCosto");
+    QTest::newRow("cost of 40 digits as the exit rule writes it")
+        << Changes{{"txtCosto", "1,11111111111111E39"}} << u8(stockWarning) << QByteArray("txtCosto");
+    QTest::newRow("cost of 15 digits as the exit rule writes it, no stock")
+        << Changes{{"txtCosto", "999999999999999,00"}, {"txtGiacenza", "0"}} << u8(stockWarning)
+        << QByteArray("txtCosto");
+    QTest::newRow("price with VAT of 16 characters")
+        << Changes{{"txtPrezzo", "999999999999,99"}, {"txtPercIva", "22"}} << u8(calcolaWarning)
+        << QByteArray("txtPrezzo_con_Iva");
+    QTest::newRow("price of 15 digits as the exit rule writes it")
+        << Changes{{"txtPrezzo", "999999999999999,00"}, {"txtPercIva", "22"}} << u8(calcolaWarning)
+        << QByteArray("txtPrezzo_con_Iva");
+    QTest::newRow("stock of 19 characters") << Changes{{"txtGiacenza", "1,23456789012346E15"}} << u8(stockWarning)
+                                            << QByteArray("txtGiacenza");
+    QTest::newRow("minimum of 16 digits") << Changes{{"txtSottoscorta", "1234567890123456"}} << u8(stockWarning)
+                                          << QByteArray("txtSottoscorta");
+}
+
+// A number that its 15-byte field would cut into another number stops the save as a failed
+// calculation does; ordinary texts are still cut.
+void TestMagazzino::numberTooLongForItsFieldWritesNothing()
+{
+    QFETCH(Changes, changes);
+    QFETCH(QString, warning);
+    QFETCH(QByteArray, focus);
+    verifyRefusedSave(changes, warning, focus);
+}
+
+// The stock dialog puts any total into the card; the save refuses one its field cannot hold.
+void TestMagazzino::stockDialogTotalTooLongIsRefusedOnSave()
+{
     Card card;
-    const QByteArray before = product({{"Codice", "OLD"}, {"Giacenza", "5"}, {"Costo", "2,00"}, {"Valore", "10,00"}});
-    TestFiles::write(card.path, before);
-    card.click("cmdPrimo");
-    const QStringList typed = {"10,00", "22", "12,20", "2,5", "3,7", "1"};
-    for (int i = 0; i < typed.size(); ++i) {
-        card.setText(numberEdits[i], typed[i]);
-    }
-    card.setText(control.constData(), text);
-    QStringList shown;
-    for (const char* name : numberEdits) {
-        shown << card.text(name);
-    }
+    card.setText("txtCodice", QStringLiteral("ART"));
+    card.setText("txtGiacenza", QStringLiteral("999999999999999"));
+    card.platform.dialogDriver = [](QDialog* shown) {
+        auto* dialog = qobject_cast<TfrmGiacenza*>(shown);
+        dialog->txtAggiunta->setText(QStringLiteral("234567890123456"));
+        dialog->findChild<QPushButton*>(QStringLiteral("btnAggiorna"))->click();
+    };
+    card.click("btnAggiungi");
+    QCOMPARE(card.text("txtGiacenza"), QStringLiteral("1,23456789012346E15"));
 
     card.click("cmdSalva");
-    QCOMPARE(card.platform.boxTexts(), QStringList{warning});
-    QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Warning);
-    QCOMPARE(card.form.focusWidget(), card.edit(focus.constData()));
-    QCOMPARE(card.file(), before);
-    QCOMPARE(card.position(), QStringLiteral("1"));
-    for (std::size_t i = 0; i < std::size(numberEdits); ++i) {
-        QCOMPARE(card.text(numberEdits[i]), shown[int(i)]);
-    }
+    QCOMPARE(card.platform.boxTexts(), QStringList{u8(stockWarning)});
+    QVERIFY(!QFile::exists(card.path));
+    QCOMPARE(card.position(), QString());
 }
 
 void TestMagazzino::saveNewThenChangedAndSameCodeTwice()

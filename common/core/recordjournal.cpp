@@ -1,0 +1,100 @@
+#include "common/core/recordjournal.h"
+
+#include <QCryptographicHash>
+#include <QtEndian>
+
+namespace RecordJournal {
+
+namespace {
+
+constexpr char magic[] = "MVJRNL01";
+constexpr qsizetype magicSize = sizeof(magic) - 1;
+constexpr qsizetype headerSize = magicSize + 4 + 4 + 8 + 8 + 8;
+constexpr qsizetype checksumSize = 32;
+
+QByteArray checksum(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+template <typename T>
+void put(QByteArray& bytes, T value)
+{
+    const T little = qToLittleEndian(value);
+    bytes.append(reinterpret_cast<const char*>(&little), sizeof(T));
+}
+
+template <typename T>
+T take(const char* at)
+{
+    return qFromLittleEndian<T>(at);
+}
+
+} // namespace
+
+QString pathOf(const QString& recordFilePath)
+{
+    return recordFilePath + QStringLiteral(".journal");
+}
+
+qint64 sizeFor(int recordSize)
+{
+    return headerSize + 2 * qint64(recordSize) + checksumSize;
+}
+
+QByteArray encode(const Entry& entry)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(sizeFor(int(entry.before.size()))));
+    bytes.append(magic, magicSize);
+    put<quint32>(bytes, quint32(entry.number));
+    put<quint32>(bytes, quint32(entry.before.size()));
+    put<quint64>(bytes, quint64(entry.fileLength));
+    put<quint64>(bytes, entry.device);
+    put<quint64>(bytes, entry.inode);
+    bytes += entry.before;
+    bytes += entry.after;
+    bytes += checksum(bytes);
+    return bytes;
+}
+
+std::optional<Entry> decode(const QByteArray& bytes, int recordSize)
+{
+    if (bytes.size() != sizeFor(recordSize) || !bytes.startsWith(QByteArrayView(magic, magicSize))) {
+        return std::nullopt;
+    }
+    const qsizetype body = bytes.size() - checksumSize;
+    if (checksum(QByteArrayView(bytes).first(body)) != QByteArrayView(bytes).sliced(body)) {
+        return std::nullopt;
+    }
+    const char* header = bytes.constData() + magicSize;
+    if (take<quint32>(header + 4) != quint32(recordSize)) {
+        return std::nullopt;
+    }
+    Entry entry;
+    entry.number = int(take<quint32>(header));
+    entry.fileLength = qint64(take<quint64>(header + 8));
+    entry.device = take<quint64>(header + 16);
+    entry.inode = take<quint64>(header + 24);
+    entry.before = bytes.mid(headerSize, recordSize);
+    entry.after = bytes.mid(headerSize + recordSize, recordSize);
+    return entry;
+}
+
+bool appliesTo(const Entry& entry, qint64 fileLength, quint64 device, quint64 inode, const QByteArray& current)
+{
+    if (entry.fileLength != fileLength || current.size() != entry.before.size()) {
+        return false;
+    }
+    if (entry.device == device && entry.inode == inode) {
+        return true;
+    }
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        if (current[i] != entry.before[i] && current[i] != entry.after[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}

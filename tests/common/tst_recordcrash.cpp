@@ -1,0 +1,308 @@
+// Programs killed in the middle of in-place saves. A child process rewrites records in a loop, as
+// the cards and the warehouse import do, and is killed with SIGKILL after a random 2 to 20 ms; the
+// archive is then opened again through the record layer, and every record must be whole: exactly
+// one of the versions written, and a stock beside the value that belongs to it.
+#include "common/core/fileopseam.h"
+#include "common/core/layouts.h"
+#include "common/core/recordfile.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Kills per archive, and the time after which an archive stops early, so the test stays well
+// inside its time-out on a slow disk.
+constexpr int killsPerArchive = 300;
+constexpr qint64 timeCapMs = 25000;
+
+// Records 1..versioned are rewritten whole; on the warehouse, the `stocked` records after them
+// have their stock and value rewritten by the import.
+constexpr int versioned = 4;
+constexpr int stocked = 2;
+
+// Version `version` of record `number`: every field filled to its capacity with "number/version ",
+// so that bytes of two saves side by side never read as one version.
+QByteArray versionBytes(const RecordLayout& layout, int number, int version)
+{
+    Record record(layout);
+    const QString pattern = QStringLiteral("%1/%2 ").arg(number).arg(version);
+    for (int field = 0; field < layout.fieldCount(); ++field) {
+        record.setText(field, pattern.repeated(layout.capacity(field) / int(pattern.size()) + 1).left(layout.capacity(field)).trimmed());
+    }
+    return record.bytes();
+}
+
+// The version a record claims in its first field wide enough to hold "number/version", or -1.
+int versionOf(const Record& record)
+{
+    int wide = 0;
+    while (record.layout().capacity(wide) < 16) {
+        ++wide;
+    }
+    const QString first = record.text(wide);
+    const int slash = first.indexOf(u'/');
+    const int blank = first.indexOf(u' ');
+    bool ok = false;
+    const int version = first.mid(slash + 1, blank < 0 ? -1 : blank - slash - 1).toInt(&ok);
+    return slash > 0 && ok ? version : -1;
+}
+
+// A product at unit cost 2,50: value = stock x 2,50, with two decimals.
+QString valueText(int stock)
+{
+    return QStringLiteral("%1,%2").arg(stock * 5 / 2).arg(stock % 2 == 0 ? QStringLiteral("00") : QStringLiteral("50"));
+}
+
+QByteArray productBytes(int number, int stock)
+{
+    Record record(Layouts::articolo(), versionBytes(Layouts::articolo(), number, 0));
+    record.setText("Costo", QStringLiteral("2,50"));
+    record.setText("Giacenza", QString::number(stock));
+    record.setText("Valore", valueText(stock));
+    return record.bytes();
+}
+
+// The bytes of a product record outside its stock and value, which the import rewrites leaving
+// remnants of longer earlier texts after the new ones.
+QByteArray outsideStock(QByteArray bytes)
+{
+    const RecordLayout& layout = Layouts::articolo();
+    for (const char* name : {"Giacenza", "Valore"}) {
+        const int field = layout.require(name);
+        bytes.replace(layout.offset(field), layout.capacity(field) + 1, QByteArray(layout.capacity(field) + 1, '\0'));
+    }
+    return bytes;
+}
+
+// The child: saves in a loop, opening the archive for each save as the program's handlers do, until
+// it is killed.
+[[noreturn]] void saveForever(const QString& path, const RecordLayout& layout, bool warehouse, int firstVersion)
+{
+    const int fields[] = {Layouts::articolo().require("Giacenza"), Layouts::articolo().require("Valore")};
+    try {
+        for (int version = firstVersion;; ++version) {
+            for (int number = 1; number <= versioned; ++number) {
+                RecordFile file(path, layout);
+                file.update(number, Record(layout, versionBytes(layout, number, version)));
+                file.close();
+            }
+            for (int number = versioned + 1; warehouse && number <= versioned + stocked; ++number) {
+                RecordFile file(path, layout);
+                file.updateFields(number, fields, [](Record& record) {
+                    const int stock = record.text("Giacenza").toInt();
+                    const int next = stock == 0 ? 1000 : stock - 1;
+                    record.setText("Giacenza", QString::number(next));
+                    record.setText("Valore", valueText(next));
+                    return true;
+                });
+                file.close();
+            }
+        }
+    } catch (const RecordFileError&) {
+        ::_exit(3);
+    }
+}
+
+struct Findings {
+    int torn = 0;
+    int disagreeing = 0;
+    int journalsLeft = 0;
+    QStringList firstFaults;
+
+    void note(const QString& fault)
+    {
+        if (firstFaults.size() < 5) {
+            firstFaults.append(fault);
+        }
+    }
+};
+
+// Opens the archive through the record layer, as the next program would, and checks every record.
+void check(const QString& path, const RecordLayout& layout, bool warehouse, int kill, Findings& findings)
+{
+    const int total = versioned + (warehouse ? stocked : 0);
+    RecordFile file(path, layout);
+    QCOMPARE(file.count(), total);
+    QCOMPARE(QFileInfo(path).size(), qint64(total) * layout.size());
+    for (int number = 1; number <= versioned; ++number) {
+        const Record record = file.read(number);
+        const int version = versionOf(record);
+        if (version < 0 || record.bytes() != versionBytes(layout, number, version)) {
+            ++findings.torn;
+            findings.note(QStringLiteral("kill %1: record %2 torn").arg(kill).arg(number));
+        }
+    }
+    for (int number = versioned + 1; warehouse && number <= total; ++number) {
+        const Record record = file.read(number);
+        const int stock = record.text("Giacenza").toInt();
+        if (record.text("Valore") != valueText(stock) || outsideStock(record.bytes()) != outsideStock(productBytes(number, stock))) {
+            ++findings.disagreeing;
+            findings.note(QStringLiteral("kill %1: record %2 holds stock %3 beside value %4")
+                              .arg(kill)
+                              .arg(number)
+                              .arg(record.text("Giacenza"), record.text("Valore")));
+        }
+    }
+    file.close();
+}
+
+} // namespace
+
+class TestRecordCrash : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void killedSaves_data();
+    void killedSaves();
+    void killedAtEveryStep_data();
+    void killedAtEveryStep();
+};
+
+void TestRecordCrash::killedSaves_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("warehouse");
+
+    QTest::newRow("warehouse: card saves and the import's stock and value") << QStringLiteral("Magazzino.pro") << true;
+    QTest::newRow("customers: card saves") << QStringLiteral("Clienti.pro") << false;
+}
+
+void TestRecordCrash::killedSaves()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, warehouse);
+    const RecordLayout& layout = warehouse ? Layouts::articolo() : Layouts::cliente();
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(fileName);
+    {
+        QFile seed(path);
+        QVERIFY(seed.open(QIODevice::WriteOnly));
+        for (int number = 1; number <= versioned; ++number) {
+            seed.write(versionBytes(layout, number, 0));
+        }
+        for (int number = versioned + 1; warehouse && number <= versioned + stocked; ++number) {
+            seed.write(productBytes(number, 1000));
+        }
+    }
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    Findings findings;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    int kills = 0;
+    for (; kills < killsPerArchive && elapsed.elapsed() < timeCapMs; ++kills) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            saveForever(path, layout, warehouse, (kills + 1) * 100000);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random.bounded(2000, 20001)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY2(WIFSIGNALED(status), "the saving child stopped by itself");
+        if (QFileInfo::exists(path + QStringLiteral(".journal"))) {
+            ++findings.journalsLeft;
+        }
+        check(path, layout, warehouse, kills, findings);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+    qInfo("%d kills (seed %u): %d torn records, %d stock/value pairs that disagree, %d journals left by a kill",
+          kills, seed, findings.torn, findings.disagreeing, findings.journalsLeft);
+    QVERIFY2(findings.torn == 0 && findings.disagreeing == 0, qPrintable(findings.firstFaults.join(u'\n')));
+    QVERIFY(kills >= 50);
+}
+
+void TestRecordCrash::killedAtEveryStep_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::newRow("card save") << false;
+    QTest::newRow("stock decrease of the import") << true;
+}
+
+// The same, deterministically: a save killed just before each of its file operations in turn.
+void TestRecordCrash::killedAtEveryStep()
+{
+    QFETCH(bool, import);
+    const RecordLayout& layout = Layouts::articolo();
+    const int fields[] = {layout.require("Giacenza"), layout.require("Valore")};
+    const auto decrease = [](Record& record) {
+        record.setText("Giacenza", QStringLiteral("9"));
+        record.setText("Valore", valueText(9));
+        return true;
+    };
+    const QByteArray before = versionBytes(layout, 1, 0) + productBytes(2, 10);
+    Record decreased(layout, productBytes(2, 10));
+    decrease(decreased);
+    const QByteArray after = import ? versionBytes(layout, 1, 0) + decreased.bytes() : versionBytes(layout, 1, 1) + productBytes(2, 10);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Magazzino.pro"));
+    const auto save = [&] {
+        RecordFile file(path, layout);
+        if (import) {
+            file.updateFields(2, fields, decrease);
+        } else {
+            file.update(1, Record(layout, versionBytes(layout, 1, 1)));
+        }
+        file.close();
+    };
+    const auto seed = [&] {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(before), before.size());
+    };
+
+    seed();
+    int operations = 0;
+    FileOpSeam::setHook([&operations](FileOp) { return ++operations > 0; });
+    save();
+    FileOpSeam::clearHook();
+    QCOMPARE(QFile(path).size(), before.size());
+
+    for (int step = 1; step <= operations; ++step) {
+        seed();
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            int asked = 0;
+            FileOpSeam::setHook([&asked, step](FileOp) {
+                if (++asked == step) {
+                    ::raise(SIGKILL);
+                }
+                return true;
+            });
+            save();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFSIGNALED(status));
+
+        RecordFile file(path, layout);
+        const QByteArray stored = file.read(1).bytes() + file.read(2).bytes();
+        file.close();
+        QVERIFY2(stored == before || stored == after, qPrintable(QStringLiteral("killed before operation %1").arg(step)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestRecordCrash)
+#include "tst_recordcrash.moc"

@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +38,19 @@ QString highlightName(const QString& editName)
     return QStringLiteral("eff") + (editName.startsWith(QLatin1String("txt")) ? editName.mid(3) : editName);
 }
 
+bool isDigitFilter(KeyFilter filter)
+{
+    return filter == KeyFilter::Digits || filter == KeyFilter::Money;
+}
+
+// The characters a numeric edit takes: digits, and in money edits the comma.
+bool passesDigitFilter(KeyFilter filter, const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [filter](QChar c) {
+        return isAsciiDigit(c) || (filter == KeyFilter::Money && c == u',');
+    });
+}
+
 // DigitKeyFilter: numeric edits take digits (money edits also the comma), Backspace, Delete and
 // the left and right arrows; true swallows the key. Tab always passes, so the focus can leave.
 bool DigitKeyFilter(KeyFilter filter, const QKeyEvent& key)
@@ -47,9 +63,7 @@ bool DigitKeyFilter(KeyFilter filter, const QKeyEvent& key)
         return false;
     }
     const QString typed = key.text();
-    const bool digit = typed.size() == 1 && isAsciiDigit(typed[0]);
-    const bool comma = filter == KeyFilter::Money && typed == QLatin1String(",");
-    return !(digit || comma);
+    return typed.size() != 1 || !passesDigitFilter(filter, typed);
 }
 
 // ListFieldKeyFilter: a list field takes its value from its drop-down list only. ListLocked
@@ -83,11 +97,16 @@ bool ListFieldKeyFilter(KeyFilter filter, const QKeyEvent& key, QLineEdit& field
 // window or the field's own list holding the focus for a while is no leave; but code that moves
 // the window's focus while a box holds the activation (a save warning, then the focus on the
 // missing field) is one, noticed when the window is active again.
+//
+// Lifetime: the behaviour is a child of the edit and takes the highlight with it. Qt deletes a
+// parent's children in stacking order, so the highlight (lowered behind the edit) may go first: it
+// is only reached while it exists. An edit still sends itself events while it is torn down (it
+// lets the focus go as its QWidget part is destroyed): from then on the behaviour does nothing.
 class EditBehaviour : public QObject
 {
 public:
     EditBehaviour(QWidget* edit, QLineEdit* line, const EditRule& rule)
-        : QObject(edit), m_edit(edit), m_line(line), m_rule(rule), m_last(line->text())
+        : QObject(edit), m_edit(edit), m_kind(edit->metaObject()), m_line(line), m_rule(rule), m_last(line->text())
     {
         m_highlight = new QFrame(edit->parentWidget());
         m_highlight->setObjectName(highlightName(edit->objectName()));
@@ -98,26 +117,30 @@ public:
         m_highlight->hide();
         m_highlight->lower();
         edit->installEventFilter(this);
-        if (m_rule.maxLength > 0) {
+        if (m_rule.maxLength > 0 || isDigitFilter(m_rule.filter)) {
             // textEdited comes before textChanged, so m_last still holds the text before the edit.
-            connect(line, &QLineEdit::textEdited, this, &EditBehaviour::limitEdit);
+            connect(line, &QLineEdit::textEdited, this, &EditBehaviour::userEdit);
             connect(line, &QLineEdit::textChanged, this, [this] { m_last = m_line->text(); });
         }
     }
+
+    ~EditBehaviour() override { delete m_highlight; }
 
     void setNext(QWidget* next) { m_next = next; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (tornDown()) {
+            return false;
+        }
         switch (event->type()) {
         case QEvent::FocusIn:
             m_entered = true;
-            placeHighlight();
-            m_highlight->show();
+            showHighlight(true);
             break;
         case QEvent::FocusOut:
-            m_highlight->setVisible(isFocusChild() && ownsActivePopup());
+            showHighlight(isFocusChild() && ownsActivePopup());
             leaveIfLeft();
             break;
         case QEvent::WindowActivate:
@@ -139,7 +162,23 @@ protected:
     }
 
 private:
-    void placeHighlight() { m_highlight->setGeometry(m_edit->geometry().adjusted(-4, -4, 4, 4)); }
+    // Past its own destructor a widget is a plain QWidget again.
+    bool tornDown() const { return !m_line || m_edit->metaObject() != m_kind; }
+
+    void placeHighlight()
+    {
+        if (m_highlight) {
+            m_highlight->setGeometry(m_edit->geometry().adjusted(-4, -4, 4, 4));
+        }
+    }
+
+    void showHighlight(bool visible)
+    {
+        placeHighlight();
+        if (m_highlight) {
+            m_highlight->setVisible(visible);
+        }
+    }
 
     // The edit the window gives the focus back to when it is active: the focus a box, another
     // window or a drop-down list takes leaves it in place.
@@ -163,7 +202,7 @@ private:
     {
         if (m_entered && !isFocusChild()) {
             m_entered = false;
-            m_highlight->hide();
+            showHighlight(false);
             leave();
         }
     }
@@ -224,25 +263,36 @@ private:
         m_line->setCursorPosition(int(qBound<qsizetype>(0, cursor, text.size())));
     }
 
-    // Keeps what the user typed, pasted or dropped within the limit: of the inserted part only as
-    // much as fits is kept, and an edit already over the limit (a long text loaded by code) does
-    // not grow.
-    void limitEdit(const QString& edited)
+    // What the user typed, pasted, dropped or inserted with the middle button, whatever the way:
+    // a numeric edit takes the inserted text only when every character of it would pass its key
+    // filter, else it keeps what it had; then of the inserted part only as much as fits the limit
+    // is kept, and an edit already over the limit (a long text loaded by code) does not grow. Text
+    // put by code (setText) is none of this.
+    void userEdit(const QString& edited)
     {
-        const qsizetype max = m_rule.maxLength;
-        if (edited.size() <= max || edited.size() <= m_last.size()) {
+        if (tornDown()) {
             return;
         }
+        const qsizetype common = qMin(m_last.size(), edited.size());
         qsizetype prefix = 0;
-        while (prefix < m_last.size() && m_last[prefix] == edited[prefix]) {
+        while (prefix < common && m_last[prefix] == edited[prefix]) {
             ++prefix;
         }
         qsizetype suffix = 0;
-        while (suffix < m_last.size() - prefix
+        while (suffix < common - prefix
                && m_last[m_last.size() - 1 - suffix] == edited[edited.size() - 1 - suffix]) {
             ++suffix;
         }
         const QString inserted = edited.mid(prefix, edited.size() - prefix - suffix);
+        if (isDigitFilter(m_rule.filter) && !passesDigitFilter(m_rule.filter, inserted)) {
+            m_line->setText(m_last);
+            m_line->setCursorPosition(int(qMin(prefix, m_last.size())));
+            return;
+        }
+        const qsizetype max = m_rule.maxLength;
+        if (max <= 0 || edited.size() <= max || edited.size() <= m_last.size()) {
+            return;
+        }
         const qsizetype room = qMax<qsizetype>(0, max - (edited.size() - inserted.size()));
         QString kept = edited.left(prefix) + inserted.left(room) + edited.right(suffix);
         if (kept.size() < m_last.size()) {
@@ -253,9 +303,10 @@ private:
     }
 
     QWidget* m_edit;
-    QLineEdit* m_line;
-    QFrame* m_highlight = nullptr;
-    QWidget* m_next = nullptr;
+    const QMetaObject* m_kind;
+    QPointer<QLineEdit> m_line;
+    QPointer<QFrame> m_highlight;
+    QPointer<QWidget> m_next;
     bool m_entered = false; // entered and not yet left: the exit rules are pending
     EditRule m_rule;
     QString m_last;
@@ -299,7 +350,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // Only a real move counts: a window appearing under a resting pointer keeps its design text.
-        if (event->type() != QEvent::MouseMove) {
+        if (event->type() != QEvent::MouseMove || !m_strip) {
             return false;
         }
         auto* widget = static_cast<QWidget*>(watched);
@@ -314,7 +365,7 @@ protected:
     }
 
 private:
-    QLabel* m_strip;
+    QPointer<QLabel> m_strip;
     QHash<QWidget*, QString> m_hints;
 };
 

@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDragEnterEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -219,7 +222,11 @@ private slots:
     void unchangedTextIsNotReplaced();
     void codeTextIsNotCut();
     void pasteKeepsWhatFits();
+    void everyWayObeysTheDigitFilter_data();
+    void everyWayObeysTheDigitFilter();
+    void codeTextIsNotFiltered();
     void highlightFollowsFocus();
+    void highlightLivesWithItsEdit();
     void oneHighlightOnly_data();
     void oneHighlightOnly();
     void exitRulesWaitForARealLeave_data();
@@ -432,6 +439,120 @@ void TestEditConventions::pasteKeepsWhatFits()
     QCOMPARE(edit->cursorPosition(), 4);
 }
 
+void TestEditConventions::everyWayObeysTheDigitFilter_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    // Typing passes key by key; every other way takes the whole text or nothing. Ctrl+V is a key
+    // the filter swallows, as it swallows every key but the digits, the comma and the editing keys.
+    const struct {
+        const char* text;
+        const char* typedDigits;
+        const char* typedMoney;
+        bool digits;
+        bool money;
+    } texts[] = {
+        {"-5", "35", "35", false, false},
+        {"12,5", "3125", "312,5", false, true},
+        {"1e5", "315", "315", false, false},
+        {"12", "312", "312", true, true},
+    };
+    for (const QString way : {"typing", "Ctrl+V", "context menu", "drop"}) {
+        for (const auto& row : texts) {
+            for (const QByteArray edit : {"txtDigits", "txtMoney"}) {
+                const bool money = edit == "txtMoney";
+                QString expected = QStringLiteral("3");
+                if (way == QLatin1String("typing")) {
+                    expected = QString::fromLatin1(money ? row.typedMoney : row.typedDigits);
+                } else if (way != QLatin1String("Ctrl+V") && (money ? row.money : row.digits)) {
+                    expected += QString::fromLatin1(row.text);
+                }
+                QTest::addRow("%s, %s, \"%s\"", qPrintable(way), edit.constData(), row.text)
+                    << way << edit << QString::fromLatin1(row.text) << expected;
+            }
+        }
+    }
+}
+
+// The context menu's paste, found by its shortcut, whatever the language of its text.
+void pasteFromContextMenu(QLineEdit* line)
+{
+    const QString shortcut = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    const std::unique_ptr<QMenu> menu(line->createStandardContextMenu());
+    for (QAction* action : menu->actions()) {
+        if (action->text().endsWith(shortcut)) {
+            QVERIFY(action->isEnabled());
+            action->trigger();
+            return;
+        }
+    }
+    QFAIL("no paste in the context menu");
+}
+
+// A text dragged from elsewhere and dropped at the end of the edit.
+void dropText(QLineEdit* line, const QString& text)
+{
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint end(line->width() - 4, line->height() / 2);
+    QDragEnterEvent enter(end, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(line, &enter);
+    QDragMoveEvent move(end, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(line, &move);
+    QDropEvent drop(end, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(line, &drop);
+}
+
+// The edit holds "3" with the cursor at its end, and the text arrives by one way. The offscreen
+// platform has no selection for the middle button to paste from: the end-to-end numeric_edit_paste
+// does that under X11.
+void TestEditConventions::everyWayObeysTheDigitFilter()
+{
+    QFETCH(QString, way);
+    QFETCH(QByteArray, edit);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    TestPlatform platform;
+    Form form;
+    showActive(form);
+    QLineEdit* line = form.line(edit);
+    line->setText(QStringLiteral("3"));
+    focusOn(line);
+    line->end(false);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (way == QLatin1String("typing")) {
+        QTest::keyClicks(line, text);
+    } else if (way == QLatin1String("Ctrl+V")) {
+        clipboard->setText(text);
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("context menu")) {
+        clipboard->setText(text);
+        pasteFromContextMenu(line);
+    } else {
+        dropText(line, text);
+    }
+    QCOMPARE(line->text(), expected);
+}
+
+// What code puts into a numeric edit stays as it is.
+void TestEditConventions::codeTextIsNotFiltered()
+{
+    TestPlatform platform;
+    Form form;
+    QLineEdit* line = form.line("txtMoney");
+    line->setText(QStringLiteral("-1.234,5e2"));
+    QCOMPARE(line->text(), QStringLiteral("-1.234,5e2"));
+    line->end(false);
+    QTest::keyClicks(line, QStringLiteral("7"));
+    QCOMPARE(line->text(), QStringLiteral("-1.234,5e27"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    pasteFromContextMenu(line);
+    QCOMPARE(line->text(), QStringLiteral("-1.234,5e27"));
+}
+
 void TestEditConventions::highlightFollowsFocus()
 {
     TestPlatform platform;
@@ -453,6 +574,25 @@ void TestEditConventions::highlightFollowsFocus()
         focusOn(form.edit("txtShort"));
         QVERIFY(!highlight->isVisible());
     }
+}
+
+void TestEditConventions::highlightLivesWithItsEdit()
+{
+    TestPlatform platform;
+    Form form;
+    showActive(form);
+    focusOn(form.line("txtDigits"));
+    delete form.edit("txtDigits");
+    QVERIFY(!form.findChild<QFrame*>(QStringLiteral("effDigits")));
+
+    // An edit whose highlight has gone keeps its other rules.
+    delete form.findChild<QFrame*>(QStringLiteral("effMoney"));
+    QLineEdit* money = form.line("txtMoney");
+    focusOn(money);
+    QTest::keyClicks(money, QStringLiteral("1a,5"));
+    QCOMPARE(money->text(), QStringLiteral("1,5"));
+    focusOn(form.line("txtCode"));
+    QVERIFY(form.findChild<QFrame*>(QStringLiteral("effCode"))->isVisible());
 }
 
 void TestEditConventions::oneHighlightOnly_data()

@@ -17,6 +17,7 @@
 #include "shell/avvio.h"
 #include "staff/darinnovare.h"
 #include "staff/istruttori.h"
+#include "staff/trovaistruttori.h"
 #include "summaries/menuriepcosti.h"
 #include "summaries/menustats.h"
 #include "summaries/riepcosti.h"
@@ -24,6 +25,7 @@
 #include "summaries/valoretotale.h"
 #include "warehouse/giacenza.h"
 #include "warehouse/magazzino.h"
+#include "warehouse/trovamagazzino.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -88,6 +90,8 @@ const struct {
     {"frmScadenzario", &make<TfrmScadenzario>, nullptr},
     {"frmScadenzarioCard", &make<TfrmScadenzario>, "btnApri"},
     {"frmTrovaClienti", &make<TfrmTrovaClienti>, "btnCerca"},
+    {"frmTrovaMagazzino", &make<TfrmTrovaMagazzino>, nullptr},
+    {"frmTrovaIstruttori", &make<TfrmTrovaIstruttori>, nullptr},
     {"frmMenuRegistro", &make<TfrmMenuRegistro>, nullptr},
     {"frmRegistro", &make<TfrmRegistro>, nullptr},
     {"frmImportaMagazzino", &make<TfrmImportaMagazzino>, "btnCerca"},

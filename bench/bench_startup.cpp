@@ -223,15 +223,17 @@ std::vector<std::string> childEnvironment(const std::string& display)
     return env;
 }
 
-// The installation folder as the installation makes it: the program, and beside it the password
-// store, the manual and the alert sound.
+// The installation folder as the installation makes it: the program, and beside it its sound
+// player, the password store, the manual and the alert sound.
 bool install(const QString& program, const QString& folder, QString& installed)
 {
     installed = QDir(folder).filePath(QStringLiteral("morvane"));
-    if (!QFile::copy(program, installed)) {
+    const QDir built = QFileInfo(program).dir();
+    if (!QFile::copy(program, installed)
+        || !QFile::copy(built.filePath(QStringLiteral("morvane_sound.so")), QDir(folder).filePath(QStringLiteral("morvane_sound.so")))) {
         return false;
     }
-    const QDir files(QFileInfo(program).dir().filePath(QStringLiteral("installfiles")));
+    const QDir files(built.filePath(QStringLiteral("installfiles")));
     for (const QString& name : {QStringLiteral("unins000.dll"), QStringLiteral("Guida.pdf"), QStringLiteral("Avviso.mp3")}) {
         QFile::copy(files.filePath(name), QDir(folder).filePath(name));
     }

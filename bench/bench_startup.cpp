@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,10 +72,13 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     return pid;
 }
 
-void stop(pid_t pid)
+// Stops a launch; its peak memory in MB.
+double stop(pid_t pid)
 {
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
+    return double(usage.ru_maxrss) / 1024;
 }
 
 // The bench's own X server on a display it picks itself; stopped with the bench.
@@ -191,8 +195,12 @@ private:
     xcb_window_t m_root = 0;
 };
 
-// The milliseconds from the launch of `args` to its first window mapped.
-std::optional<double> timedLaunch(MapWatch& watch, const std::vector<std::string>& args, const std::vector<std::string>& env)
+struct Launch {
+    double ms;     // from the launch to the first window mapped
+    double peakMb; // peak memory until it was stopped, as soon as its window was mapped
+};
+
+std::optional<Launch> timedLaunch(MapWatch& watch, const std::vector<std::string>& args, const std::vector<std::string>& env)
 {
     watch.drain();
     const auto start = std::chrono::steady_clock::now();
@@ -202,11 +210,11 @@ std::optional<double> timedLaunch(MapWatch& watch, const std::vector<std::string
     }
     const bool mapped = watch.waitForMap();
     const auto end = std::chrono::steady_clock::now();
-    stop(pid);
+    const double peakMb = stop(pid);
     if (!mapped) {
         return std::nullopt;
     }
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    return Launch{std::chrono::duration<double, std::milli>(end - start).count(), peakMb};
 }
 
 // The environment of both sides: the bench's own, on the bench's display with the xcb platform.
@@ -240,8 +248,12 @@ bool install(const QString& program, const QString& folder, QString& installed)
     return true;
 }
 
-double median(std::vector<double> values)
+double median(const std::vector<Launch>& launches, double Launch::*member)
 {
+    std::vector<double> values;
+    for (const Launch& launch : launches) {
+        values.push_back(launch.*member);
+    }
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
@@ -275,25 +287,25 @@ int main(int argc, char* argv[])
     const std::vector<std::string> emptySide{QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString(), "--empty"};
     const std::vector<std::string> programSide{installed.toStdString()};
 
-    std::vector<double> empty;
-    std::vector<double> morvane;
+    std::vector<Launch> empty;
+    std::vector<Launch> morvane;
     for (int round = -1; round < Rounds; ++round) {
-        const std::optional<double> emptyMs = timedLaunch(watch, emptySide, env);
-        const std::optional<double> morvaneMs = timedLaunch(watch, programSide, env);
-        if (!emptyMs || !morvaneMs) {
-            std::fprintf(stderr, "the %s launch showed no window\n", emptyMs ? "program's" : "empty window's");
+        const std::optional<Launch> emptyRun = timedLaunch(watch, emptySide, env);
+        const std::optional<Launch> morvaneRun = timedLaunch(watch, programSide, env);
+        if (!emptyRun || !morvaneRun) {
+            std::fprintf(stderr, "the %s launch showed no window\n", emptyRun ? "program's" : "empty window's");
             return 1;
         }
         if (round >= 0) {
-            empty.push_back(*emptyMs);
-            morvane.push_back(*morvaneMs);
+            empty.push_back(*emptyRun);
+            morvane.push_back(*morvaneRun);
         }
     }
-    const double emptyMs = median(empty);
-    const double morvaneMs = median(morvane);
+    const double emptyMs = median(empty, &Launch::ms);
+    const double morvaneMs = median(morvane, &Launch::ms);
     std::printf("start-up, exec to first window mapped on Xvfb, median of %d alternating launches each\n", Rounds);
-    std::printf("  empty Qt window:            %8.1f ms\n", emptyMs);
-    std::printf("  installed program (login):  %8.1f ms\n", morvaneMs);
+    std::printf("  empty Qt window:            %8.1f ms   peak %5.1f MB\n", emptyMs, median(empty, &Launch::peakMb));
+    std::printf("  installed program (login):  %8.1f ms   peak %5.1f MB\n", morvaneMs, median(morvane, &Launch::peakMb));
     std::printf("  ratio:                      %8.2f\n", morvaneMs / emptyMs);
     return 0;
 }

@@ -1,5 +1,5 @@
-# The installation folder holds the executable and, beside it, everything the program reads:
-# the password store, the user manual and the alert sound. A store that holds a password is kept,
+# The installation folder holds the executable and, beside it, its sound player and everything
+# the program reads: the password store, the user manual and the alert sound. A store that holds a password is kept,
 # so a changed password survives a reinstall; a missing store, or one that holds none (empty, unreadable, a
 # value that is not hexadecimal, as a failed write on a full disk could once leave), is replaced
 # by the default store, since the program never writes one itself. Data files are created there
@@ -11,6 +11,7 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
 endif()
 
 install(TARGETS morvane RUNTIME DESTINATION .)
+install(TARGETS morvane_sound LIBRARY DESTINATION .)
 if(TARGET morvane_installfiles)
     install(FILES ${MORVANE_MANUAL} ${MORVANE_ALERT} DESTINATION .)
     # DESTDIR included, as install(FILES) does, so a staged install never looks at the live folder.

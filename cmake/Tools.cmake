@@ -34,7 +34,9 @@ add_custom_command(OUTPUT ${MORVANE_MANUAL}
     VERBATIM)
 add_custom_command(OUTPUT ${MORVANE_ALERT}
     COMMAND make_alert ${MORVANE_INSTALLFILES_DIR}/Avviso.wav
-    COMMAND ${MORVANE_LAME} --quiet -b 64 ${MORVANE_INSTALLFILES_DIR}/Avviso.wav ${MORVANE_ALERT}
+    # Without the encoder's info frame (-t): from its start and end delays a decoder would drop the
+    # whole first frame, and GStreamer warns of an empty audio buffer at every play.
+    COMMAND ${MORVANE_LAME} --quiet -t -b 64 ${MORVANE_INSTALLFILES_DIR}/Avviso.wav ${MORVANE_ALERT}
     DEPENDS make_alert
     COMMENT "Synthesising and encoding the alert sound Avviso.mp3"
     VERBATIM)

@@ -151,8 +151,7 @@ void TfrmMenuRegistro::btnApriFattureClick()
 void TfrmMenuRegistro::btnApriRiepStatsClick()
 {
     if (!statementFilter) {
-        showNotAvailable(this);
-        return;
+        doorNotInstalled("TfrmMenuRegistro::installStatementFilter");
     }
     lblMemory->setText(toStatementFilter);
     close();

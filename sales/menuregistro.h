@@ -19,8 +19,8 @@ public:
     explicit TfrmMenuRegistro(QWidget* parent = nullptr);
 
     // The receipts-statement filter belongs to the summaries, which install it when the program
-    // creates their forms. Until then the statement box's "Apri" shows the not-available notice
-    // and the menu stays open.
+    // starts; the statement box's "Apri" with no filter installed ends the program
+    // (doorNotInstalled).
     using StatementFilter = QWidget* (*)();
     static void installStatementFilter(StatementFilter filter);
 

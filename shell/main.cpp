@@ -4,9 +4,17 @@
 
 #include <QApplication>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 int main(int argc, char* argv[])
 {
+    // The login window's first text waits for the system's font configuration, whose reading is a
+    // third of the start's work; it is read while the application connects to the display.
+    std::thread fonts([] { FcInit(); });
     QApplication app(argc, argv);
+    fonts.join();
     Platform::install(Platform::makeDesktopBackend());
     installLockWaitCursor();
     startProgram();

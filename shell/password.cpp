@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 #include <array>
@@ -39,7 +40,9 @@ QLabel* line(QWidget* form, const char* name, const QString& text, QPoint at, bo
     label->move(at);
     label->adjustSize();
     if (notice) {
-        label->setStyleSheet(QStringLiteral("color: crimson;"));
+        QPalette crimson = label->palette();
+        crimson.setColor(QPalette::WindowText, QColor(QStringLiteral("crimson")));
+        label->setPalette(crimson);
     }
     return label;
 }

@@ -29,8 +29,11 @@
 #include "warehouse/trovamagazzino.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -108,6 +111,49 @@ QDialog* make(QWidget* owner)
     return new Dialog(owner);
 }
 
+// The standard boxes and dialogs (buttons of the message boxes, print, preview and file dialogs)
+// speak Italian like the rest of the program.
+void installStandardTexts()
+{
+    static QTranslator standardTexts;
+    if (standardTexts.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&standardTexts);
+    }
+}
+
+// Quits its loop once the window it watches has been painted, after the paint reached the screen.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QEventLoop* loop) : m_loop(loop) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            QTimer::singleShot(0, m_loop, &QEventLoop::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop* m_loop;
+};
+
+// Shows `window` and runs the events, the user's input held back, until its first paint has been
+// flushed to the screen; a window the platform never paints is waited for one second at most.
+void showAndWaitUntilPainted(QWidget* window)
+{
+    QEventLoop loop;
+    FirstPaint watch(&loop);
+    window->installEventFilter(&watch);
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    window->show();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    window->removeEventFilter(&watch);
+}
+
 } // namespace
 
 void installArchiveDialogs()
@@ -139,15 +185,17 @@ void createStartupForms()
 void startProgram()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    // The standard boxes and dialogs (buttons of the message boxes, print, preview and file
-    // dialogs) speak Italian like the rest of the program.
-    static QTranslator standardTexts;
-    if (standardTexts.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&standardTexts);
+    installHelpViewer();
+    installArchiveDialogs();
+    // The login window needs nothing of the other forms: it goes on screen first, and they are
+    // created, in their order, while the user reads it.
+    const std::span<const StartupForm> forms = Forms;
+    forms.front().create();
+    showAndWaitUntilPainted(frmPassword);
+    installStandardTexts();
+    for (const StartupForm& form : forms.subspan(1)) {
+        form.create();
     }
-    createStartupForms();
-    frmPassword->show();
 }
 
 void applyProcessSettings()

@@ -20,10 +20,11 @@ void installArchiveDialogs();
 // Installs the help viewer and the archive dialogs, and creates every form of the table, hidden.
 // The first, frmPassword, is the main form.
 void createStartupForms();
-// The program block after the application object exists: creates the forms and shows the
-// login form, the only one visible at start. From then on the program ends only where it is
-// told to (the login form's exit, the start screen's exit picture and its closing), never
-// because a swap hid the last visible window.
+// The program block after the application object exists: shows the login window, the only one
+// visible at start, and once it is on screen creates the other forms in their order (the user's
+// input waits until they exist). From then on the program ends only where it is told to (the
+// login form's exit, the start screen's exit picture and its closing), never because a swap hid
+// the last visible window.
 void startProgram();
 // The process-wide number and date conventions: decimal comma, no thousands separator, and
 // dates written dd/mm/yyyy by the routines of common/core.

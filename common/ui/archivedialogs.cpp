@@ -22,8 +22,7 @@ void install(Openers openers)
 void openCheck(QWidget* owner, Check check, const QString& text)
 {
     if (!installed().check) {
-        showNotAvailable(owner);
-        return;
+        doorNotInstalled("ArchiveDialogs::openCheck");
     }
     installed().check(owner, check, text);
 }
@@ -31,8 +30,7 @@ void openCheck(QWidget* owner, Check check, const QString& text)
 void openAttachments(QWidget* owner, const QString& tag, const AttachmentSlots& attached)
 {
     if (!installed().attachments) {
-        showNotAvailable(owner);
-        return;
+        doorNotInstalled("ArchiveDialogs::openAttachments");
     }
     installed().attachments(owner, tag, attached);
 }
@@ -40,8 +38,7 @@ void openAttachments(QWidget* owner, const QString& tag, const AttachmentSlots& 
 void openPicker(QWidget* owner, Picker picker, const QString& tag)
 {
     if (!installed().picker) {
-        showNotAvailable(owner);
-        return;
+        doorNotInstalled("ArchiveDialogs::openPicker");
     }
     installed().picker(owner, picker, tag);
 }

@@ -35,7 +35,7 @@ struct Openers {
 
 void install(Openers openers);
 
-// Before the shell installed the openers, these show the not-available notice.
+// An opener the shell never installed ends the program (doorNotInstalled, common/ui/launcher.h).
 void openCheck(QWidget* owner, Check check, const QString& text);
 void openAttachments(QWidget* owner, const QString& tag, const AttachmentSlots& attached);
 void openPicker(QWidget* owner, Picker picker, const QString& tag);

@@ -55,8 +55,7 @@ void EntryDialogs::open(QWidget* owner, EntryDialog dialog, std::span<const Fill
 {
     const Maker make = makerOf(dialog);
     if (!make) {
-        showNotAvailable(owner);
-        return;
+        doorNotInstalled("EntryDialogs::open");
     }
     std::unique_ptr<QDialog> shown(make(owner));
     for (const Fill& fill : fills) {

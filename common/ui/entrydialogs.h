@@ -27,7 +27,7 @@ struct Fill {
 };
 
 // FreshDialog of the installed dialog: made with `owner` as owner, filled, shown modally and
-// freed. While no archive has installed it, the not-available notice shows instead. A fill that
+// freed. A dialog no archive installed ends the program (doorNotInstalled). A fill that
 // names a control the dialog does not have is a programming error and throws std::logic_error
 // before the dialog shows.
 void open(QWidget* owner, EntryDialog dialog, std::span<const Fill> fills);

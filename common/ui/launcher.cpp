@@ -1,7 +1,5 @@
 #include "common/ui/launcher.h"
 
-#include "common/ui/platform.h"
-
 #include <QPointer>
 #include <QWidget>
 
@@ -34,8 +32,7 @@ void swapForms(QWidget* source, QWidget* target)
     }
 }
 
-void showNotAvailable(QWidget* parent)
+void doorNotInstalled(const char* door)
 {
-    Platform::information(parent, QStringLiteral(
-        "Attenzione: questa funzione non \u00e8 disponibile nella presente versione del programma."));
+    qFatal("The door %s was never installed: start-up installs every door before any form opens one", door);
 }

@@ -11,6 +11,7 @@ void ReturnToLauncher(QWidget* form);
 // Swap between global forms: shows `target`, then hides `source`.
 void swapForms(QWidget* source, QWidget* target);
 
-// The notice of a function that is not there (an information box): what a door between archives
-// shows while nothing is installed behind it.
-void showNotAvailable(QWidget* parent);
+// A door between archives that the shell never installed was reached: a programming error, since
+// start-up installs every door. Ends the program with a fatal message naming `door`, in every
+// build.
+[[noreturn]] void doorNotInstalled(const char* door);

@@ -3,7 +3,6 @@
 #include "common/core/clock.h"
 #include "common/core/recordfile.h"
 
-#include <QAudioOutput>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
@@ -11,7 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
-#include <QMediaPlayer>
+#include <QLibrary>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -181,28 +180,40 @@ public:
     {
         stopSound();
         // A missing file plays nothing and says nothing; one the player cannot decode is as silent.
-        if (!QFileInfo(path).isFile()) {
+        if (!QFileInfo(path).isFile() || !loadSoundModule()) {
             return;
         }
-        if (!m_player) {
-            m_player = std::make_unique<QMediaPlayer>();
-            m_output = std::make_unique<QAudioOutput>();
-            m_player->setAudioOutput(m_output.get());
-        }
-        m_player->setSource(QUrl::fromLocalFile(path));
-        m_player->play();
+        m_play(path);
     }
 
     void stopSound() override
     {
-        if (m_player) {
-            m_player->stop();
+        if (m_stop) {
+            m_stop();
         }
     }
 
 private:
-    std::unique_ptr<QMediaPlayer> m_player;
-    std::unique_ptr<QAudioOutput> m_output;
+    // The player is a module beside the executable (platformsound.cpp), loaded by the first sound:
+    // the multimedia libraries would take a tenth of the start-up, and most runs play nothing.
+    bool loadSoundModule()
+    {
+        if (!m_play) {
+            QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/morvane_sound"));
+            const auto play = reinterpret_cast<void (*)(const QString&)>(module.resolve("morvanePlaySound"));
+            const auto stop = reinterpret_cast<void (*)()>(module.resolve("morvaneStopSound"));
+            if (!play || !stop) {
+                qWarning("The sound player is not installed: %s", qPrintable(module.errorString()));
+                return false;
+            }
+            m_play = play;
+            m_stop = stop;
+        }
+        return true;
+    }
+
+    void (*m_play)(const QString& path) = nullptr;
+    void (*m_stop)() = nullptr;
 };
 
 std::unique_ptr<Backend>& installed()

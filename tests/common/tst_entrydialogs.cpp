@@ -1,5 +1,5 @@
 #include "common/ui/entrydialogs.h"
-#include "common/ui/launcher.h"
+#include "support/deathtest.h"
 #include "support/testplatform.h"
 
 #include <QComboBox>
@@ -43,18 +43,20 @@ class TestEntryDialogs : public QObject
 private slots:
     void cleanup() { EntryDialogs::install(EntryDialog::NewSale, nullptr); }
 
-    void notInstalledShowsTheNotice()
+    // Start-up installs every dialog: one that is missing is a programming error and ends the
+    // program loudly.
+    void notInstalledEndsTheProgram()
     {
+        if (!DeathTest::inChild()) {
+            const std::optional<QString> output = DeathTest::fatalOutput();
+            QVERIFY2(output, "the program went on");
+            QVERIFY2(output->contains(QLatin1String("The door EntryDialogs::open was never installed")), qPrintable(*output));
+            return;
+        }
         TestPlatform platform;
         QWidget owner;
-        showNotAvailable(&owner);
-        const QString notice = platform.lastBox().text;
-        platform.boxes.clear();
-
         EntryDialogs::open(&owner, EntryDialog::NewSale, {});
-
-        QCOMPARE(platform.boxTexts(), QStringList{notice});
-        QVERIFY(platform.dialogClasses.isEmpty());
+        QFAIL("the missing dialog let the program go on");
     }
 
     void fillsEveryKindOfControlBeforeShowing()

@@ -7,6 +7,7 @@
 #include "customers/clienti.h"
 #include "support/cardharness.h"
 #include "support/customerrecords.h"
+#include "support/deathtest.h"
 #include "support/files.h"
 #include "support/showncard.h"
 #include "support/testplatform.h"
@@ -712,7 +713,7 @@ void TestClienti::folderAndEmail()
 void TestClienti::commandsOpenTheirDialogs_data()
 {
     QTest::addColumn<QByteArray>("command");
-    QTest::addColumn<QString>("dialog");       // class of the fresh dialog; empty: none
+    QTest::addColumn<QString>("dialog");       // class of the fresh dialog; empty: a door never installed here
     QTest::addColumn<QString>("control");      // a control of the dialog the card fills
     QTest::addColumn<QString>("expected");     // its text when the dialog shows
 
@@ -730,18 +731,21 @@ void TestClienti::commandsOpenTheirDialogs_data()
     QTest::newRow("sales summary") << QByteArray("btnRiepVendite") << "" << "" << "";
 }
 
-// Each command opens its own fresh dialog with the card's values; the commands of archives that
-// this version does not have show the not-available notice and open nothing.
+// Each command opens its own fresh dialog with the card's values; a command whose door to another
+// archive was never installed (none is, in this test) ends the program loudly.
 void TestClienti::commandsOpenTheirDialogs()
 {
     QFETCH(QByteArray, command);
     QFETCH(QString, dialog);
     QFETCH(QString, control);
     QFETCH(QString, expected);
+    if (dialog.isEmpty() && !DeathTest::inChild()) {
+        const std::optional<QString> output = DeathTest::fatalOutput();
+        QVERIFY2(output, "the program went on");
+        QVERIFY2(output->contains(QLatin1String("was never installed")), qPrintable(*output));
+        return;
+    }
     Card card;
-    showNotAvailable(&card.form);
-    const TestPlatform::Box notice = card.platform.lastBox();
-    card.platform.boxes.clear();
     card.form.loadRecord(Record(Layouts::cliente()), 7);
     card.setText("txtCodFisc", QStringLiteral(" RSSMRA80A01H501U "));
     card.setText("txtPartitaIva", QStringLiteral("01234567890"));
@@ -759,13 +763,9 @@ void TestClienti::commandsOpenTheirDialogs()
 
     card.click(command.constData());
 
-    if (dialog.isEmpty()) {
-        QCOMPARE(card.platform.boxTexts(), QStringList{notice.text});
-        QVERIFY(card.platform.dialogClasses.isEmpty());
-    } else {
-        QCOMPARE(card.platform.dialogClasses, QStringList{dialog});
-        QCOMPARE(seen, expected);
-    }
+    QVERIFY2(!dialog.isEmpty(), "the missing door let the program go on");
+    QCOMPARE(card.platform.dialogClasses, QStringList{dialog});
+    QCOMPARE(seen, expected);
 }
 
 void TestClienti::fiscalCodeOfDigitsOpensTheVatCheck()

@@ -146,7 +146,5 @@ inline const char* const noSuchDate = "Attenzione: la data 31/04/2016 non esiste
 
 inline const char* const accessText = "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "
                                       "possedere i privilegi di scrittura nella cartella di installazione del programma.";
-inline const char* const notAvailableText =
-    "Attenzione: questa funzione non è disponibile nella presente versione del programma.";
 
 } // namespace SaleTesting

@@ -1,6 +1,7 @@
 #include "common/ui/launcher.h"
 #include "sales/menuregistro.h"
 #include "sales/registro.h"
+#include "support/deathtest.h"
 #include "support/testplatform.h"
 #include "saletesting.h"
 
@@ -67,7 +68,7 @@ private slots:
     void yearCheck();
     void closeTargets_data();
     void closeTargets();
-    void statementFilterNotYetAvailable();
+    void statementFilterDoor();
     void saleCardClosesToTheStartScreen();
     void helpText();
 };
@@ -186,17 +187,21 @@ void TestMenuRegistro::closeTargets()
     QCOMPARE(visible, shown.isEmpty() ? QStringList() : QStringList{shown});
 }
 
-// The statement filter comes with the summaries: until then its "Apri" says so and the menu stays.
-void TestMenuRegistro::statementFilterNotYetAvailable()
+// The statement filter comes with the summaries, which start-up installs: its "Apri" with none
+// installed ends the program loudly; installed, it opens whatever the year field holds.
+void TestMenuRegistro::statementFilterDoor()
 {
-    Menu menu;
-    click(&menu.menu, "btnApriRiepStats");
-    QCOMPARE(menu.platform.boxTexts(), QStringList{u8(notAvailableText)});
-    QCOMPARE(menu.platform.lastBox().kind, Platform::BoxKind::Information);
-    QCOMPARE(menu.shown(), QWidgetList{&menu.menu});
-    QCOMPARE(menu.memory(), QStringLiteral("avvio"));
+    if (DeathTest::inChild()) {
+        Menu menu;
+        click(&menu.menu, "btnApriRiepStats");
+        QFAIL("the missing filter let the program go on");
+    }
+    const std::optional<QString> output = DeathTest::fatalOutput();
+    QVERIFY2(output, "the program went on");
+    QVERIFY2(output->contains(QLatin1String("The door TfrmMenuRegistro::installStatementFilter was never installed")),
+             qPrintable(*output));
 
-    // Installed, it opens whatever the year field holds.
+    Menu menu;
     QWidget filter;
     statementFilterStandIn = &filter;
     TfrmMenuRegistro::installStatementFilter([] { return statementFilterStandIn; });

@@ -557,17 +557,13 @@ void TestRegistro::summariesGetTheOpenYear_data()
 }
 
 // The summaries live with the statistics: the card opens the installed one, owned by the card, with
-// the open year file and its year; without one it says the function is missing.
+// the open year file and its year.
 void TestRegistro::summariesGetTheOpenYear()
 {
     QFETCH(QByteArray, command);
     QFETCH(int, dialog);
     QFETCH(bool, showsYear);
     Card card;
-    click(&card.form, command.constData());
-    QCOMPARE(card.platform.boxTexts(), QStringList{u8(notAvailableText)});
-
-    card.platform.boxes.clear();
     summaryShowsYear = showsYear;
     EntryDialogs::install(EntryDialog(dialog), &makeSummaryStandIn);
     QStringList seen;
@@ -625,14 +621,10 @@ void TestRegistro::commandsOpenTheirDialogs()
 }
 
 // The customer picker and the fiscal-code check live with the customers: the card opens them
-// through the openers the program installs; without one it says the function is missing.
+// through the openers the program installs.
 void TestRegistro::customerPickerAndFiscalCodeCheck()
 {
     Card card;
-    click(&card.form, "impCliente");
-    click(&card.form, "btnCodFisc");
-    QCOMPARE(card.platform.boxTexts(), (QStringList{u8(notAvailableText), u8(notAvailableText)}));
-
     ArchiveDialogs::install({
         .check = [](QWidget* owner, ArchiveDialogs::Check check, const QString& code) {
             QCOMPARE(check, ArchiveDialogs::Check::FiscalCode);

@@ -547,11 +547,6 @@ void TestScadenzario::pickersOfOtherArchives()
     scheduler.open(QStringLiteral("2026"));
     setText(*scheduler.form, "txtCodFisc", QStringLiteral("  RSSMRA80A01H501U "));
 
-    // While no archive installed its opener, the not-available notice shows.
-    click(*scheduler.form, qPrintable(button));
-    QCOMPARE(scheduler.platform.lastBox().text,
-             u8("Attenzione: questa funzione non \u00e8 disponibile nella presente versione del programma."));
-
     pickerCalls.clear();
     ArchiveDialogs::install({
         .check = [](QWidget*, ArchiveDialogs::Check check, const QString& text) {

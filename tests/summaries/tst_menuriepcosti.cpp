@@ -5,6 +5,7 @@
 #include "common/ui/archivedialogs.h"
 #include "customers/trovaclienti.h"
 #include "support/customerrecords.h"
+#include "support/deathtest.h"
 #include "support/testplatform.h"
 #include "warehouse/trovamagazzino.h"
 
@@ -83,7 +84,7 @@ private slots:
     void returnMovesAlongTheFieldsToTheButton();
     void customerPickerWritesTheFiscalCode();
     void productPickerOpensWithItsTag();
-    void pickerNotInstalledShowsTheNotice();
+    void pickerNotInstalledEndsTheProgram();
     void closingReturnsToTheStartScreen();
 };
 
@@ -349,13 +350,18 @@ void TestMenuRiepCosti::productPickerOpensWithItsTag()
     QCOMPARE(tag, QStringLiteral("riepilogo"));
 }
 
-void TestMenuRiepCosti::pickerNotInstalledShowsTheNotice()
+// Start-up installs the pickers: a picker door left closed is a programming error and ends the
+// program loudly.
+void TestMenuRiepCosti::pickerNotInstalledEndsTheProgram()
 {
-    Filter filter;
-    QTest::mouseClick(filter.form.impArticolo, Qt::LeftButton);
-    QVERIFY(filter.platform.dialogClasses.isEmpty());
-    QCOMPARE(filter.platform.boxes.size(), 1);
-    QCOMPARE(filter.platform.boxes[0].kind, BoxKind::Information);
+    if (DeathTest::inChild()) {
+        Filter filter;
+        QTest::mouseClick(filter.form.impArticolo, Qt::LeftButton);
+        QFAIL("the closed door let the program go on");
+    }
+    const std::optional<QString> output = DeathTest::fatalOutput();
+    QVERIFY2(output, "the program went on");
+    QVERIFY2(output->contains(QLatin1String("The door ArchiveDialogs::openPicker was never installed")), qPrintable(*output));
 }
 
 void TestMenuRiepCosti::closingReturnsToTheStartScreen()

@@ -6,7 +6,10 @@
 #include <QByteArray>
 #include <QIODevice>
 
+#include <algorithm>
 #include <charconv>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -50,6 +53,9 @@ constexpr char afterSheetName[] =
 
 constexpr char headerCellStart[] = "<td style=\"text-align: left; font-weight: bold;\" width=";
 constexpr char dataCellStart[] = "<td style=\"text-align: left;\">";
+// The same cell with Calc's text format: Calc ignores the table's x:str and would read the text as
+// a number or a date; Excel ignores the attribute.
+constexpr char textCellStart[] = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
 constexpr char cellEnd[] = "</td>";
 constexpr char rowStart[] = "<tr>";
 constexpr char rowEnd[] = "</tr>";
@@ -58,6 +64,86 @@ constexpr char documentEnd[] = "</table></body></html>";
 constexpr qsizetype blockSize = 1 << 16;
 
 enum class Markup { Kept, Escaped };
+
+// The words a spreadsheet reads as a truth value, in the languages it may run in.
+constexpr std::string_view truthWords[] = {
+    "true", "false", "vero", "falso", "wahr", "falsch", "vrai", "faux", "verdadero", "verdadeiro", "waar", "onwaar",
+};
+
+// The words a number, date or time may hold: the exponent, the time of day, the months in Italian
+// and English, whole or cut to three letters.
+constexpr std::string_view valueWords[] = {
+    "e", "am", "pm",
+    "gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre", "ottobre",
+    "novembre", "dicembre", "gen", "feb", "mar", "apr", "mag", "giu", "lug", "ago", "set", "ott", "nov", "dic",
+    "january", "february", "march", "april", "may", "june", "july", "august", "september", "october", "november",
+    "december", "jan", "jun", "jul", "aug", "sep", "sept", "oct", "dec",
+};
+
+bool isAsciiLetter(char16_t unit)
+{
+    return (unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z');
+}
+
+// Signs, separators and currency symbols that numbers, dates, times and percentages are written with.
+bool isValueSign(char16_t unit)
+{
+    switch (unit) {
+    case ' ': case '.': case ',': case '+': case '-': case '/': case ':': case '%': case '\'': case '"':
+    case '(': case ')': case '$': case 0x00A0: case 0x00A3: case 0x00A5: case 0x20AC: case 0x2212:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isOneOf(std::span<const std::string_view> words, const std::string& word)
+{
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+} // namespace
+
+bool spreadsheetReadsAsValue(QStringView text)
+{
+    if (text.isEmpty()) {
+        return false;
+    }
+    if (text.front() == u'=') {
+        return true; // a formula
+    }
+    bool digit = false;
+    std::string word;
+    bool onlyWord = true;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const char16_t unit = i < text.size() ? text[i].unicode() : u' ';
+        if (isAsciiLetter(unit)) {
+            word += char(unit | 0x20);
+            continue;
+        }
+        if (!word.empty()) {
+            if (i == text.size() && onlyWord && isOneOf(truthWords, word)) {
+                return true;
+            }
+            if (!isOneOf(valueWords, word)) {
+                return false;
+            }
+            word.clear();
+        }
+        if (i == text.size()) {
+            break;
+        }
+        onlyWord = false;
+        if (unit >= '0' && unit <= '9') {
+            digit = true;
+        } else if (!isValueSign(unit)) {
+            return false;
+        }
+    }
+    return digit;
+}
+
+namespace {
 
 // The most bytes one UTF-16 unit can become: a reference such as "&#65535;". The reference of a
 // surrogate pair, at most "&#1114111;", spans two units.
@@ -174,8 +260,13 @@ void writeSpreadsheet(QIODevice& out, QStringView sheetName, std::span<const Spr
     for (int row = 0; row < rowCount; ++row) {
         writer.literal(rowStart);
         for (int column = 0; column < columnCount; ++column) {
-            writer.literal(dataCellStart);
-            writer.text(trimmedField(cell(row, column)), Markup::Escaped);
+            const QStringView text = trimmedField(cell(row, column));
+            if (spreadsheetReadsAsValue(text)) {
+                writer.literal(textCellStart);
+            } else {
+                writer.literal(dataCellStart);
+            }
+            writer.text(text, Markup::Escaped);
             writer.literal(cellEnd);
         }
         writer.literal(rowEnd);

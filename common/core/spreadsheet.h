@@ -30,6 +30,12 @@ using SpreadsheetCell = std::function<QStringView(int row, int column)>;
 // `rowCount` rows of trimmed cells, all on a single line without any line break. The bytes are
 // Windows-1252, as the page declares; a character the code page lacks becomes a numeric
 // character reference. In cell texts &, < and > are escaped so that what the user typed shows
-// as typed. Output is buffered in large blocks; a refused write throws SpreadsheetWriteError.
+// as typed; a cell spreadsheetReadsAsValue() carries Calc's text format. Output is buffered in
+// large blocks; a refused write throws SpreadsheetWriteError.
+// True when a spreadsheet could read the (trimmed) cell text as something other than that text: a
+// number, a date, a time, a percentage, a truth value or a formula, in any of its languages. The
+// writer gives such a cell Calc's text format.
+bool spreadsheetReadsAsValue(QStringView text);
+
 void writeSpreadsheet(QIODevice& out, QStringView sheetName, std::span<const SpreadsheetColumn> columns,
                       int rowCount, const SpreadsheetCell& cell);

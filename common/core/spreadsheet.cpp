@@ -7,9 +7,11 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <charconv>
-#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -61,7 +63,7 @@ constexpr char rowStart[] = "<tr>";
 constexpr char rowEnd[] = "</tr>";
 constexpr char documentEnd[] = "</table></body></html>";
 
-constexpr qsizetype blockSize = 1 << 16;
+constexpr qsizetype blockSize = 1 << 20;
 
 enum class Markup { Kept, Escaped };
 
@@ -97,10 +99,13 @@ bool isValueSign(char16_t unit)
     }
 }
 
-bool isOneOf(std::span<const std::string_view> words, const std::string& word)
+bool isOneOf(std::span<const std::string_view> words, std::string_view word)
 {
     return std::find(words.begin(), words.end(), word) != words.end();
 }
+
+// No word of the two lists is longer.
+constexpr std::size_t longestWord = 10;
 
 } // namespace
 
@@ -113,22 +118,27 @@ bool spreadsheetReadsAsValue(QStringView text)
         return true; // a formula
     }
     bool digit = false;
-    std::string word;
     bool onlyWord = true;
+    char word[longestWord];
+    std::size_t length = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         const char16_t unit = i < text.size() ? text[i].unicode() : u' ';
         if (isAsciiLetter(unit)) {
-            word += char(unit | 0x20);
-            continue;
-        }
-        if (!word.empty()) {
-            if (i == text.size() && onlyWord && isOneOf(truthWords, word)) {
-                return true;
-            }
-            if (!isOneOf(valueWords, word)) {
+            if (length == longestWord) {
                 return false;
             }
-            word.clear();
+            word[length++] = char(unit | 0x20);
+            continue;
+        }
+        if (length > 0) {
+            const std::string_view letters(word, length);
+            if (i == text.size() && onlyWord && isOneOf(truthWords, letters)) {
+                return true;
+            }
+            if (!isOneOf(valueWords, letters)) {
+                return false;
+            }
+            length = 0;
         }
         if (i == text.size()) {
             break;
@@ -171,39 +181,57 @@ char* writeEscaped(char* out, char c)
     return out;
 }
 
-// Collects the document in a block and hands full blocks to the device.
+// How the writer treats a unit below 0x100: copied as its byte, copied or escaped (&, < and >), or
+// looked up (the C1 controls, which Windows-1252 mostly replaces).
+enum class UnitKind : unsigned char { Byte, Markup, Lookup };
+
+constexpr auto lowUnits = [] {
+    std::array<UnitKind, 0x100> kinds{};
+    for (std::size_t unit = 0x80; unit < 0xA0; ++unit) {
+        kinds[unit] = UnitKind::Lookup;
+    }
+    kinds['&'] = kinds['<'] = kinds['>'] = UnitKind::Markup;
+    return kinds;
+}();
+
+// Collects the document in a large block, written straight in Windows-1252 with its markup, and
+// hands each full block to the device.
 class BlockWriter
 {
 public:
-    explicit BlockWriter(QIODevice& out) : m_out(out) { m_block.reserve(2 * blockSize); }
+    explicit BlockWriter(QIODevice& out) : m_out(out), m_block(std::size_t(blockSize)) {}
 
     template <std::size_t N>
     void literal(const char (&text)[N])
     {
-        m_block.append(text, qsizetype(N - 1));
-        flushIfFull();
+        reserve(N);
+        std::memcpy(m_block.data() + m_used, text, N - 1);
+        m_used += N - 1;
     }
 
-    void number(int value) { m_block.append(QByteArray::number(value)); }
+    void number(int value)
+    {
+        reserve(16);
+        char* const at = m_block.data() + m_used;
+        m_used += std::size_t(std::to_chars(at, at + 16, value).ptr - at);
+    }
 
     void text(QStringView text, Markup markup)
     {
-        const qsizetype start = m_block.size();
-        m_block.resize(start + text.size() * maxBytesPerUnit);
-        char* const first = m_block.data();
-        char* out = first + start;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t unit = text[i].unicode();
-            if (unit < 0x80) {
-                if (markup == Markup::Escaped) {
-                    out = writeEscaped(out, char(unit));
-                } else {
-                    *out++ = char(unit);
-                }
-            } else if (unit >= 0xA0 && unit <= 0xFF) {
+        reserve(std::size_t(text.size() * maxBytesPerUnit));
+        char* const first = m_block.data() + m_used;
+        char* out = first;
+        const QChar* const units = text.data();
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t unit = units[i].unicode();
+            const UnitKind kind = unit < 0x100 ? lowUnits[unit] : UnitKind::Lookup;
+            if (kind == UnitKind::Byte) {
                 *out++ = char(unit);
-            } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                out = writeReference(out, QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+            } else if (kind == UnitKind::Markup) {
+                out = markup == Markup::Escaped ? writeEscaped(out, char(unit)) : (*out = char(unit), out + 1);
+            } else if (QChar::isHighSurrogate(unit) && i + 1 < size && units[i + 1].isLowSurrogate()) {
+                out = writeReference(out, QChar::surrogateToUcs4(unit, units[i + 1].unicode()));
                 ++i;
             } else if (QChar::isSurrogate(unit)) {
                 out = writeReference(out, QChar::ReplacementCharacter); // half of a pair stands for nothing
@@ -213,30 +241,34 @@ public:
                 out = writeReference(out, unit);
             }
         }
-        m_block.resize(out - first);
-        flushIfFull();
+        m_used += std::size_t(out - first);
     }
 
     void finish() { flush(); }
 
 private:
-    void flushIfFull()
+    // Room for `bytes` more bytes: the block is handed on first when they would not fit.
+    void reserve(std::size_t bytes)
     {
-        if (m_block.size() >= blockSize) {
+        if (m_used + bytes > m_block.size()) {
             flush();
+            if (bytes > m_block.size()) {
+                m_block.resize(bytes);
+            }
         }
     }
 
     void flush()
     {
-        if (!m_block.isEmpty() && m_out.write(m_block) != m_block.size()) {
+        if (m_used > 0 && m_out.write(m_block.data(), qint64(m_used)) != qint64(m_used)) {
             throw SpreadsheetWriteError("the spreadsheet file refused a block");
         }
-        m_block.resize(0); // keeps the reserved block
+        m_used = 0;
     }
 
     QIODevice& m_out;
-    QByteArray m_block;
+    std::vector<char> m_block;
+    std::size_t m_used = 0;
 };
 
 } // namespace

@@ -36,7 +36,7 @@ QString trimField(QStringView text)
 
 namespace FieldCodec {
 
-QString read(const char* record, const RecordLayout& layout, int field)
+QByteArrayView trimmedBytes(const char* record, const RecordLayout& layout, int field)
 {
     const char* at = record + layout.offset(field);
     // A damaged length byte never reaches past the field's own bytes.
@@ -49,7 +49,12 @@ QString read(const char* record, const RecordLayout& layout, int field)
     while (end > begin && isTrimmed(static_cast<unsigned char>(end[-1]))) {
         --end;
     }
-    return Win1252::decode(QByteArrayView(begin, end - begin));
+    return QByteArrayView(begin, end - begin);
+}
+
+QString read(const char* record, const RecordLayout& layout, int field)
+{
+    return Win1252::decode(trimmedBytes(record, layout, field));
 }
 
 void write(char* record, const RecordLayout& layout, int field, QStringView text)

@@ -50,6 +50,8 @@ private:
 // Field codec on raw bytes, for readers that scan blocks without building Record objects.
 namespace FieldCodec {
 QString read(const char* record, const RecordLayout& layout, int field);
+// The stored Windows-1252 bytes that read() decodes: the field's text, trimmed.
+QByteArrayView trimmedBytes(const char* record, const RecordLayout& layout, int field);
 void write(char* record, const RecordLayout& layout, int field, QStringView text);
 }
 

@@ -6,6 +6,7 @@
 #include "common/core/recordfile.h"
 #include "common/core/recordscan.h"
 #include "common/core/spreadsheet.h"
+#include "common/core/win1252.h"
 #include "common/ui/commandbutton.h"
 #include "common/ui/editconventions.h"
 #include "common/ui/helptexts.h"
@@ -22,6 +23,10 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
 
 namespace {
 
@@ -62,18 +67,80 @@ std::vector<ResolvedColumn> resolve(std::span<const ExportColumn> columns, const
     return resolved;
 }
 
-QString cellValue(const ResolvedColumn& column, const char* record, const RecordLayout& layout)
+// A row's cells built one after another before the row is stored, so that a damaged record leaves
+// no half row behind. Field bytes are decoded straight into it.
+class RowBuilder
 {
-    if (column.compute) {
-        return column.compute(record, layout);
+public:
+    explicit RowBuilder(int columnCount) : m_ends(std::size_t(columnCount)) {}
+
+    void start() { m_used = 0; }
+    void endCell(int column) { m_ends[std::size_t(column)] = quint16(m_used); }
+
+    void append(QStringView text)
+    {
+        char16_t* out = room(std::size_t(text.size()));
+        std::copy(text.utf16(), text.utf16() + text.size(), out);
+        m_used += std::size_t(text.size());
     }
-    QString text = FieldCodec::read(record, layout, column.field);
-    if (column.joined >= 0) {
-        text += QLatin1Char(' ');
-        text += FieldCodec::read(record, layout, column.joined);
+
+    void appendField(const char* record, const RecordLayout& layout, int field)
+    {
+        const QByteArrayView bytes = FieldCodec::trimmedBytes(record, layout, field);
+        m_used = std::size_t(Win1252::decodeTo(bytes, room(std::size_t(bytes.size()))) - m_units.data());
     }
-    return text;
+
+    void appendNumber(int value)
+    {
+        char digits[16];
+        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        char16_t* out = room(std::size_t(end - digits));
+        for (const char* digit = digits; digit < end; ++digit) {
+            *out++ = char16_t(*digit);
+        }
+        m_used += std::size_t(end - digits);
+    }
+
+    std::u16string_view text() const { return {m_units.data(), m_used}; }
+    std::span<const quint16> ends() const { return m_ends; }
+
+private:
+    char16_t* room(std::size_t units)
+    {
+        if (m_used + units > m_units.size()) {
+            m_units.resize(std::max(2 * m_units.size(), m_used + units));
+        }
+        return m_units.data() + m_used;
+    }
+
+    std::vector<char16_t> m_units = std::vector<char16_t>(4096);
+    std::size_t m_used = 0;
+    std::vector<quint16> m_ends;
+};
+
+void buildRow(RowBuilder& row, int number, std::span<const ResolvedColumn> columns, const char* record,
+              const RecordLayout& layout)
+{
+    row.start();
+    row.appendNumber(number);
+    row.endCell(0);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const ResolvedColumn& column = columns[c];
+        if (column.compute) {
+            row.append(column.compute(record, layout));
+        } else {
+            row.appendField(record, layout, column.field);
+            if (column.joined >= 0) {
+                row.append(u" ");
+                row.appendField(record, layout, column.joined);
+            }
+        }
+        row.endCell(int(c) + 1);
+    }
 }
+
+// Units of cell text per block: a block holds many rows and a row never spans two.
+constexpr std::size_t BlockUnits = std::size_t(1) << 20;
 
 CommandButton* makeCommand(const char* name, const QString& words, QWidget* parent)
 {
@@ -93,84 +160,87 @@ ExportGridModel::ExportGridModel(std::span<const ExportColumn> columns, QObject*
     assignEmpty(DesignRows);
 }
 
+quint64 ExportGridModel::cellKey(int row, int column) const
+{
+    return quint64(m_order[std::size_t(row)]) * quint64(m_columnCount) + quint64(column);
+}
+
 QStringView ExportGridModel::cell(int row, int column) const
 {
-    const std::size_t at = std::size_t(row) * std::size_t(m_columnCount) + std::size_t(column);
-    const int begin = column == 0 ? 0 : m_ends[at - 1];
-    return QStringView(m_rows[std::size_t(row)]).sliced(begin, m_ends[at] - begin);
+    if (!m_edits.isEmpty()) {
+        const auto edited = m_edits.constFind(cellKey(row, column));
+        if (edited != m_edits.cend()) {
+            return *edited;
+        }
+    }
+    const auto stored = std::size_t(m_order[std::size_t(row)]);
+    const quint16* ends = m_ends.data() + stored * std::size_t(m_columnCount);
+    const quint16 begin = column == 0 ? 0 : ends[column - 1];
+    return QStringView(m_rowText[stored] + begin, ends[column] - begin);
 }
 
 void ExportGridModel::setCell(int row, int column, QStringView text)
 {
-    const std::size_t first = std::size_t(row) * std::size_t(m_columnCount);
-    const std::size_t at = first + std::size_t(column);
-    const int begin = column == 0 ? 0 : m_ends[at - 1];
-    const int end = m_ends[at];
-    QString& line = m_rows[std::size_t(row)];
-    line.replace(begin, end - begin, text.data(), text.size());
-    const int shift = int(text.size()) - (end - begin);
-    for (std::size_t i = at; i < first + std::size_t(m_columnCount); ++i) {
-        m_ends[i] += shift;
-    }
+    m_edits.insert(cellKey(row, column), text.toString());
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed, changed);
 }
 
 void ExportGridModel::reorderRows(std::span<const int> order)
 {
-    Q_ASSERT(order.size() == m_rows.size());
+    Q_ASSERT(order.size() == m_order.size());
     beginResetModel();
-    std::vector<QString> rows;
-    std::vector<int> ends;
-    rows.reserve(m_rows.size());
-    ends.reserve(m_ends.size());
-    const auto columns = std::ptrdiff_t(m_columnCount);
+    std::vector<int> rows;
+    rows.reserve(m_order.size());
     for (const int old : order) {
-        rows.push_back(std::move(m_rows[std::size_t(old)]));
-        const auto first = m_ends.begin() + std::ptrdiff_t(old) * columns;
-        ends.insert(ends.end(), first, first + columns);
+        rows.push_back(m_order[std::size_t(old)]);
     }
-    m_rows = std::move(rows);
-    m_ends = std::move(ends);
+    m_order = std::move(rows);
     endResetModel();
 }
 
 void ExportGridModel::assignEmpty(int count)
 {
-    m_rows.assign(std::size_t(count), QString());
+    m_blocks.clear();
+    m_blockFree = 0;
+    m_blockNext = nullptr;
+    m_edits.clear();
+    m_rowText.assign(std::size_t(count), nullptr);
     m_ends.assign(std::size_t(count) * std::size_t(m_columnCount), 0);
+    m_order.resize(std::size_t(count));
+    std::iota(m_order.begin(), m_order.end(), 0);
 }
 
 void ExportGridModel::truncateRows(int count)
 {
-    m_rows.resize(std::size_t(count));
+    m_rowText.resize(std::size_t(count));
     m_ends.resize(std::size_t(count) * std::size_t(m_columnCount));
+    m_order.resize(std::size_t(count));
 }
 
-void ExportGridModel::storeRow(int row, std::span<const QString> cells)
+void ExportGridModel::storeRow(int row, std::u16string_view text, std::span<const quint16> ends)
 {
-    Q_ASSERT(int(cells.size()) == m_columnCount);
-    if (row == int(m_rows.size())) {
-        m_rows.emplace_back();
+    Q_ASSERT(int(ends.size()) == m_columnCount);
+    if (row == int(m_rowText.size())) {
+        m_rowText.push_back(nullptr);
         m_ends.resize(m_ends.size() + std::size_t(m_columnCount));
+        m_order.push_back(row);
     }
-    qsizetype length = 0;
-    for (const QString& text : cells) {
-        length += text.size();
+    if (text.size() > m_blockFree) {
+        m_blockFree = std::max(BlockUnits, text.size());
+        m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(m_blockFree));
+        m_blockNext = m_blocks.back().get();
     }
-    QString line;
-    line.reserve(length);
-    int* ends = m_ends.data() + std::size_t(row) * std::size_t(m_columnCount);
-    for (const QString& text : cells) {
-        line += text;
-        *ends++ = int(line.size());
-    }
-    m_rows[std::size_t(row)] = std::move(line);
+    char16_t* const at = m_blockNext;
+    m_blockNext = std::copy(text.begin(), text.end(), at);
+    m_blockFree -= text.size();
+    m_rowText[std::size_t(row)] = at;
+    std::copy(ends.begin(), ends.end(), m_ends.begin() + std::ptrdiff_t(std::size_t(row) * std::size_t(m_columnCount)));
 }
 
 int ExportGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_order.size());
 }
 
 int ExportGridModel::columnCount(const QModelIndex& parent) const
@@ -223,7 +293,7 @@ QVariant ExportGridModel::headerData(int section, Qt::Orientation orientation, i
 GridFill ExportGridFill(ExportGridModel& grid, const QString& path, const RecordLayout& layout, const RecordTest& test)
 {
     const std::vector<ResolvedColumn> columns = resolve(grid.columns(), layout);
-    std::vector<QString> cells(columns.size() + 1);
+    RowBuilder row(grid.columnCount());
     int taken = 0;
     GridFill result = GridFill::EmptyFile;
     grid.beginResetModel();
@@ -236,13 +306,8 @@ GridFill ExportGridFill(ExportGridModel& grid, const QString& path, const Record
                 if (test && !test(record)) {
                     return;
                 }
-                // Every cell is worked out before the row is stored, so a damaged record leaves no
-                // half row behind.
-                for (std::size_t c = 0; c < columns.size(); ++c) {
-                    cells[c + 1] = cellValue(columns[c], record, layout);
-                }
-                cells[0] = QString::number(taken + 1);
-                grid.storeRow(taken, cells);
+                buildRow(row, taken + 1, columns, record, layout);
+                grid.storeRow(taken, row.text(), row.ends());
                 ++taken;
             });
             if (skipped > 0 && !test) {

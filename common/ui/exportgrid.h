@@ -5,7 +5,11 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 
+#include <QHash>
+
 #include <functional>
+#include <memory>
+#include <string_view>
 #include <span>
 #include <vector>
 
@@ -52,8 +56,9 @@ struct ExportColumn {
 };
 
 // The string grid of the exports: column 0 plus the data columns of the table.
-// Each row keeps its cells in one string (a compact grid of 100,000 rows); the user may edit the
-// cells of editable columns, and the export writes what the grid holds.
+// The cells of a row lie one after another in large blocks of text that never move, with a small
+// end offset per cell, so a grid of 400,000 rows holds no object per row or cell; a cell the user
+// edits is kept apart, and a sort only reorders row numbers. The export writes what the grid holds.
 class ExportGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -66,6 +71,7 @@ public:
     explicit ExportGridModel(std::span<const ExportColumn> columns, QObject* parent = nullptr);
 
     std::span<const ExportColumn> columns() const { return m_columns; }
+    // Valid until the cell is set again or the grid is filled again.
     QStringView cell(int row, int column) const;
     void setCell(int row, int column, QStringView text);
     // Puts the rows in a new order: row i becomes the old row order[i], every cell moving with
@@ -87,13 +93,20 @@ private:
     void assignEmpty(int count);
     // Keeps the first `count` rows.
     void truncateRows(int count);
-    // Replaces row `row`, or appends it when it equals the row count; `cells` starts with column 0.
-    void storeRow(int row, std::span<const QString> cells);
+    // Replaces row `row`, or appends it when it equals the row count: the cells' text one after
+    // another, starting with column 0, and the end of each cell in it.
+    void storeRow(int row, std::u16string_view text, std::span<const quint16> ends);
+    quint64 cellKey(int row, int column) const;
 
     std::span<const ExportColumn> m_columns;
     int m_columnCount;
-    std::vector<QString> m_rows;  // the cells of each row, one after another
-    std::vector<int> m_ends;      // end of each cell in its row's string, row by row
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    char16_t* m_blockNext = nullptr;         // where the next row goes in the last block
+    std::size_t m_blockFree = 0;             // units left after it
+    std::vector<const char16_t*> m_rowText;  // where each stored row's text starts
+    std::vector<quint16> m_ends;             // end of each cell in its row, stored row by stored row
+    std::vector<int> m_order;                // the stored row shown at each row
+    QHash<quint64, QString> m_edits;         // the cells set since the fill, by stored row and column
 };
 
 // The records a FILTER fill takes: true for the raw bytes of a record that passes the screen's

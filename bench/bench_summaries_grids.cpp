@@ -1,7 +1,8 @@
-// The daily, monthly and yearly sales summaries over a year of 25,000, 50,000 and 100,000 sales:
-// each window made, handed the year file, shown and filled (the daily one for 05 March, the monthly
-// one for March, the yearly one with every sale), next to a plain read of the same year file. The
-// ratios should stay about the same as the year grows; a quadratic step would make them climb.
+// The daily, monthly and yearly sales summaries over a year of 25,000 and 100,000 sales (and
+// 400,000 with --large): each window made, handed the year file, shown and filled (the daily one
+// for 05 March, the monthly one for March, the yearly one with every sale), next to a plain read of
+// the same year file, with the peak resident memory so far. The ratios should stay about the same
+// as the year grows; a quadratic step would make them climb.
 #include "bench/benchsupport.h"
 #include "common/core/datetext.h"
 #include "common/core/yearfiles.h"
@@ -68,13 +69,11 @@ int main(int argc, char* argv[])
     }
     const QString yearFile = SalesYearFile(*CalendarYear::fromText(u"2026"));
 
-    std::printf("%8s %12s %10s %7s %7s %10s %7s %7s %10s %7s %7s\n", "sales", "raw read ms", "daily ms", "ratio",
-                "rows", "month ms", "ratio", "rows", "year ms", "ratio", "rows");
-    for (const int count : {25000, 50000, 100000}) {
-        const double raw = Bench::writeWarmFile(yearFile, Layouts::vendita(), count, fillSale);
-        if (raw < 0) {
-            return 1;
-        }
+    std::printf("%8s %12s %10s %7s %7s %10s %7s %7s %10s %7s %7s %8s\n", "sales", "raw read ms", "daily ms", "ratio",
+                "rows", "month ms", "ratio", "rows", "year ms", "ratio", "rows", "peak MB");
+    for (const int count : Bench::sizes(argc, argv)) {
+        Bench::writeWarmFile(yearFile, Layouts::vendita(), count, fillSale);
+        const double raw = Bench::bestMs([&] { Bench::readWhole(yearFile); });
         int daily = 0;
         int monthly = 0;
         int yearly = 0;
@@ -85,8 +84,9 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "the yearly summary holds %d rows instead of %d\n", yearly, count);
             return 1;
         }
-        std::printf("%8d %12.1f %10.1f %7.1f %7d %10.1f %7.1f %7d %10.1f %7.1f %7d\n", count, raw, dailyMs,
-                    dailyMs / raw, daily, monthlyMs, monthlyMs / raw, monthly, yearlyMs, yearlyMs / raw, yearly);
+        std::printf("%8d %12.1f %10.1f %7.1f %7d %10.1f %7.1f %7d %10.1f %7.1f %7d %8.1f\n", count, raw, dailyMs,
+                    dailyMs / raw, daily, monthlyMs, monthlyMs / raw, monthly, yearlyMs, yearlyMs / raw, yearly,
+                    Bench::peakMemoryMb());
     }
     return 0;
 }

@@ -104,6 +104,20 @@ bool isOneOf(std::span<const std::string_view> words, std::string_view word)
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
+// The first letters of the value words: most texts fail on their first letter without a lookup.
+constexpr auto valueInitials = [] {
+    std::array<bool, 26> initials{};
+    for (const std::string_view word : valueWords) {
+        initials[std::size_t(word.front() - 'a')] = true;
+    }
+    return initials;
+}();
+
+bool isValueWord(std::string_view word)
+{
+    return valueInitials[std::size_t(word.front() - 'a')] && isOneOf(valueWords, word);
+}
+
 // No word of the two lists is longer.
 constexpr std::size_t longestWord = 10;
 
@@ -117,8 +131,20 @@ bool spreadsheetReadsAsValue(QStringView text)
     if (text.front() == u'=') {
         return true; // a formula
     }
-    bool digit = false;
-    bool onlyWord = true;
+    // Without a digit only a truth value is read as one.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; })) {
+        if (text.size() > qsizetype(longestWord)) {
+            return false;
+        }
+        char word[longestWord];
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!isAsciiLetter(text[i].unicode())) {
+                return false;
+            }
+            word[i] = char(text[i].unicode() | 0x20);
+        }
+        return isOneOf(truthWords, std::string_view(word, std::size_t(text.size())));
+    }
     char word[longestWord];
     std::size_t length = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
@@ -132,10 +158,7 @@ bool spreadsheetReadsAsValue(QStringView text)
         }
         if (length > 0) {
             const std::string_view letters(word, length);
-            if (i == text.size() && onlyWord && isOneOf(truthWords, letters)) {
-                return true;
-            }
-            if (!isOneOf(valueWords, letters)) {
+            if (!isValueWord(letters)) {
                 return false;
             }
             length = 0;
@@ -143,14 +166,11 @@ bool spreadsheetReadsAsValue(QStringView text)
         if (i == text.size()) {
             break;
         }
-        onlyWord = false;
-        if (unit >= '0' && unit <= '9') {
-            digit = true;
-        } else if (!isValueSign(unit)) {
+        if (!(unit >= '0' && unit <= '9') && !isValueSign(unit)) {
             return false;
         }
     }
-    return digit;
+    return true;
 }
 
 namespace {

@@ -158,16 +158,6 @@ void fillEntry(Record& record, int i, int count, QDate today)
     record.setText("Effettuata", QStringLiteral("S\u00ec"));
 }
 
-// The peak resident size starts again from the present one, so that the next reading is the
-// peak of what runs in between.
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) {
-        clear.write("5");
-    }
-}
-
 // Writes `bytes` bytes to a fresh file and syncs it: the time of the plain synced write.
 double syncedWriteMs(const QString& path, qint64 bytes)
 {
@@ -290,7 +280,7 @@ int main(int argc, char* argv[])
             const double raw = Bench::bestMs([&] { Bench::readWhole(archive.path); });
             for (const Case& one : archive.cases) {
                 int rows = 0;
-                resetPeakMemory();
+                Bench::resetPeakMemory();
                 const double ms = Bench::bestMs([&] { one.run(rows); });
                 const double peak = Bench::peakMemoryMb();
                 const qint64 bytes = QFile(archivePath(QString::fromLatin1(one.sheet))).size();

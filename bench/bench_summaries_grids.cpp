@@ -1,7 +1,7 @@
 // The daily, monthly and yearly sales summaries over a year of 25,000 and 100,000 sales (and
 // 400,000 with --large): each window made, handed the year file, shown and filled (the daily one
 // for 05 March, the monthly one for March, the yearly one with every sale), next to a plain read of
-// the same year file, with the peak resident memory so far. The ratios should stay about the same
+// the same year file, with the peak resident memory of the yearly one. The ratios should stay about the same
 // as the year grows; a quadratic step would make them climb.
 #include "bench/benchsupport.h"
 #include "common/core/datetext.h"
@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
     const QString yearFile = SalesYearFile(*CalendarYear::fromText(u"2026"));
 
     std::printf("%8s %12s %10s %7s %7s %10s %7s %7s %10s %7s %7s %8s\n", "sales", "raw read ms", "daily ms", "ratio",
-                "rows", "month ms", "ratio", "rows", "year ms", "ratio", "rows", "peak MB");
+                "rows", "month ms", "ratio", "rows", "year ms", "ratio", "rows", "year MB");
     for (const int count : Bench::sizes(argc, argv)) {
         Bench::writeWarmFile(yearFile, Layouts::vendita(), count, fillSale);
         const double raw = Bench::bestMs([&] { Bench::readWhole(yearFile); });
@@ -79,6 +79,7 @@ int main(int argc, char* argv[])
         int yearly = 0;
         const double dailyMs = Bench::bestMs([&] { showSummary<TfrmRiepGiornalieroReg>(yearFile, daily); });
         const double monthlyMs = Bench::bestMs([&] { showSummary<TfrmRiepMensileReg>(yearFile, monthly); });
+        Bench::resetPeakMemory();
         const double yearlyMs = Bench::bestMs([&] { showSummary<TfrmRiepAnnualeReg>(yearFile, yearly); });
         if (yearly != count) {
             std::fprintf(stderr, "the yearly summary holds %d rows instead of %d\n", yearly, count);

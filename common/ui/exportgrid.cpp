@@ -24,8 +24,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <new>
 #include <numeric>
 
 namespace {
@@ -141,6 +145,8 @@ void buildRow(RowBuilder& row, int number, std::span<const ResolvedColumn> colum
 
 // Units of cell text per block: a block holds many rows and a row never spans two.
 constexpr std::size_t BlockUnits = std::size_t(1) << 20;
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+
 
 CommandButton* makeCommand(const char* name, const QString& words, QWidget* parent)
 {
@@ -151,6 +157,33 @@ CommandButton* makeCommand(const char* name, const QString& words, QWidget* pare
 }
 
 } // namespace
+
+void TextBlockUnmap::operator()(char16_t* block) const
+{
+    ::munmap(block, bytes);
+}
+
+TextBlock TextBlock::make(std::size_t units)
+{
+    // Whole huge pages, aligned to one, so that the kernel may back a block with a single page:
+    // filling a grid of many rows then costs a page fault per block instead of one per 4 KiB.
+    // Mapped apart from the heap, a block goes back to the system as soon as its grid is refilled
+    // or closed.
+    const std::size_t bytes = (units * sizeof(char16_t) + HugePage - 1) / HugePage * HugePage;
+    const std::size_t mapped = bytes + HugePage;
+    void* const memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    auto* const first = static_cast<char*>(memory);
+    auto* const aligned = first + (HugePage - reinterpret_cast<std::uintptr_t>(first) % HugePage) % HugePage;
+    if (aligned > first) {
+        ::munmap(first, std::size_t(aligned - first));
+    }
+    ::munmap(aligned + bytes, std::size_t(first + mapped - (aligned + bytes)));
+    ::madvise(aligned, bytes, MADV_HUGEPAGE);
+    return TextBlock(reinterpret_cast<char16_t*>(aligned), TextBlockUnmap{bytes});
+}
 
 ExportGridModel::ExportGridModel(std::span<const ExportColumn> columns, QObject* parent)
     : QAbstractTableModel(parent)
@@ -228,7 +261,7 @@ void ExportGridModel::storeRow(int row, std::u16string_view text, std::span<cons
     }
     if (text.size() > m_blockFree) {
         m_blockFree = std::max(BlockUnits, text.size());
-        m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(m_blockFree));
+        m_blocks.push_back(TextBlock::make(m_blockFree));
         m_blockNext = m_blocks.back().get();
     }
     char16_t* const at = m_blockNext;

@@ -7,6 +7,7 @@
 
 #include <QHash>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -55,6 +56,21 @@ struct ExportColumn {
     int exportWidth;
 };
 
+// A block of cell text of an export grid.
+struct TextBlockUnmap {
+    std::size_t bytes = 0;
+    void operator()(char16_t* block) const;
+};
+class TextBlock : public std::unique_ptr<char16_t[], TextBlockUnmap>
+{
+public:
+    // Room for at least `units` units.
+    static TextBlock make(std::size_t units);
+
+private:
+    using std::unique_ptr<char16_t[], TextBlockUnmap>::unique_ptr;
+};
+
 // The string grid of the exports: column 0 plus the data columns of the table.
 // The cells of a row lie one after another in large blocks of text that never move, with a small
 // end offset per cell, so a grid of 400,000 rows holds no object per row or cell; a cell the user
@@ -100,7 +116,7 @@ private:
 
     std::span<const ExportColumn> m_columns;
     int m_columnCount;
-    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    std::vector<TextBlock> m_blocks;
     char16_t* m_blockNext = nullptr;         // where the next row goes in the last block
     std::size_t m_blockFree = 0;             // units left after it
     std::vector<const char16_t*> m_rowText;  // where each stored row's text starts

@@ -121,34 +121,38 @@ bool isValueWord(std::string_view word)
 // No word of the two lists is longer.
 constexpr std::size_t longestWord = 10;
 
-} // namespace
-
-bool spreadsheetReadsAsValue(QStringView text)
+// The check over a text given unit by unit: a QStringView, or stored Windows-1252 bytes.
+template <typename Text>
+bool readsAsValue(const Text& text)
 {
-    if (text.isEmpty()) {
+    if (text.size() == 0) {
         return false;
     }
-    if (text.front() == u'=') {
+    if (text.unit(0) == u'=') {
         return true; // a formula
     }
     // Without a digit only a truth value is read as one.
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; })) {
+    bool digit = false;
+    for (qsizetype i = 0; i < text.size() && !digit; ++i) {
+        digit = text.unit(i) >= '0' && text.unit(i) <= '9';
+    }
+    if (!digit) {
         if (text.size() > qsizetype(longestWord)) {
             return false;
         }
         char word[longestWord];
         for (qsizetype i = 0; i < text.size(); ++i) {
-            if (!isAsciiLetter(text[i].unicode())) {
+            if (!isAsciiLetter(text.unit(i))) {
                 return false;
             }
-            word[i] = char(text[i].unicode() | 0x20);
+            word[i] = char(text.unit(i) | 0x20);
         }
         return isOneOf(truthWords, std::string_view(word, std::size_t(text.size())));
     }
     char word[longestWord];
     std::size_t length = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        const char16_t unit = i < text.size() ? text[i].unicode() : u' ';
+        const char16_t unit = i < text.size() ? text.unit(i) : u' ';
         if (isAsciiLetter(unit)) {
             if (length == longestWord) {
                 return false;
@@ -171,6 +175,25 @@ bool spreadsheetReadsAsValue(QStringView text)
         }
     }
     return true;
+}
+
+struct Utf16Units {
+    QStringView view;
+    qsizetype size() const { return view.size(); }
+    char16_t unit(qsizetype i) const { return view[i].unicode(); }
+};
+
+struct Win1252Units {
+    QByteArrayView bytes;
+    qsizetype size() const { return bytes.size(); }
+    char16_t unit(qsizetype i) const { return Win1252::decode(static_cast<unsigned char>(bytes[i])); }
+};
+
+} // namespace
+
+bool spreadsheetReadsAsValue(QStringView text)
+{
+    return readsAsValue(Utf16Units{text});
 }
 
 namespace {
@@ -214,12 +237,37 @@ constexpr auto lowUnits = [] {
     return kinds;
 }();
 
+// The trim of the cells (blanks and controls at both ends) on stored bytes: bytes up to 0x20 are
+// the characters of the same code.
+QByteArrayView trimmedBytes(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20) {
+        ++begin;
+    }
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20) {
+        --end;
+    }
+    return text.sliced(begin, end - begin);
+}
+
 // Collects the document in a large block, written straight in Windows-1252 with its markup, and
 // hands each full block to the device.
 class BlockWriter
 {
 public:
     explicit BlockWriter(QIODevice& out) : m_out(out), m_block(std::size_t(blockSize)) {}
+
+    // A data cell's start tag, with Calc's text format when it needs it.
+    void cellStart(bool asText)
+    {
+        if (asText) {
+            literal(textCellStart);
+        } else {
+            literal(dataCellStart);
+        }
+    }
 
     template <std::size_t N>
     void literal(const char (&text)[N])
@@ -262,6 +310,21 @@ public:
             }
         }
         m_used += std::size_t(out - first);
+    }
+
+    // Stored Windows-1252 bytes: copied as they are, & < and > escaped.
+    void bytes(QByteArrayView text)
+    {
+        reserve(std::size_t(text.size()) * 5);
+        char* out = m_block.data() + m_used;
+        for (const char c : text) {
+            if (lowUnits[static_cast<unsigned char>(c)] == UnitKind::Markup) {
+                out = writeEscaped(out, c);
+            } else {
+                *out++ = c;
+            }
+        }
+        m_used = std::size_t(out - m_block.data());
     }
 
     void finish() { flush(); }
@@ -312,13 +375,16 @@ void writeSpreadsheet(QIODevice& out, QStringView sheetName, std::span<const Spr
     for (int row = 0; row < rowCount; ++row) {
         writer.literal(rowStart);
         for (int column = 0; column < columnCount; ++column) {
-            const QStringView text = trimmedField(cell(row, column));
-            if (spreadsheetReadsAsValue(text)) {
-                writer.literal(textCellStart);
+            const SpreadsheetText value = cell(row, column);
+            if (value.encoded) {
+                const QByteArrayView text = trimmedBytes(value.bytes);
+                writer.cellStart(readsAsValue(Win1252Units{text}));
+                writer.bytes(text);
             } else {
-                writer.literal(dataCellStart);
+                const QStringView text = trimmedField(value.text);
+                writer.cellStart(readsAsValue(Utf16Units{text}));
+                writer.text(text, Markup::Escaped);
             }
-            writer.text(text, Markup::Escaped);
             writer.literal(cellEnd);
         }
         writer.literal(rowEnd);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -22,8 +23,18 @@ struct SpreadsheetColumn {
     int width;
 };
 
+// The text of a data cell: Windows-1252 bytes as a record stores them, or any text.
+struct SpreadsheetText {
+    SpreadsheetText(QStringView text) : text(text) {}
+    SpreadsheetText(QByteArrayView win1252) : bytes(win1252), encoded(true) {}
+
+    QStringView text;
+    QByteArrayView bytes;
+    bool encoded = false;
+};
+
 // The text of data cell (row, column), column counting the exported columns from 0.
-using SpreadsheetCell = std::function<QStringView(int row, int column)>;
+using SpreadsheetCell = std::function<SpreadsheetText(int row, int column)>;
 
 // Writes the spreadsheet document that spreadsheet programs open as a worksheet: an HTML page
 // with the Excel workbook header naming one sheet and one table, a bold header row and then

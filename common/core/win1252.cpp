@@ -62,11 +62,15 @@ QByteArray encode(QStringView typed)
     return bytes;
 }
 
+char16_t decode(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char16_t(byte);
+}
+
 char16_t* decodeTo(QByteArrayView bytes, char16_t* out)
 {
     for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        *out++ = byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char16_t(byte);
+        *out++ = decode(static_cast<unsigned char>(c));
     }
     return out;
 }

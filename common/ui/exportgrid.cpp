@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <new>
 #include <numeric>
@@ -72,54 +73,65 @@ std::vector<ResolvedColumn> resolve(std::span<const ExportColumn> columns, const
 }
 
 // A row's cells built one after another before the row is stored, so that a damaged record leaves
-// no half row behind. Field bytes are decoded straight into it.
+// no half row behind: the stored bytes of the fields, and apart the computed values the code page
+// cannot hold.
 class RowBuilder
 {
 public:
     explicit RowBuilder(int columnCount) : m_ends(std::size_t(columnCount)) {}
 
-    void start() { m_used = 0; }
+    void start()
+    {
+        m_used = 0;
+        m_texts.clear();
+    }
     void endCell(int column) { m_ends[std::size_t(column)] = quint16(m_used); }
 
-    void append(QStringView text)
+    void append(QByteArrayView bytes)
     {
-        char16_t* out = room(std::size_t(text.size()));
-        std::copy(text.utf16(), text.utf16() + text.size(), out);
-        m_used += std::size_t(text.size());
+        std::memcpy(room(std::size_t(bytes.size())), bytes.data(), std::size_t(bytes.size()));
+        m_used += std::size_t(bytes.size());
     }
 
     void appendField(const char* record, const RecordLayout& layout, int field)
     {
-        const QByteArrayView bytes = FieldCodec::trimmedBytes(record, layout, field);
-        m_used = std::size_t(Win1252::decodeTo(bytes, room(std::size_t(bytes.size()))) - m_units.data());
+        append(FieldCodec::trimmedBytes(record, layout, field));
     }
 
     void appendNumber(int value)
     {
-        char digits[16];
-        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        char16_t* out = room(std::size_t(end - digits));
-        for (const char* digit = digits; digit < end; ++digit) {
-            *out++ = char16_t(*digit);
-        }
-        m_used += std::size_t(end - digits);
+        char* const at = room(16);
+        m_used += std::size_t(std::to_chars(at, at + 16, value).ptr - at);
     }
 
-    std::u16string_view text() const { return {m_units.data(), m_used}; }
+    // A computed value: its bytes when they decode to it again, otherwise kept as text.
+    void appendComputed(int column, const QString& value)
+    {
+        const QByteArray bytes = Win1252::encode(value);
+        if (Win1252::decode(bytes) == value) {
+            append(bytes);
+        } else {
+            m_texts.emplace_back(column, value);
+        }
+    }
+
+    std::string_view bytes() const { return {m_bytes.data(), m_used}; }
     std::span<const quint16> ends() const { return m_ends; }
+    std::span<const std::pair<int, QString>> texts() const { return m_texts; }
 
 private:
-    char16_t* room(std::size_t units)
+    char* room(std::size_t bytes)
     {
-        if (m_used + units > m_units.size()) {
-            m_units.resize(std::max(2 * m_units.size(), m_used + units));
+        if (m_used + bytes > m_bytes.size()) {
+            m_bytes.resize(std::max(2 * m_bytes.size(), m_used + bytes));
         }
-        return m_units.data() + m_used;
+        return m_bytes.data() + m_used;
     }
 
-    std::vector<char16_t> m_units = std::vector<char16_t>(4096);
+    std::vector<char> m_bytes = std::vector<char>(4096);
     std::size_t m_used = 0;
     std::vector<quint16> m_ends;
+    std::vector<std::pair<int, QString>> m_texts;
 };
 
 void buildRow(RowBuilder& row, int number, std::span<const ResolvedColumn> columns, const char* record,
@@ -131,22 +143,17 @@ void buildRow(RowBuilder& row, int number, std::span<const ResolvedColumn> colum
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const ResolvedColumn& column = columns[c];
         if (column.compute) {
-            row.append(column.compute(record, layout));
+            row.appendComputed(int(c) + 1, column.compute(record, layout));
         } else {
             row.appendField(record, layout, column.field);
             if (column.joined >= 0) {
-                row.append(u" ");
+                row.append(" ");
                 row.appendField(record, layout, column.joined);
             }
         }
         row.endCell(int(c) + 1);
     }
 }
-
-// Units of cell text per block: a block holds many rows and a row never spans two.
-constexpr std::size_t BlockUnits = std::size_t(1) << 20;
-constexpr std::size_t HugePage = std::size_t(2) << 20;
-
 
 CommandButton* makeCommand(const char* name, const QString& words, QWidget* parent)
 {
@@ -156,33 +163,37 @@ CommandButton* makeCommand(const char* name, const QString& words, QWidget* pare
     return button;
 }
 
+// Bytes of cell text per block: a block holds many rows and a row never spans two. A block is a
+// whole huge page.
+constexpr std::size_t BlockBytes = std::size_t(2) << 20;
+
 } // namespace
 
-void TextBlockUnmap::operator()(char16_t* block) const
+void TextBlockUnmap::operator()(char* block) const
 {
     ::munmap(block, bytes);
 }
 
-TextBlock TextBlock::make(std::size_t units)
+TextBlock TextBlock::make(std::size_t size)
 {
     // Whole huge pages, aligned to one, so that the kernel may back a block with a single page:
     // filling a grid of many rows then costs a page fault per block instead of one per 4 KiB.
     // Mapped apart from the heap, a block goes back to the system as soon as its grid is refilled
     // or closed.
-    const std::size_t bytes = (units * sizeof(char16_t) + HugePage - 1) / HugePage * HugePage;
-    const std::size_t mapped = bytes + HugePage;
+    const std::size_t bytes = (size + BlockBytes - 1) / BlockBytes * BlockBytes;
+    const std::size_t mapped = bytes + BlockBytes;
     void* const memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) {
         throw std::bad_alloc();
     }
     auto* const first = static_cast<char*>(memory);
-    auto* const aligned = first + (HugePage - reinterpret_cast<std::uintptr_t>(first) % HugePage) % HugePage;
+    auto* const aligned = first + (BlockBytes - reinterpret_cast<std::uintptr_t>(first) % BlockBytes) % BlockBytes;
     if (aligned > first) {
         ::munmap(first, std::size_t(aligned - first));
     }
     ::munmap(aligned + bytes, std::size_t(first + mapped - (aligned + bytes)));
     ::madvise(aligned, bytes, MADV_HUGEPAGE);
-    return TextBlock(reinterpret_cast<char16_t*>(aligned), TextBlockUnmap{bytes});
+    return TextBlock(aligned, TextBlockUnmap{bytes});
 }
 
 ExportGridModel::ExportGridModel(std::span<const ExportColumn> columns, QObject* parent)
@@ -198,23 +209,51 @@ quint64 ExportGridModel::cellKey(int row, int column) const
     return quint64(m_order[std::size_t(row)]) * quint64(m_columnCount) + quint64(column);
 }
 
-QStringView ExportGridModel::cell(int row, int column) const
+QByteArrayView ExportGridModel::storedBytes(int row, int column) const
 {
-    if (!m_edits.isEmpty()) {
-        const auto edited = m_edits.constFind(cellKey(row, column));
-        if (edited != m_edits.cend()) {
-            return *edited;
-        }
-    }
     const auto stored = std::size_t(m_order[std::size_t(row)]);
     const quint16* ends = m_ends.data() + stored * std::size_t(m_columnCount);
     const quint16 begin = column == 0 ? 0 : ends[column - 1];
-    return QStringView(m_rowText[stored] + begin, ends[column] - begin);
+    return QByteArrayView(m_rowBytes[stored] + begin, ends[column] - begin);
+}
+
+SpreadsheetText ExportGridModel::exportCell(int row, int column) const
+{
+    if (!m_texts.isEmpty()) {
+        const auto kept = m_texts.constFind(cellKey(row, column));
+        if (kept != m_texts.cend()) {
+            return QStringView(*kept);
+        }
+    }
+    return storedBytes(row, column);
+}
+
+QString ExportGridModel::cellText(int row, int column) const
+{
+    const SpreadsheetText text = exportCell(row, column);
+    return text.encoded ? Win1252::decode(text.bytes) : text.text.toString();
+}
+
+QStringView ExportGridModel::cell(int row, int column) const
+{
+    const SpreadsheetText text = exportCell(row, column);
+    if (!text.encoded) {
+        return text.text;
+    }
+    // A moved QString keeps its characters where they are, so earlier views survive a rehash.
+    const quint64 key = cellKey(row, column);
+    auto decoded = m_decoded.find(key);
+    if (decoded == m_decoded.end()) {
+        decoded = m_decoded.insert(key, Win1252::decode(text.bytes));
+    }
+    return *decoded;
 }
 
 void ExportGridModel::setCell(int row, int column, QStringView text)
 {
-    m_edits.insert(cellKey(row, column), text.toString());
+    const quint64 key = cellKey(row, column);
+    m_texts.insert(key, text.toString());
+    m_decoded.remove(key);
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed, changed);
 }
@@ -237,8 +276,9 @@ void ExportGridModel::assignEmpty(int count)
     m_blocks.clear();
     m_blockFree = 0;
     m_blockNext = nullptr;
-    m_edits.clear();
-    m_rowText.assign(std::size_t(count), nullptr);
+    m_texts.clear();
+    m_decoded.clear();
+    m_rowBytes.assign(std::size_t(count), nullptr);
     m_ends.assign(std::size_t(count) * std::size_t(m_columnCount), 0);
     m_order.resize(std::size_t(count));
     std::iota(m_order.begin(), m_order.end(), 0);
@@ -246,29 +286,33 @@ void ExportGridModel::assignEmpty(int count)
 
 void ExportGridModel::truncateRows(int count)
 {
-    m_rowText.resize(std::size_t(count));
+    m_rowBytes.resize(std::size_t(count));
     m_ends.resize(std::size_t(count) * std::size_t(m_columnCount));
     m_order.resize(std::size_t(count));
 }
 
-void ExportGridModel::storeRow(int row, std::u16string_view text, std::span<const quint16> ends)
+void ExportGridModel::storeRow(int row, std::string_view bytes, std::span<const quint16> ends,
+                               std::span<const std::pair<int, QString>> texts)
 {
     Q_ASSERT(int(ends.size()) == m_columnCount);
-    if (row == int(m_rowText.size())) {
-        m_rowText.push_back(nullptr);
+    if (row == int(m_rowBytes.size())) {
+        m_rowBytes.push_back(nullptr);
         m_ends.resize(m_ends.size() + std::size_t(m_columnCount));
         m_order.push_back(row);
     }
-    if (text.size() > m_blockFree) {
-        m_blockFree = std::max(BlockUnits, text.size());
-        m_blocks.push_back(TextBlock::make(m_blockFree));
+    if (bytes.size() > m_blockFree) {
+        m_blocks.push_back(TextBlock::make(bytes.size()));
         m_blockNext = m_blocks.back().get();
+        m_blockFree = m_blocks.back().get_deleter().bytes;
     }
-    char16_t* const at = m_blockNext;
-    m_blockNext = std::copy(text.begin(), text.end(), at);
-    m_blockFree -= text.size();
-    m_rowText[std::size_t(row)] = at;
+    char* const at = m_blockNext;
+    m_blockNext = std::copy(bytes.begin(), bytes.end(), at);
+    m_blockFree -= bytes.size();
+    m_rowBytes[std::size_t(row)] = at;
     std::copy(ends.begin(), ends.end(), m_ends.begin() + std::ptrdiff_t(std::size_t(row) * std::size_t(m_columnCount)));
+    for (const auto& [column, text] : texts) {
+        m_texts.insert(quint64(row) * quint64(m_columnCount) + quint64(column), text);
+    }
 }
 
 int ExportGridModel::rowCount(const QModelIndex& parent) const
@@ -286,7 +330,7 @@ QVariant ExportGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return QVariant();
     }
-    return cell(index.row(), index.column()).toString();
+    return cellText(index.row(), index.column());
 }
 
 bool ExportGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -340,7 +384,7 @@ GridFill ExportGridFill(ExportGridModel& grid, const QString& path, const Record
                     return;
                 }
                 buildRow(row, taken + 1, columns, record, layout);
-                grid.storeRow(taken, row.text(), row.ends());
+                grid.storeRow(taken, row.bytes(), row.ends(), row.texts());
                 ++taken;
             });
             if (skipped > 0 && !test) {
@@ -359,11 +403,12 @@ GridFill ExportGridFill(ExportGridModel& grid, const QString& path, const Record
 
 void StringGridSort(ExportGridModel& grid, int column)
 {
-    std::vector<QStringView> keys;
-    keys.reserve(std::size_t(grid.rowCount()));
+    std::vector<QString> texts;
+    texts.reserve(std::size_t(grid.rowCount()));
     for (int row = 0; row < grid.rowCount(); ++row) {
-        keys.push_back(grid.cell(row, column));
+        texts.push_back(grid.cellText(row, column));
     }
+    const std::vector<QStringView> keys(texts.begin(), texts.end());
     const std::vector<int> order = stringGridSortOrder(keys);
     grid.reorderRows(order);
 }
@@ -376,7 +421,7 @@ void writeGridSpreadsheet(QIODevice& out, const ExportGridModel& grid, QStringVi
         headers.push_back({QString::fromUtf8(column.exportTitle), column.exportWidth});
     }
     writeSpreadsheet(out, sheetName, headers, grid.rowCount(),
-                     [&grid](int row, int column) { return grid.cell(row, column + 1); });
+                     [&grid](int row, int column) { return grid.exportCell(row, column + 1); });
 }
 
 void SpreadsheetExport(QWidget* owner, const ExportGridModel& grid, const QString& fileName, const QString& sheetName)

@@ -38,18 +38,7 @@ namespace FieldCodec {
 
 QByteArrayView trimmedBytes(const char* record, const RecordLayout& layout, int field)
 {
-    const char* at = record + layout.offset(field);
-    // A damaged length byte never reaches past the field's own bytes.
-    const int length = std::min(int(static_cast<unsigned char>(at[0])), layout.capacity(field));
-    const char* begin = at + 1;
-    const char* end = begin + length;
-    while (begin < end && isTrimmed(static_cast<unsigned char>(*begin))) {
-        ++begin;
-    }
-    while (end > begin && isTrimmed(static_cast<unsigned char>(end[-1]))) {
-        --end;
-    }
-    return QByteArrayView(begin, end - begin);
+    return trimmedBytes(record + layout.offset(field), layout.capacity(field));
 }
 
 QString read(const char* record, const RecordLayout& layout, int field)

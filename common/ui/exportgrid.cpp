@@ -53,10 +53,16 @@ constexpr HintEntry Hints[] = {
     {"cmdEsci", "Esci da questo ambiente di lavoro."},
 };
 
-// The field indices of one column's value, looked up once per fill.
+// Where the fields of one column's value lie in a record (offset and capacity), looked up once
+// per fill.
+struct ResolvedField {
+    int offset = -1;
+    int capacity = 0;
+};
+
 struct ResolvedColumn {
-    int field = -1;
-    int joined = -1;
+    ResolvedField field;
+    ResolvedField joined;
     CellFunction compute = nullptr;
 };
 
@@ -66,8 +72,11 @@ std::vector<ResolvedColumn> resolve(std::span<const ExportColumn> columns, const
     resolved.reserve(columns.size());
     for (const ExportColumn& column : columns) {
         const CellSource& value = column.value;
-        resolved.push_back({value.field ? layout.require(value.field) : -1,
-                            value.joined ? layout.require(value.joined) : -1, value.compute});
+        const auto where = [&layout](const char* name) {
+            return name ? ResolvedField{layout.offset(layout.require(name)), layout.capacity(layout.require(name))}
+                        : ResolvedField{};
+        };
+        resolved.push_back({where(value.field), where(value.joined), value.compute});
     }
     return resolved;
 }
@@ -93,9 +102,9 @@ public:
         m_used += std::size_t(bytes.size());
     }
 
-    void appendField(const char* record, const RecordLayout& layout, int field)
+    void appendField(const char* record, ResolvedField field)
     {
-        append(FieldCodec::trimmedBytes(record, layout, field));
+        append(FieldCodec::trimmedBytes(record + field.offset, field.capacity));
     }
 
     void appendNumber(int value)
@@ -145,10 +154,10 @@ void buildRow(RowBuilder& row, int number, std::span<const ResolvedColumn> colum
         if (column.compute) {
             row.appendComputed(int(c) + 1, column.compute(record, layout));
         } else {
-            row.appendField(record, layout, column.field);
-            if (column.joined >= 0) {
+            row.appendField(record, column.field);
+            if (column.joined.offset >= 0) {
                 row.append(" ");
-                row.appendField(record, layout, column.joined);
+                row.appendField(record, column.joined);
             }
         }
         row.endCell(int(c) + 1);

@@ -4,6 +4,7 @@
 // the record file plus a synced write of as many bytes as the sheet, with the ratio of the two and
 // the peak resident memory of the export (the peak is reset before it). Sizes: 25,000 and 100,000
 // records, and 400,000 with --large.
+#include "bench/benchsales.h"
 #include "bench/benchsupport.h"
 #include "common/core/datetext.h"
 #include "common/core/yearfiles.h"
@@ -19,7 +20,6 @@
 #include "summaries/riepvenditereg.h"
 #include "warehouse/expmagazzino.h"
 
-#include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 
@@ -108,27 +108,6 @@ void fillPerson(Record& record, int i)
     record.setText("Note", QStringLiteral("Nessuna nota & nessun <avviso>"));
 }
 
-// Sales on every day of every month of 2026, the months written as the sale card writes them.
-void fillSale(Record& record, int i)
-{
-    const int day = i % 28 + 1;
-    const MonthEntry& month = monthTable[std::size_t(i / 28 % 12)];
-    record.setText("GiornoRit", QStringLiteral("%1").arg(day, 2, 10, zero));
-    record.setText("MeseRit", QString::fromLatin1(month.item));
-    record.setText("AnnoRit", QStringLiteral("2026"));
-    record.setText("DataRit", QStringLiteral("%1/%2/2026").arg(day, 2, 10, zero).arg(QLatin1String(month.number)));
-    record.setText("OraRit", QStringLiteral("%1:%2").arg(i % 24, 2, 10, zero).arg(i % 60, 2, 10, zero));
-    record.setText("Codice", QStringLiteral("ART-") + QString::number(i % 500));
-    record.setText("Tipologia", QStringLiteral("Polizza"));
-    record.setText("Descrizione", QStringLiteral("Polizza vita e assicurazione casa"));
-    record.setText("Importo", QString::number(i % 1000) + QStringLiteral(",50"));
-    record.setText("Pagamento", QStringLiteral("Bonifico bancario a 30 giorni"));
-    record.setText("Cliente", QStringLiteral("Cliente numero ") + QString::number(i % 3000));
-    record.setText("CodFisc", QStringLiteral("RSSMRA70B01F%1X").arg(i % 1000, 3, 10, zero));
-    record.setText("Recapito", QStringLiteral("Ufficio 02 ") + QString::number(i));
-    record.setText("Email", QStringLiteral("cliente%1@esempio.it").arg(i % 3000));
-}
-
 // Every entry lies in the current month at a day, hour and minute out of file order, so that the
 // deadline grids' sort has work to do; with 40 days of notice those from today on are imminent.
 void fillEntry(Record& record, int i, int count, QDate today)
@@ -174,25 +153,13 @@ double syncedWriteMs(const QString& path, qint64 bytes)
     });
 }
 
-// One export window shown and filled as the user does, then its "Esporta archivio" clicked; the
-// grid's rows go to `rows`.
+// One export window opened as the user does (shown, which fills its grid, unless `open` does it
+// its own way), then its "Esporta archivio" clicked; the grid's rows go to `rows`.
 template <typename Window>
-void runExport(int& rows, const std::function<void(Window&)>& prepare = {})
+void runExport(int& rows, const std::function<void(Window&)>& open = [](Window& form) { form.show(); })
 {
     Window form(nullptr);
-    if (prepare) {
-        prepare(form);
-    }
-    form.show();
-    if constexpr (std::is_base_of_v<SalesSummaryForm, Window>) {
-        if (form.btnVisualizza) {
-            if (auto* days = form.template findChild<QComboBox*>(QStringLiteral("cboGiorno"))) {
-                days->setCurrentIndex(4);
-            }
-            form.template findChild<QComboBox*>(QStringLiteral("cboSelezione"))->setCurrentIndex(2);
-            form.btnVisualizza->click();
-        }
-    }
+    open(form);
     rows = form.records().rowCount();
     form.template findChild<CommandButton*>(QStringLiteral("cmdEsporta"))->click();
 }
@@ -213,10 +180,7 @@ struct Archive {
 template <typename Summary>
 std::function<void(Summary&)> summaryOf(const QString& yearFile)
 {
-    return [yearFile](Summary& form) {
-        form.lblFile->setText(yearFile);
-        form.lblAnnoRit->setText(QStringLiteral("2026"));
-    };
+    return [yearFile](Summary& form) { BenchSales::openSummary(form, yearFile); };
 }
 
 } // namespace
@@ -252,7 +216,7 @@ int main(int argc, char* argv[])
                         simple(fillPerson),
                         {{"staff", "Personale_Interno.xls", [](int& rows) { runExport<TfrmExpIstruttori>(rows); }}}});
     archives.push_back(
-        {salesYear, Layouts::vendita(), simple(fillSale),
+        {salesYear, Layouts::vendita(), simple(BenchSales::fillSale),
          {{"sales", "Registro_Vendite.xls", [](int& rows) { runExport<TfrmExpRegistro>(rows); }},
           {"daily sales summary", "Vendite_Giornaliere.xls",
            [salesYear](int& rows) { runExport<TfrmRiepGiornalieroReg>(rows, summaryOf<TfrmRiepGiornalieroReg>(salesYear)); }},

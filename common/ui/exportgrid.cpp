@@ -116,6 +116,17 @@ public:
     // A computed value: its bytes when they decode to it again, otherwise kept as text.
     void appendComputed(int column, const QString& value)
     {
+        // Latin-1 characters outside the C1 block are their own byte.
+        if (std::all_of(value.begin(), value.end(), [](QChar c) {
+                return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+            })) {
+            char* out = room(std::size_t(value.size()));
+            for (const QChar c : value) {
+                *out++ = char(c.unicode());
+            }
+            m_used += std::size_t(value.size());
+            return;
+        }
         const QByteArray bytes = Win1252::encode(value);
         if (Win1252::decode(bytes) == value) {
             append(bytes);

@@ -9,7 +9,8 @@ build="${MORVANE_BUILD:-$here/build}"
 home="${MORVANE_HOME:-$HOME/Morvane}"
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-multimedia-dev gstreamer1.0-plugins-good qt6-translations-l10n
-          libgl-dev libfontconfig-dev libxcb1-dev xvfb xauth xdotool poppler-utils fonts-dejavu-core lame)
+          libgl-dev libfontconfig-dev libxcb1-dev libxxhash-dev xvfb xauth xdotool poppler-utils fonts-dejavu-core lame
+          libreoffice-calc-nogui)
 
 install_missing() {
     local missing=()

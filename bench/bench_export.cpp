@@ -1,17 +1,53 @@
-// The customer export at 25,000, 50,000 and 100,000 customers: the grid fill from Clienti.pro and
-// the writing of Clienti.xls, next to a plain read of the same customer file. The ratio should stay
-// about the same as the archive grows; a quadratic step would make it climb with the size.
+// Every spreadsheet export as the user's click runs it: the window shown (which fills its grid,
+// after "Visualizza" for the sales summaries) and "Esporta archivio" writing the sheet through the
+// checked write, both questions answered Yes. Each is printed next to its limit, a raw read of
+// the record file plus a synced write of as many bytes as the sheet, with the ratio of the two and
+// the peak resident memory of the export (the peak is reset before it). Sizes: 25,000 and 100,000
+// records, and 400,000 with --large.
+#include "bench/benchsales.h"
 #include "bench/benchsupport.h"
+#include "common/core/datetext.h"
+#include "common/core/yearfiles.h"
+#include "common/ui/commandbutton.h"
+#include "common/ui/platform.h"
 #include "customers/expclienti.h"
+#include "sales/expregistro.h"
+#include "sales/registro.h"
+#include "scheduler/deadlinegrids.h"
+#include "scheduler/expscadenzario.h"
+#include "scheduler/scadenzario.h"
+#include "staff/expistruttori.h"
+#include "summaries/riepvenditereg.h"
+#include "warehouse/expmagazzino.h"
 
-#include <QApplication>
 #include <QFile>
+#include <QPushButton>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
-// Most fields filled.
+// Answers every question Yes and opens nothing: the export runs to its end without a box.
+class AnsweringBackend : public Platform::Backend
+{
+public:
+    bool showMessage(QWidget*, Platform::BoxKind, const QString&) override { return true; }
+    void execDialog(QDialog*) override {}
+    void openOnDesktop(const QString&) override {}
+    QString chooseOpenFile(QWidget*, const QString&, const QString&) override { return {}; }
+    bool choosePrinter(QPrinter*, QWidget*) override { return false; }
+    void showPrintPreview(QPrinter*, QWidget*, const std::function<void(QPrinter*)>&) override {}
+    std::optional<QString> askText(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    void playSound(const QString&) override {}
+    void stopSound() override {}
+};
+
+const QLatin1Char zero('0');
+
 void fillCustomer(Record& record, int i)
 {
     const QString n = QString::number(i);
@@ -25,13 +61,126 @@ void fillCustomer(Record& record, int i)
     record.setText("ProvRes", QStringLiteral("MI"));
     record.setText("Estremi", QStringLiteral("Bonifico bancario a 30 giorni"));
     record.setText("TelCasa", QStringLiteral("02 ") + n);
-    record.setText("TelCel", QStringLiteral("333 ") + n);
+    record.setText("TelCel", QStringLiteral("333") + n);
     record.setText("Email", QStringLiteral("cliente") + n + QStringLiteral("@esempio.it"));
     record.setText("CodFisc", QStringLiteral("RSSMRA70B01F205X"));
+    record.setText("PartitaIva", QStringLiteral("0%1").arg(i, 10, 10, zero));
     record.setText("Occupazione", QStringLiteral("Impiegato"));
     record.setText("Zona", QStringLiteral("Zona ") + QString::number(i % 17));
     record.setText("Questioni", QStringLiteral("Richiamare per il rinnovo & l'offerta <estate>"));
     record.setText("Note", QStringLiteral("Nessuna nota particolare"));
+}
+
+void fillProduct(Record& record, int i)
+{
+    record.setText("Codice", QStringLiteral("ART ") + QString::number(i));
+    record.setText("Tipologia", QStringLiteral("Elettroutensili"));
+    record.setText("Marca", QStringLiteral("Marca ") + QString::number(i % 23));
+    record.setText("Modello", QStringLiteral("Modello ") + QString::number(i % 101));
+    record.setText("Descrizione", QStringLiteral("Trapano a percussione con valigetta & punte <HSS>"));
+    record.setText("Fornitore", QStringLiteral("Ferramenta Rossi"));
+    record.setText("Data", QStringLiteral("12/05/2026"));
+    record.setText("Giacenza", QString::number(i % 30));
+    record.setText("Costo", QStringLiteral("12,50"));
+    record.setText("Valore", QStringLiteral("87,50"));
+    record.setText("Prezzo", QStringLiteral("20,00"));
+    record.setText("PercIva", QStringLiteral("22"));
+    record.setText("Prezzo_con_Iva", QStringLiteral("24,40"));
+    record.setText("Collocazione", QStringLiteral("Corsia ") + QString::number(i % 40));
+    record.setText("Note", QStringLiteral("Nessuna nota particolare"));
+}
+
+void fillPerson(Record& record, int i)
+{
+    const QString n = QString::number(i);
+    record.setText("Cognome", QStringLiteral("Cognome ") + n);
+    record.setText("Nome", QStringLiteral("Nome"));
+    record.setText("CodFisc", QStringLiteral("RSSMRA70B01F205X"));
+    record.setText("DataNasc", QStringLiteral("01/02/1970"));
+    record.setText("ComuneNasc", QStringLiteral("Citt\u00e0 di Castello"));
+    record.setText("Indirizzo", QStringLiteral("Via Roma ") + n);
+    record.setText("ComuneRes", QStringLiteral("Milano"));
+    record.setText("Recapito", QStringLiteral("Cellulare"));
+    record.setText("TelCel", QStringLiteral("333") + n);
+    record.setText("Email", QStringLiteral("persona") + n + QStringLiteral("@esempio.it"));
+    record.setText("Codice", QStringLiteral("Agente"));
+    record.setText("Categoria", QStringLiteral("Esterni"));
+    record.setText("Note", QStringLiteral("Nessuna nota & nessun <avviso>"));
+}
+
+// Every entry lies in the current month at a day, hour and minute out of file order, so that the
+// deadline grids' sort has work to do; with 40 days of notice those from today on are imminent.
+void fillEntry(Record& record, int i, int count, QDate today)
+{
+    const int scattered = int((qint64(i) * 7919) % count);
+    const QDate due(today.year(), today.month(), 1 + scattered % today.daysInMonth());
+    const QString hour = QStringLiteral("%1").arg(scattered % 24, 2, 10, zero);
+    const QString minute = QStringLiteral("%1").arg(scattered / 24 % 60, 2, 10, zero);
+    record.setText("Giorno", due.toString(QStringLiteral("dd")));
+    record.setText("Mese", QString::fromUtf8(monthEntry(due.month()).item));
+    record.setText("Anno", QString::number(due.year()));
+    record.setText("Data", due.toString(QStringLiteral("dd/MM/yyyy")));
+    record.setText("OreApp", hour);
+    record.setText("MinutiApp", minute);
+    record.setText("Ora", hour + u':' + minute);
+    record.setText("Avviso", QStringLiteral("40"));
+    record.setText("Pagatore", QStringLiteral("Cliente ") + QString::number(scattered));
+    record.setText("CodFisc", QStringLiteral("RSSMRA70B01F205X"));
+    record.setText("NumTessera", QStringLiteral("Nord"));
+    record.setText("TelCel", QStringLiteral("333") + QString::number(i));
+    record.setText("Recapito", QStringLiteral("Cellulare"));
+    record.setText("Dettagli", QStringLiteral("Rinnovo contratto numero ") + QString::number(scattered));
+    record.setText("Officina", QStringLiteral("Bonifico"));
+    record.setText("Costo", QStringLiteral("150,00"));
+    record.setText("Note", QStringLiteral("Chiamare prima & confermare"));
+    record.setText("DaConfermare", QStringLiteral("No"));
+    record.setText("Effettuata", QStringLiteral("S\u00ec"));
+}
+
+// Writes `bytes` bytes to a fresh file and syncs it: the time of the plain synced write.
+double syncedWriteMs(const QString& path, qint64 bytes)
+{
+    const QByteArray block(1 << 20, 'x');
+    return Bench::bestMs([&] {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        for (qint64 left = bytes; left > 0; left -= block.size()) {
+            if (::write(fd, block.constData(), std::size_t(std::min<qint64>(left, block.size()))) < 0) {
+                break;
+            }
+        }
+        ::fsync(fd);
+        ::close(fd);
+    });
+}
+
+// One export window opened as the user does (shown, which fills its grid, unless `open` does it
+// its own way), then its "Esporta archivio" clicked; the grid's rows go to `rows`.
+template <typename Window>
+void runExport(int& rows, const std::function<void(Window&)>& open = [](Window& form) { form.show(); })
+{
+    Window form(nullptr);
+    open(form);
+    rows = form.records().rowCount();
+    form.template findChild<CommandButton*>(QStringLiteral("cmdEsporta"))->click();
+}
+
+struct Case {
+    const char* name;
+    const char* sheet;                  // the file the export writes, in the data folder
+    std::function<void(int& rows)> run;
+};
+
+struct Archive {
+    QString path;
+    const RecordLayout& layout;
+    std::function<void(Record&, int, int)> fill; // record, 1-based index, count
+    std::vector<Case> cases;
+};
+
+template <typename Summary>
+std::function<void(Summary&)> summaryOf(const QString& yearFile)
+{
+    return [yearFile](Summary& form) { BenchSales::openSummary(form, yearFile); };
 }
 
 } // namespace
@@ -42,39 +191,73 @@ int main(int argc, char* argv[])
     if (!run.ready()) {
         return 1;
     }
-    const QString customers = archivePath(QString::fromLatin1(ArchiveFiles::clienti));
-    const QString sheet = archivePath(QStringLiteral("Clienti.xls"));
+    Platform::install(std::make_unique<AnsweringBackend>());
+    const QDate today = Platform::today();
 
-    std::printf("%10s %12s %10s %10s %12s %8s %10s\n", "customers", "raw read ms", "fill ms", "write ms", "export ms",
-                "ratio", "xls MB");
-    for (const int count : {25000, 50000, 100000}) {
-        const double raw = Bench::writeWarmFile(customers, Layouts::cliente(), count, fillCustomer);
-        if (raw < 0) {
-            return 1;
+    TfrmRegistro card;
+    frmRegistro = &card;
+    card.openYear(*CalendarYear::fromText(u"2026"));
+    const QString salesYear = card.yearFilePath();
+
+    auto scheduler = std::make_unique<TfrmScadenzario>();
+    frmScadenzario = scheduler.get();
+    scheduler->show();
+    scheduler->findChild<QPushButton*>(QStringLiteral("btnApri"))->click();
+    const QString scheduleYear = ScheduleYearFile(CalendarYear::of(today));
+
+    const auto simple = [](auto fill) { return [fill](Record& record, int i, int) { fill(record, i); }; };
+    std::vector<Archive> archives;
+    archives.push_back({archivePath(QString::fromLatin1(ArchiveFiles::clienti)), Layouts::cliente(), simple(fillCustomer),
+                        {{"customers", "Clienti.xls", [](int& rows) { runExport<TfrmExpClienti>(rows); }}}});
+    archives.push_back({archivePath(QString::fromLatin1(ArchiveFiles::magazzino)), Layouts::articolo(),
+                        simple(fillProduct),
+                        {{"warehouse", "Magazzino.xls", [](int& rows) { runExport<TfrmExpMagazzino>(rows); }}}});
+    archives.push_back({archivePath(QString::fromLatin1(ArchiveFiles::dipendenti)), Layouts::dipendente(),
+                        simple(fillPerson),
+                        {{"staff", "Personale_Interno.xls", [](int& rows) { runExport<TfrmExpIstruttori>(rows); }}}});
+    archives.push_back(
+        {salesYear, Layouts::vendita(), simple(BenchSales::fillSale),
+         {{"sales", "Registro_Vendite.xls", [](int& rows) { runExport<TfrmExpRegistro>(rows); }},
+          {"daily sales summary", "Vendite_Giornaliere.xls",
+           [salesYear](int& rows) { runExport<TfrmRiepGiornalieroReg>(rows, summaryOf<TfrmRiepGiornalieroReg>(salesYear)); }},
+          {"monthly sales summary", "Vendite_Mensili.xls",
+           [salesYear](int& rows) { runExport<TfrmRiepMensileReg>(rows, summaryOf<TfrmRiepMensileReg>(salesYear)); }},
+          {"yearly sales summary", "Vendite_Annuali.xls",
+           [salesYear](int& rows) { runExport<TfrmRiepAnnualeReg>(rows, summaryOf<TfrmRiepAnnualeReg>(salesYear)); }}}});
+    archives.push_back(
+        {scheduleYear, Layouts::scadenza(), [today](Record& record, int i, int count) { fillEntry(record, i, count, today); },
+         {{"yearly schedule", "Scadenzario_e_Appuntamenti.xls", [](int& rows) { runExport<TfrmExpScadenzario>(rows); }},
+          {"imminent deadlines", "Scadenze_Imminenti.xls", [](int& rows) { runExport<TfrmExpImminenti>(rows); }},
+          {"daily deadlines", "Scadenze_Giornaliere.xls", [](int& rows) { runExport<TfrmExpGiornaliere>(rows); }},
+          {"monthly deadlines", "Scadenze_Mensili.xls", [](int& rows) { runExport<TfrmExpMensili>(rows); }}}});
+
+    std::printf("%-22s %8s %8s %9s %9s %9s %9s %7s %8s %8s\n", "export", "records", "rows", "read ms", "sync ms",
+                "limit ms", "export ms", "ratio", "peak MB", "xls MB");
+    const QString scratch = archivePath(QStringLiteral("synced.bin"));
+    for (const int count : Bench::sizes(argc, argv)) {
+        for (const Archive& archive : archives) {
+            if (!Bench::writeRecords(archive.path, archive.layout, count,
+                                     [&](Record& record, int i) { archive.fill(record, i, count); })) {
+                return 1;
+            }
+            Bench::readWhole(archive.path);
+            const double raw = Bench::bestMs([&] { Bench::readWhole(archive.path); });
+            for (const Case& one : archive.cases) {
+                int rows = 0;
+                Bench::resetPeakMemory();
+                const double ms = Bench::bestMs([&] { one.run(rows); });
+                const double peak = Bench::peakMemoryMb();
+                const qint64 bytes = QFile(archivePath(QString::fromLatin1(one.sheet))).size();
+                const double sync = syncedWriteMs(scratch, bytes);
+                std::printf("%-22s %8d %8d %9.1f %9.1f %9.1f %9.1f %7.2f %8.1f %8.1f\n", one.name, count, rows, raw,
+                            sync, raw + sync, ms, ms / (raw + sync), peak, double(bytes) / 1e6);
+                std::fflush(stdout);
+            }
+            QFile::remove(archive.path);
         }
-
-        QElapsedTimer timer;
-        timer.start();
-        TfrmExpClienti form(nullptr);
-        form.show(); // fills the grid, as when the user opens the export
-        const double fill = double(timer.nsecsElapsed()) / 1e6;
-        if (form.records().rowCount() != count) {
-            std::fprintf(stderr, "grid holds %d rows instead of %d\n", form.records().rowCount(), count);
-            return 1;
-        }
-
-        timer.restart();
-        QFile file(sheet);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(sheet));
-            return 1;
-        }
-        writeGridSpreadsheet(file, form.records(), u"Riepilogo Clienti");
-        file.close();
-        const double write = double(timer.nsecsElapsed()) / 1e6;
-
-        std::printf("%10d %12.1f %10.1f %10.1f %12.1f %8.1f %10.1f\n", count, raw, fill, write, fill + write,
-                    (fill + write) / raw, double(QFile(sheet).size()) / 1e6);
     }
+    QFile::remove(scratch);
+    frmScadenzario = nullptr;
+    frmRegistro = nullptr;
     return 0;
 }

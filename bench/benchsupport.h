@@ -87,6 +87,16 @@ inline double peakMemoryMb()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// Starts the peak resident size again from the present one, so that the next peakMemoryMb() is
+// the peak of what runs in between (Linux).
+inline void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) {
+        clear.write("5");
+    }
+}
+
 inline double elapsedMs(const std::function<void()>& step)
 {
     QElapsedTimer timer;

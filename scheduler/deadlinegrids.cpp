@@ -3,7 +3,7 @@
 #include "common/core/datetext.h"
 #include "common/core/layouts.h"
 #include "common/core/record.h"
-#include "common/core/textroutines.h"
+#include "common/core/win1252.h"
 #include "common/core/yearfiles.h"
 #include "common/ui/helptexts.h"
 #include "common/ui/platform.h"
@@ -23,8 +23,23 @@ QString sortKey(const char* record, const RecordLayout& layout)
     static const int giorno = layout.require("Giorno");
     static const int oreApp = layout.require("OreApp");
     static const int minutiApp = layout.require("MinutiApp");
-    const auto field = [&](int index) { return trimField(FieldCodec::read(record, layout, index)); };
-    return MidStr(field(data), 4, 2) + field(giorno) + field(oreApp) + field(minutiApp);
+    // Built from the stored bytes in one piece: a field decodes one character per byte, so the
+    // month is characters 4 and 5 of Data as well as bytes 4 and 5.
+    const auto field = [&](int index) { return FieldCodec::trimmedBytes(record, layout, index); };
+    const QByteArrayView date = field(data);
+    const QByteArrayView pieces[] = {date.size() > 3 ? date.sliced(3, std::min<qsizetype>(2, date.size() - 3))
+                                                     : QByteArrayView(),
+                                     field(giorno), field(oreApp), field(minutiApp)};
+    qsizetype length = 0;
+    for (const QByteArrayView piece : pieces) {
+        length += piece.size();
+    }
+    QString key(length, Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(key.data());
+    for (const QByteArrayView piece : pieces) {
+        out = Win1252::decodeTo(piece, out);
+    }
+    return key;
 }
 
 // Grid column, on-screen header and width, editing, cell value, then the header cell and width
@@ -79,10 +94,9 @@ RecordTest imminentToday(std::span<const int>)
 RecordTest dueOnCalendarDay(std::span<const int>)
 {
     static const int data = Layouts::scadenza().require("Data");
-    const QString day = frmScadenzario->calendarDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return [day](const char* record) {
-        return trimField(FieldCodec::read(record, Layouts::scadenza(), data)) == day;
-    };
+    // Dates, month names and years are ASCII: the stored bytes are compared as they are.
+    const QByteArray day = frmScadenzario->calendarDate().toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+    return [day](const char* record) { return FieldCodec::trimmedBytes(record, Layouts::scadenza(), data) == day; };
 }
 
 RecordTest dueInCalendarMonth(std::span<const int>)
@@ -90,12 +104,14 @@ RecordTest dueInCalendarMonth(std::span<const int>)
     static const int mese = Layouts::scadenza().require("Mese");
     static const int anno = Layouts::scadenza().require("Anno");
     const QDate chosen = frmScadenzario->calendarDate();
-    const QString month = QString::fromUtf8(monthEntry(chosen.month()).name);
-    const QString year = CalendarYear::of(chosen).text();
+    const QByteArray month(monthEntry(chosen.month()).name);
+    const QByteArray year = CalendarYear::of(chosen).text().toLatin1();
     return [month, year](const char* record) {
+        // Only A to Z among the code page's letters lower-case to ASCII, so an ASCII case-free
+        // comparison of the bytes finds what a lower-cased text would.
         const RecordLayout& layout = Layouts::scadenza();
-        return trimField(FieldCodec::read(record, layout, mese)).toLower() == month
-            && trimField(FieldCodec::read(record, layout, anno)) == year;
+        return FieldCodec::trimmedBytes(record, layout, anno) == year
+            && FieldCodec::trimmedBytes(record, layout, mese).compare(month, Qt::CaseInsensitive) == 0;
     };
 }
 

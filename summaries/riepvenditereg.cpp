@@ -3,6 +3,7 @@
 #include "common/core/datetext.h"
 #include "common/core/layouts.h"
 #include "common/core/record.h"
+#include "common/core/win1252.h"
 #include "common/ui/helptexts.h"
 #include "common/ui/salegridcolumns.h"
 
@@ -86,15 +87,22 @@ RecordTest SalesSummaryForm::recordTest(std::span<const int> chosen) const
     const int dayField = layout.require("GiornoRit");
     const int monthField = layout.require("MeseRit");
     const int yearField = layout.require("AnnoRit");
-    const QString year = trimField(lblAnnoRit->text());
+    // The year and day are compared as the stored bytes they would be: a field decodes one
+    // character per byte, so the texts are equal exactly when the bytes are. A year the code page
+    // cannot hold matches no sale.
+    const QString yearText = trimField(lblAnnoRit->text());
+    if (!Win1252::representable(yearText)) {
+        return [](const char*) { return false; };
+    }
+    const QByteArray year = Win1252::encode(yearText);
     // The panel's lists in their order: the day (daily only), then the month.
-    const QString day = m_period == SalesPeriod::Day ? QString::fromLatin1(Days[chosen.front()]) : QString();
+    const QByteArray day = m_period == SalesPeriod::Day ? QByteArray(Days[chosen.front()]) : QByteArray();
     const MonthEntry* month = m_period == SalesPeriod::Year ? nullptr : &monthTable[std::size_t(chosen.back())];
     return [&layout, dayField, monthField, yearField, year, day, month](const char* record) {
         // findMonth compares with the ASCII letters lower-cased, so " MARZO " is March too.
-        return FieldCodec::read(record, layout, yearField) == year
+        return FieldCodec::trimmedBytes(record, layout, yearField) == year
             && (!month || findMonth(FieldCodec::read(record, layout, monthField)) == month)
-            && (day.isEmpty() || FieldCodec::read(record, layout, dayField) == day);
+            && (day.isEmpty() || FieldCodec::trimmedBytes(record, layout, dayField) == day);
     };
 }
 

@@ -2,7 +2,6 @@
 
 #include "common/core/fileopseam.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -11,16 +10,34 @@
 #include <cerrno>
 #include <utility>
 
+#include <xxhash.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The read-back compares a digest of what was written with one of what the file holds, so a large
-// export needs no second copy in memory.
-constexpr QCryptographicHash::Algorithm digestKind = QCryptographicHash::Sha1;
+// The read-back compares a checksum of what was written with one of what the file holds, so a
+// large export needs no second copy in memory. XXH3 runs at memory speed; it guards against lost or
+// damaged writes, not against an adversary.
 constexpr qint64 readBackBlock = 1 << 20;
+
+// A running XXH3 checksum of a stream of bytes.
+class Checksum
+{
+public:
+    Checksum() : m_state(XXH3_createState()) { XXH3_64bits_reset(m_state); }
+    ~Checksum() { XXH3_freeState(m_state); }
+    Checksum(const Checksum&) = delete;
+    Checksum& operator=(const Checksum&) = delete;
+
+    void add(const char* data, qint64 size) { XXH3_64bits_update(m_state, data, std::size_t(size)); }
+    XXH64_hash_t result() const { return XXH3_64bits_digest(m_state); }
+
+private:
+    XXH3_state_t* m_state;
+};
 
 // Six letters or digits, always six: the temporary name is as long whatever the draw.
 QByteArray randomSuffix()
@@ -47,7 +64,6 @@ class TemporaryFile : public QIODevice
 public:
     explicit TemporaryFile(const QString& target)
         : m_target(QFile::encodeName(resolvedTarget(target)))
-        , m_digest(digestKind)
     {
         struct stat existing {};
         const bool exists = ::stat(m_target.constData(), &existing) == 0;
@@ -129,7 +145,7 @@ protected:
             }
             done += put;
         }
-        m_digest.addData(QByteArrayView(data, size));
+        m_digest.add(data, size);
         m_written += size;
         return size;
     }
@@ -144,7 +160,7 @@ private:
         if (fd < 0) {
             return false;
         }
-        QCryptographicHash readBack(digestKind);
+        Checksum readBack;
         QByteArray block(readBackBlock, Qt::Uninitialized);
         qint64 total = 0;
         bool ok = true;
@@ -160,7 +176,7 @@ private:
             if (got == 0) {
                 break;
             }
-            readBack.addData(QByteArrayView(block.constData(), got));
+            readBack.add(block.constData(), got);
             total += got;
         }
         ::close(fd);
@@ -182,7 +198,7 @@ private:
 
     QByteArray m_target;
     QByteArray m_temporary;
-    QCryptographicHash m_digest;
+    Checksum m_digest;
     qint64 m_written = 0;
     int m_fd = -1;
     bool m_failed = false;

@@ -36,20 +36,14 @@ QString trimField(QStringView text)
 
 namespace FieldCodec {
 
+QByteArrayView trimmedBytes(const char* record, const RecordLayout& layout, int field)
+{
+    return trimmedBytes(record + layout.offset(field), layout.capacity(field));
+}
+
 QString read(const char* record, const RecordLayout& layout, int field)
 {
-    const char* at = record + layout.offset(field);
-    // A damaged length byte never reaches past the field's own bytes.
-    const int length = std::min(int(static_cast<unsigned char>(at[0])), layout.capacity(field));
-    const char* begin = at + 1;
-    const char* end = begin + length;
-    while (begin < end && isTrimmed(static_cast<unsigned char>(*begin))) {
-        ++begin;
-    }
-    while (end > begin && isTrimmed(static_cast<unsigned char>(end[-1]))) {
-        --end;
-    }
-    return Win1252::decode(QByteArrayView(begin, end - begin));
+    return Win1252::decode(trimmedBytes(record, layout, field));
 }
 
 void write(char* record, const RecordLayout& layout, int field, QStringView text)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -50,6 +51,24 @@ private:
 // Field codec on raw bytes, for readers that scan blocks without building Record objects.
 namespace FieldCodec {
 QString read(const char* record, const RecordLayout& layout, int field);
+// The stored Windows-1252 bytes that read() decodes: the field's text, trimmed.
+QByteArrayView trimmedBytes(const char* record, const RecordLayout& layout, int field);
+// The same for the field that starts at `at` (its length byte) and holds `capacity` bytes.
+inline QByteArrayView trimmedBytes(const char* at, int capacity)
+{
+    // A damaged length byte never reaches past the field's own bytes.
+    const int length = std::min(int(static_cast<unsigned char>(at[0])), capacity);
+    const char* begin = at + 1;
+    const char* end = begin + length;
+    // Blanks and control characters, codes up to 32, as trimField sees them.
+    while (begin < end && static_cast<unsigned char>(*begin) <= 0x20) {
+        ++begin;
+    }
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 0x20) {
+        --end;
+    }
+    return QByteArrayView(begin, end - begin);
+}
 void write(char* record, const RecordLayout& layout, int field, QStringView text);
 }
 

@@ -6,7 +6,12 @@
 #include <QByteArray>
 #include <QIODevice>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <charconv>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -50,14 +55,148 @@ constexpr char afterSheetName[] =
 
 constexpr char headerCellStart[] = "<td style=\"text-align: left; font-weight: bold;\" width=";
 constexpr char dataCellStart[] = "<td style=\"text-align: left;\">";
+// The same cell with Calc's text format: Calc ignores the table's x:str and would read the text as
+// a number or a date; Excel ignores the attribute.
+constexpr char textCellStart[] = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
 constexpr char cellEnd[] = "</td>";
 constexpr char rowStart[] = "<tr>";
 constexpr char rowEnd[] = "</tr>";
 constexpr char documentEnd[] = "</table></body></html>";
 
-constexpr qsizetype blockSize = 1 << 16;
+constexpr qsizetype blockSize = 1 << 20;
 
 enum class Markup { Kept, Escaped };
+
+// The words a spreadsheet reads as a truth value, in the languages it may run in.
+constexpr std::string_view truthWords[] = {
+    "true", "false", "vero", "falso", "wahr", "falsch", "vrai", "faux", "verdadero", "verdadeiro", "waar", "onwaar",
+};
+
+// The words a number, date or time may hold: the exponent, the time of day, the months in Italian
+// and English, whole or cut to three letters.
+constexpr std::string_view valueWords[] = {
+    "e", "am", "pm",
+    "gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre", "ottobre",
+    "novembre", "dicembre", "gen", "feb", "mar", "apr", "mag", "giu", "lug", "ago", "set", "ott", "nov", "dic",
+    "january", "february", "march", "april", "may", "june", "july", "august", "september", "october", "november",
+    "december", "jan", "jun", "jul", "aug", "sep", "sept", "oct", "dec",
+};
+
+bool isAsciiLetter(char16_t unit)
+{
+    return (unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z');
+}
+
+// Signs, separators and currency symbols that numbers, dates, times and percentages are written with.
+bool isValueSign(char16_t unit)
+{
+    switch (unit) {
+    case ' ': case '.': case ',': case '+': case '-': case '/': case ':': case '%': case '\'': case '"':
+    case '(': case ')': case '$': case 0x00A0: case 0x00A3: case 0x00A5: case 0x20AC: case 0x2212:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isOneOf(std::span<const std::string_view> words, std::string_view word)
+{
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// The first letters of the value words: most texts fail on their first letter without a lookup.
+constexpr auto valueInitials = [] {
+    std::array<bool, 26> initials{};
+    for (const std::string_view word : valueWords) {
+        initials[std::size_t(word.front() - 'a')] = true;
+    }
+    return initials;
+}();
+
+bool isValueWord(std::string_view word)
+{
+    return valueInitials[std::size_t(word.front() - 'a')] && isOneOf(valueWords, word);
+}
+
+// No word of the two lists is longer.
+constexpr std::size_t longestWord = 10;
+
+// The check over a text given unit by unit: a QStringView, or stored Windows-1252 bytes.
+template <typename Text>
+bool readsAsValue(const Text& text)
+{
+    if (text.size() == 0) {
+        return false;
+    }
+    if (text.unit(0) == u'=') {
+        return true; // a formula
+    }
+    // Without a digit only a truth value is read as one.
+    bool digit = false;
+    for (qsizetype i = 0; i < text.size() && !digit; ++i) {
+        digit = text.unit(i) >= '0' && text.unit(i) <= '9';
+    }
+    if (!digit) {
+        if (text.size() > qsizetype(longestWord)) {
+            return false;
+        }
+        char word[longestWord];
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!isAsciiLetter(text.unit(i))) {
+                return false;
+            }
+            word[i] = char(text.unit(i) | 0x20);
+        }
+        return isOneOf(truthWords, std::string_view(word, std::size_t(text.size())));
+    }
+    char word[longestWord];
+    std::size_t length = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const char16_t unit = i < text.size() ? text.unit(i) : u' ';
+        if (isAsciiLetter(unit)) {
+            if (length == longestWord) {
+                return false;
+            }
+            word[length++] = char(unit | 0x20);
+            continue;
+        }
+        if (length > 0) {
+            const std::string_view letters(word, length);
+            if (!isValueWord(letters)) {
+                return false;
+            }
+            length = 0;
+        }
+        if (i == text.size()) {
+            break;
+        }
+        if (!(unit >= '0' && unit <= '9') && !isValueSign(unit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Utf16Units {
+    QStringView view;
+    qsizetype size() const { return view.size(); }
+    char16_t unit(qsizetype i) const { return view[i].unicode(); }
+};
+
+struct Win1252Units {
+    QByteArrayView bytes;
+    qsizetype size() const { return bytes.size(); }
+    char16_t unit(qsizetype i) const { return Win1252::decode(static_cast<unsigned char>(bytes[i])); }
+};
+
+} // namespace
+
+bool spreadsheetReadsAsValue(QStringView text)
+{
+    return readsAsValue(Utf16Units{text});
+}
+
+namespace {
 
 // The most bytes one UTF-16 unit can become: a reference such as "&#65535;". The reference of a
 // surrogate pair, at most "&#1114111;", spans two units.
@@ -85,39 +224,82 @@ char* writeEscaped(char* out, char c)
     return out;
 }
 
-// Collects the document in a block and hands full blocks to the device.
+// How the writer treats a unit below 0x100: copied as its byte, copied or escaped (&, < and >), or
+// looked up (the C1 controls, which Windows-1252 mostly replaces).
+enum class UnitKind : unsigned char { Byte, Markup, Lookup };
+
+constexpr auto lowUnits = [] {
+    std::array<UnitKind, 0x100> kinds{};
+    for (std::size_t unit = 0x80; unit < 0xA0; ++unit) {
+        kinds[unit] = UnitKind::Lookup;
+    }
+    kinds['&'] = kinds['<'] = kinds['>'] = UnitKind::Markup;
+    return kinds;
+}();
+
+// The trim of the cells (blanks and controls at both ends) on stored bytes: bytes up to 0x20 are
+// the characters of the same code.
+QByteArrayView trimmedBytes(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20) {
+        ++begin;
+    }
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20) {
+        --end;
+    }
+    return text.sliced(begin, end - begin);
+}
+
+// Collects the document in a large block, written straight in Windows-1252 with its markup, and
+// hands each full block to the device.
 class BlockWriter
 {
 public:
-    explicit BlockWriter(QIODevice& out) : m_out(out) { m_block.reserve(2 * blockSize); }
+    explicit BlockWriter(QIODevice& out) : m_out(out), m_block(std::size_t(blockSize)) {}
+
+    // A data cell's start tag, with Calc's text format when it needs it.
+    void cellStart(bool asText)
+    {
+        if (asText) {
+            literal(textCellStart);
+        } else {
+            literal(dataCellStart);
+        }
+    }
 
     template <std::size_t N>
     void literal(const char (&text)[N])
     {
-        m_block.append(text, qsizetype(N - 1));
-        flushIfFull();
+        reserve(N);
+        std::memcpy(m_block.data() + m_used, text, N - 1);
+        m_used += N - 1;
     }
 
-    void number(int value) { m_block.append(QByteArray::number(value)); }
+    void number(int value)
+    {
+        reserve(16);
+        char* const at = m_block.data() + m_used;
+        m_used += std::size_t(std::to_chars(at, at + 16, value).ptr - at);
+    }
 
     void text(QStringView text, Markup markup)
     {
-        const qsizetype start = m_block.size();
-        m_block.resize(start + text.size() * maxBytesPerUnit);
-        char* const first = m_block.data();
-        char* out = first + start;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t unit = text[i].unicode();
-            if (unit < 0x80) {
-                if (markup == Markup::Escaped) {
-                    out = writeEscaped(out, char(unit));
-                } else {
-                    *out++ = char(unit);
-                }
-            } else if (unit >= 0xA0 && unit <= 0xFF) {
+        reserve(std::size_t(text.size() * maxBytesPerUnit));
+        char* const first = m_block.data() + m_used;
+        char* out = first;
+        const QChar* const units = text.data();
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t unit = units[i].unicode();
+            const UnitKind kind = unit < 0x100 ? lowUnits[unit] : UnitKind::Lookup;
+            if (kind == UnitKind::Byte) {
                 *out++ = char(unit);
-            } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                out = writeReference(out, QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+            } else if (kind == UnitKind::Markup) {
+                out = markup == Markup::Escaped ? writeEscaped(out, char(unit)) : (*out = char(unit), out + 1);
+            } else if (QChar::isHighSurrogate(unit) && i + 1 < size && units[i + 1].isLowSurrogate()) {
+                out = writeReference(out, QChar::surrogateToUcs4(unit, units[i + 1].unicode()));
                 ++i;
             } else if (QChar::isSurrogate(unit)) {
                 out = writeReference(out, QChar::ReplacementCharacter); // half of a pair stands for nothing
@@ -127,30 +309,49 @@ public:
                 out = writeReference(out, unit);
             }
         }
-        m_block.resize(out - first);
-        flushIfFull();
+        m_used += std::size_t(out - first);
+    }
+
+    // Stored Windows-1252 bytes: copied as they are, & < and > escaped.
+    void bytes(QByteArrayView text)
+    {
+        reserve(std::size_t(text.size()) * 5);
+        char* out = m_block.data() + m_used;
+        for (const char c : text) {
+            if (lowUnits[static_cast<unsigned char>(c)] == UnitKind::Markup) {
+                out = writeEscaped(out, c);
+            } else {
+                *out++ = c;
+            }
+        }
+        m_used = std::size_t(out - m_block.data());
     }
 
     void finish() { flush(); }
 
 private:
-    void flushIfFull()
+    // Room for `bytes` more bytes: the block is handed on first when they would not fit.
+    void reserve(std::size_t bytes)
     {
-        if (m_block.size() >= blockSize) {
+        if (m_used + bytes > m_block.size()) {
             flush();
+            if (bytes > m_block.size()) {
+                m_block.resize(bytes);
+            }
         }
     }
 
     void flush()
     {
-        if (!m_block.isEmpty() && m_out.write(m_block) != m_block.size()) {
+        if (m_used > 0 && m_out.write(m_block.data(), qint64(m_used)) != qint64(m_used)) {
             throw SpreadsheetWriteError("the spreadsheet file refused a block");
         }
-        m_block.resize(0); // keeps the reserved block
+        m_used = 0;
     }
 
     QIODevice& m_out;
-    QByteArray m_block;
+    std::vector<char> m_block;
+    std::size_t m_used = 0;
 };
 
 } // namespace
@@ -174,8 +375,16 @@ void writeSpreadsheet(QIODevice& out, QStringView sheetName, std::span<const Spr
     for (int row = 0; row < rowCount; ++row) {
         writer.literal(rowStart);
         for (int column = 0; column < columnCount; ++column) {
-            writer.literal(dataCellStart);
-            writer.text(trimmedField(cell(row, column)), Markup::Escaped);
+            const SpreadsheetText value = cell(row, column);
+            if (value.encoded) {
+                const QByteArrayView text = trimmedBytes(value.bytes);
+                writer.cellStart(readsAsValue(Win1252Units{text}));
+                writer.bytes(text);
+            } else {
+                const QStringView text = trimmedField(value.text);
+                writer.cellStart(readsAsValue(Utf16Units{text}));
+                writer.text(text, Markup::Escaped);
+            }
             writer.literal(cellEnd);
         }
         writer.literal(rowEnd);

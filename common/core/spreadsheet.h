@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -22,14 +23,30 @@ struct SpreadsheetColumn {
     int width;
 };
 
+// The text of a data cell: Windows-1252 bytes as a record stores them, or any text.
+struct SpreadsheetText {
+    SpreadsheetText(QStringView text) : text(text) {}
+    SpreadsheetText(QByteArrayView win1252) : bytes(win1252), encoded(true) {}
+
+    QStringView text;
+    QByteArrayView bytes;
+    bool encoded = false;
+};
+
 // The text of data cell (row, column), column counting the exported columns from 0.
-using SpreadsheetCell = std::function<QStringView(int row, int column)>;
+using SpreadsheetCell = std::function<SpreadsheetText(int row, int column)>;
 
 // Writes the spreadsheet document that spreadsheet programs open as a worksheet: an HTML page
 // with the Excel workbook header naming one sheet and one table, a bold header row and then
 // `rowCount` rows of trimmed cells, all on a single line without any line break. The bytes are
 // Windows-1252, as the page declares; a character the code page lacks becomes a numeric
 // character reference. In cell texts &, < and > are escaped so that what the user typed shows
-// as typed. Output is buffered in large blocks; a refused write throws SpreadsheetWriteError.
+// as typed; a cell spreadsheetReadsAsValue() carries Calc's text format. Output is buffered in
+// large blocks; a refused write throws SpreadsheetWriteError.
+// True when a spreadsheet could read the (trimmed) cell text as something other than that text: a
+// number, a date, a time, a percentage, a truth value or a formula, in any of its languages. The
+// writer gives such a cell Calc's text format.
+bool spreadsheetReadsAsValue(QStringView text);
+
 void writeSpreadsheet(QIODevice& out, QStringView sheetName, std::span<const SpreadsheetColumn> columns,
                       int rowCount, const SpreadsheetCell& cell);

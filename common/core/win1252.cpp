@@ -62,14 +62,23 @@ QByteArray encode(QStringView typed)
     return bytes;
 }
 
+char16_t decode(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char16_t(byte);
+}
+
+char16_t* decodeTo(QByteArrayView bytes, char16_t* out)
+{
+    for (const char c : bytes) {
+        *out++ = decode(static_cast<unsigned char>(c));
+    }
+    return out;
+}
+
 QString decode(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        *out++ = QChar(byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char16_t(byte));
-    }
+    decodeTo(bytes, reinterpret_cast<char16_t*>(text.data()));
     return text;
 }
 

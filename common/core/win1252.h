@@ -9,6 +9,10 @@
 namespace Win1252 {
 QByteArray encode(QStringView text);
 QString decode(QByteArrayView bytes);
+// The character of one byte.
+char16_t decode(unsigned char byte);
+// Decodes into `out`, which has room for one unit per byte; returns the end of what was written.
+char16_t* decodeTo(QByteArrayView bytes, char16_t* out);
 // True when every character of text has a Windows-1252 byte.
 bool representable(QStringView text);
 }

@@ -6,6 +6,7 @@
 #include "common/core/recordfile.h"
 #include "common/core/recordscan.h"
 #include "common/core/spreadsheet.h"
+#include "common/core/win1252.h"
 #include "common/ui/commandbutton.h"
 #include "common/ui/editconventions.h"
 #include "common/ui/helptexts.h"
@@ -22,6 +23,15 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <cstdint>
+#include <new>
+#include <numeric>
 
 namespace {
 
@@ -43,10 +53,16 @@ constexpr HintEntry Hints[] = {
     {"cmdEsci", "Esci da questo ambiente di lavoro."},
 };
 
-// The field indices of one column's value, looked up once per fill.
+// Where the fields of one column's value lie in a record (offset and capacity), looked up once
+// per fill.
+struct ResolvedField {
+    int offset = -1;
+    int capacity = 0;
+};
+
 struct ResolvedColumn {
-    int field = -1;
-    int joined = -1;
+    ResolvedField field;
+    ResolvedField joined;
     CellFunction compute = nullptr;
 };
 
@@ -56,23 +72,107 @@ std::vector<ResolvedColumn> resolve(std::span<const ExportColumn> columns, const
     resolved.reserve(columns.size());
     for (const ExportColumn& column : columns) {
         const CellSource& value = column.value;
-        resolved.push_back({value.field ? layout.require(value.field) : -1,
-                            value.joined ? layout.require(value.joined) : -1, value.compute});
+        const auto where = [&layout](const char* name) {
+            return name ? ResolvedField{layout.offset(layout.require(name)), layout.capacity(layout.require(name))}
+                        : ResolvedField{};
+        };
+        resolved.push_back({where(value.field), where(value.joined), value.compute});
     }
     return resolved;
 }
 
-QString cellValue(const ResolvedColumn& column, const char* record, const RecordLayout& layout)
+// A row's cells built one after another before the row is stored, so that a damaged record leaves
+// no half row behind: the stored bytes of the fields, and apart the computed values the code page
+// cannot hold.
+class RowBuilder
 {
-    if (column.compute) {
-        return column.compute(record, layout);
+public:
+    explicit RowBuilder(int columnCount) : m_ends(std::size_t(columnCount)) {}
+
+    void start()
+    {
+        m_used = 0;
+        m_texts.clear();
     }
-    QString text = FieldCodec::read(record, layout, column.field);
-    if (column.joined >= 0) {
-        text += QLatin1Char(' ');
-        text += FieldCodec::read(record, layout, column.joined);
+    void endCell(int column) { m_ends[std::size_t(column)] = quint16(m_used); }
+
+    void append(QByteArrayView bytes)
+    {
+        std::memcpy(room(std::size_t(bytes.size())), bytes.data(), std::size_t(bytes.size()));
+        m_used += std::size_t(bytes.size());
     }
-    return text;
+
+    void appendField(const char* record, ResolvedField field)
+    {
+        append(FieldCodec::trimmedBytes(record + field.offset, field.capacity));
+    }
+
+    void appendNumber(int value)
+    {
+        char* const at = room(16);
+        m_used += std::size_t(std::to_chars(at, at + 16, value).ptr - at);
+    }
+
+    // A computed value: its bytes when they decode to it again, otherwise kept as text.
+    void appendComputed(int column, const QString& value)
+    {
+        // Latin-1 characters outside the C1 block are their own byte.
+        if (std::all_of(value.begin(), value.end(), [](QChar c) {
+                return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+            })) {
+            char* out = room(std::size_t(value.size()));
+            for (const QChar c : value) {
+                *out++ = char(c.unicode());
+            }
+            m_used += std::size_t(value.size());
+            return;
+        }
+        const QByteArray bytes = Win1252::encode(value);
+        if (Win1252::decode(bytes) == value) {
+            append(bytes);
+        } else {
+            m_texts.emplace_back(column, value);
+        }
+    }
+
+    std::string_view bytes() const { return {m_bytes.data(), m_used}; }
+    std::span<const quint16> ends() const { return m_ends; }
+    std::span<const std::pair<int, QString>> texts() const { return m_texts; }
+
+private:
+    char* room(std::size_t bytes)
+    {
+        if (m_used + bytes > m_bytes.size()) {
+            m_bytes.resize(std::max(2 * m_bytes.size(), m_used + bytes));
+        }
+        return m_bytes.data() + m_used;
+    }
+
+    std::vector<char> m_bytes = std::vector<char>(4096);
+    std::size_t m_used = 0;
+    std::vector<quint16> m_ends;
+    std::vector<std::pair<int, QString>> m_texts;
+};
+
+void buildRow(RowBuilder& row, int number, std::span<const ResolvedColumn> columns, const char* record,
+              const RecordLayout& layout)
+{
+    row.start();
+    row.appendNumber(number);
+    row.endCell(0);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const ResolvedColumn& column = columns[c];
+        if (column.compute) {
+            row.appendComputed(int(c) + 1, column.compute(record, layout));
+        } else {
+            row.appendField(record, column.field);
+            if (column.joined.offset >= 0) {
+                row.append(" ");
+                row.appendField(record, column.joined);
+            }
+        }
+        row.endCell(int(c) + 1);
+    }
 }
 
 CommandButton* makeCommand(const char* name, const QString& words, QWidget* parent)
@@ -83,7 +183,38 @@ CommandButton* makeCommand(const char* name, const QString& words, QWidget* pare
     return button;
 }
 
+// Bytes of cell text per block: a block holds many rows and a row never spans two. A block is a
+// whole huge page.
+constexpr std::size_t BlockBytes = std::size_t(2) << 20;
+
 } // namespace
+
+void TextBlockUnmap::operator()(char* block) const
+{
+    ::munmap(block, bytes);
+}
+
+TextBlock TextBlock::make(std::size_t size)
+{
+    // Whole huge pages, aligned to one, so that the kernel may back a block with a single page:
+    // filling a grid of many rows then costs a page fault per block instead of one per 4 KiB.
+    // Mapped apart from the heap, a block goes back to the system as soon as its grid is refilled
+    // or closed.
+    const std::size_t bytes = (size + BlockBytes - 1) / BlockBytes * BlockBytes;
+    const std::size_t mapped = bytes + BlockBytes;
+    void* const memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    auto* const first = static_cast<char*>(memory);
+    auto* const aligned = first + (BlockBytes - reinterpret_cast<std::uintptr_t>(first) % BlockBytes) % BlockBytes;
+    if (aligned > first) {
+        ::munmap(first, std::size_t(aligned - first));
+    }
+    ::munmap(aligned + bytes, std::size_t(first + mapped - (aligned + bytes)));
+    ::madvise(aligned, bytes, MADV_HUGEPAGE);
+    return TextBlock(aligned, TextBlockUnmap{bytes});
+}
 
 ExportGridModel::ExportGridModel(std::span<const ExportColumn> columns, QObject* parent)
     : QAbstractTableModel(parent)
@@ -93,84 +224,120 @@ ExportGridModel::ExportGridModel(std::span<const ExportColumn> columns, QObject*
     assignEmpty(DesignRows);
 }
 
+quint64 ExportGridModel::cellKey(int row, int column) const
+{
+    return quint64(m_order[std::size_t(row)]) * quint64(m_columnCount) + quint64(column);
+}
+
+QByteArrayView ExportGridModel::storedBytes(int row, int column) const
+{
+    const auto stored = std::size_t(m_order[std::size_t(row)]);
+    const quint16* ends = m_ends.data() + stored * std::size_t(m_columnCount);
+    const quint16 begin = column == 0 ? 0 : ends[column - 1];
+    return QByteArrayView(m_rowBytes[stored] + begin, ends[column] - begin);
+}
+
+SpreadsheetText ExportGridModel::exportCell(int row, int column) const
+{
+    if (!m_texts.isEmpty()) {
+        const auto kept = m_texts.constFind(cellKey(row, column));
+        if (kept != m_texts.cend()) {
+            return QStringView(*kept);
+        }
+    }
+    return storedBytes(row, column);
+}
+
+QString ExportGridModel::cellText(int row, int column) const
+{
+    const SpreadsheetText text = exportCell(row, column);
+    return text.encoded ? Win1252::decode(text.bytes) : text.text.toString();
+}
+
 QStringView ExportGridModel::cell(int row, int column) const
 {
-    const std::size_t at = std::size_t(row) * std::size_t(m_columnCount) + std::size_t(column);
-    const int begin = column == 0 ? 0 : m_ends[at - 1];
-    return QStringView(m_rows[std::size_t(row)]).sliced(begin, m_ends[at] - begin);
+    const SpreadsheetText text = exportCell(row, column);
+    if (!text.encoded) {
+        return text.text;
+    }
+    // A moved QString keeps its characters where they are, so earlier views survive a rehash.
+    const quint64 key = cellKey(row, column);
+    auto decoded = m_decoded.find(key);
+    if (decoded == m_decoded.end()) {
+        decoded = m_decoded.insert(key, Win1252::decode(text.bytes));
+    }
+    return *decoded;
 }
 
 void ExportGridModel::setCell(int row, int column, QStringView text)
 {
-    const std::size_t first = std::size_t(row) * std::size_t(m_columnCount);
-    const std::size_t at = first + std::size_t(column);
-    const int begin = column == 0 ? 0 : m_ends[at - 1];
-    const int end = m_ends[at];
-    QString& line = m_rows[std::size_t(row)];
-    line.replace(begin, end - begin, text.data(), text.size());
-    const int shift = int(text.size()) - (end - begin);
-    for (std::size_t i = at; i < first + std::size_t(m_columnCount); ++i) {
-        m_ends[i] += shift;
-    }
+    const quint64 key = cellKey(row, column);
+    m_texts.insert(key, text.toString());
+    m_decoded.remove(key);
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed, changed);
 }
 
 void ExportGridModel::reorderRows(std::span<const int> order)
 {
-    Q_ASSERT(order.size() == m_rows.size());
+    Q_ASSERT(order.size() == m_order.size());
     beginResetModel();
-    std::vector<QString> rows;
-    std::vector<int> ends;
-    rows.reserve(m_rows.size());
-    ends.reserve(m_ends.size());
-    const auto columns = std::ptrdiff_t(m_columnCount);
+    std::vector<int> rows;
+    rows.reserve(m_order.size());
     for (const int old : order) {
-        rows.push_back(std::move(m_rows[std::size_t(old)]));
-        const auto first = m_ends.begin() + std::ptrdiff_t(old) * columns;
-        ends.insert(ends.end(), first, first + columns);
+        rows.push_back(m_order[std::size_t(old)]);
     }
-    m_rows = std::move(rows);
-    m_ends = std::move(ends);
+    m_order = std::move(rows);
     endResetModel();
 }
 
 void ExportGridModel::assignEmpty(int count)
 {
-    m_rows.assign(std::size_t(count), QString());
+    m_blocks.clear();
+    m_blockFree = 0;
+    m_blockNext = nullptr;
+    m_texts.clear();
+    m_decoded.clear();
+    m_rowBytes.assign(std::size_t(count), nullptr);
     m_ends.assign(std::size_t(count) * std::size_t(m_columnCount), 0);
+    m_order.resize(std::size_t(count));
+    std::iota(m_order.begin(), m_order.end(), 0);
 }
 
 void ExportGridModel::truncateRows(int count)
 {
-    m_rows.resize(std::size_t(count));
+    m_rowBytes.resize(std::size_t(count));
     m_ends.resize(std::size_t(count) * std::size_t(m_columnCount));
+    m_order.resize(std::size_t(count));
 }
 
-void ExportGridModel::storeRow(int row, std::span<const QString> cells)
+void ExportGridModel::storeRow(int row, std::string_view bytes, std::span<const quint16> ends,
+                               std::span<const std::pair<int, QString>> texts)
 {
-    Q_ASSERT(int(cells.size()) == m_columnCount);
-    if (row == int(m_rows.size())) {
-        m_rows.emplace_back();
+    Q_ASSERT(int(ends.size()) == m_columnCount);
+    if (row == int(m_rowBytes.size())) {
+        m_rowBytes.push_back(nullptr);
         m_ends.resize(m_ends.size() + std::size_t(m_columnCount));
+        m_order.push_back(row);
     }
-    qsizetype length = 0;
-    for (const QString& text : cells) {
-        length += text.size();
+    if (bytes.size() > m_blockFree) {
+        m_blocks.push_back(TextBlock::make(bytes.size()));
+        m_blockNext = m_blocks.back().get();
+        m_blockFree = m_blocks.back().get_deleter().bytes;
     }
-    QString line;
-    line.reserve(length);
-    int* ends = m_ends.data() + std::size_t(row) * std::size_t(m_columnCount);
-    for (const QString& text : cells) {
-        line += text;
-        *ends++ = int(line.size());
+    char* const at = m_blockNext;
+    m_blockNext = std::copy(bytes.begin(), bytes.end(), at);
+    m_blockFree -= bytes.size();
+    m_rowBytes[std::size_t(row)] = at;
+    std::copy(ends.begin(), ends.end(), m_ends.begin() + std::ptrdiff_t(std::size_t(row) * std::size_t(m_columnCount)));
+    for (const auto& [column, text] : texts) {
+        m_texts.insert(quint64(row) * quint64(m_columnCount) + quint64(column), text);
     }
-    m_rows[std::size_t(row)] = std::move(line);
 }
 
 int ExportGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_order.size());
 }
 
 int ExportGridModel::columnCount(const QModelIndex& parent) const
@@ -183,7 +350,7 @@ QVariant ExportGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return QVariant();
     }
-    return cell(index.row(), index.column()).toString();
+    return cellText(index.row(), index.column());
 }
 
 bool ExportGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -223,7 +390,7 @@ QVariant ExportGridModel::headerData(int section, Qt::Orientation orientation, i
 GridFill ExportGridFill(ExportGridModel& grid, const QString& path, const RecordLayout& layout, const RecordTest& test)
 {
     const std::vector<ResolvedColumn> columns = resolve(grid.columns(), layout);
-    std::vector<QString> cells(columns.size() + 1);
+    RowBuilder row(grid.columnCount());
     int taken = 0;
     GridFill result = GridFill::EmptyFile;
     grid.beginResetModel();
@@ -236,13 +403,8 @@ GridFill ExportGridFill(ExportGridModel& grid, const QString& path, const Record
                 if (test && !test(record)) {
                     return;
                 }
-                // Every cell is worked out before the row is stored, so a damaged record leaves no
-                // half row behind.
-                for (std::size_t c = 0; c < columns.size(); ++c) {
-                    cells[c + 1] = cellValue(columns[c], record, layout);
-                }
-                cells[0] = QString::number(taken + 1);
-                grid.storeRow(taken, cells);
+                buildRow(row, taken + 1, columns, record, layout);
+                grid.storeRow(taken, row.bytes(), row.ends(), row.texts());
                 ++taken;
             });
             if (skipped > 0 && !test) {
@@ -261,11 +423,12 @@ GridFill ExportGridFill(ExportGridModel& grid, const QString& path, const Record
 
 void StringGridSort(ExportGridModel& grid, int column)
 {
-    std::vector<QStringView> keys;
-    keys.reserve(std::size_t(grid.rowCount()));
+    std::vector<QString> texts;
+    texts.reserve(std::size_t(grid.rowCount()));
     for (int row = 0; row < grid.rowCount(); ++row) {
-        keys.push_back(grid.cell(row, column));
+        texts.push_back(grid.cellText(row, column));
     }
+    const std::vector<QStringView> keys(texts.begin(), texts.end());
     const std::vector<int> order = stringGridSortOrder(keys);
     grid.reorderRows(order);
 }
@@ -278,7 +441,7 @@ void writeGridSpreadsheet(QIODevice& out, const ExportGridModel& grid, QStringVi
         headers.push_back({QString::fromUtf8(column.exportTitle), column.exportWidth});
     }
     writeSpreadsheet(out, sheetName, headers, grid.rowCount(),
-                     [&grid](int row, int column) { return grid.cell(row, column + 1); });
+                     [&grid](int row, int column) { return grid.exportCell(row, column + 1); });
 }
 
 void SpreadsheetExport(QWidget* owner, const ExportGridModel& grid, const QString& fileName, const QString& sheetName)

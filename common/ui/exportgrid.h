@@ -1,11 +1,17 @@
 #pragma once
 
 #include "common/core/recordlayout.h"
+#include "common/core/spreadsheet.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
 
+#include <QHash>
+
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <string_view>
 #include <span>
 #include <vector>
 
@@ -51,9 +57,27 @@ struct ExportColumn {
     int exportWidth;
 };
 
+// A block of cell text of an export grid.
+struct TextBlockUnmap {
+    std::size_t bytes = 0;
+    void operator()(char* block) const;
+};
+class TextBlock : public std::unique_ptr<char[], TextBlockUnmap>
+{
+public:
+    // Room for at least `bytes` bytes.
+    static TextBlock make(std::size_t bytes);
+
+private:
+    using std::unique_ptr<char[], TextBlockUnmap>::unique_ptr;
+};
+
 // The string grid of the exports: column 0 plus the data columns of the table.
-// Each row keeps its cells in one string (a compact grid of 100,000 rows); the user may edit the
-// cells of editable columns, and the export writes what the grid holds.
+// The cells of a row lie one after another in large blocks that never move, as the Windows-1252
+// bytes the record file holds, with a small end offset per cell, so a grid of 400,000 rows holds
+// no object per row or cell and the export copies the bytes as they are. A cell the user edits
+// (or a computed value the code page cannot hold) is kept apart as text, and a sort only reorders
+// row numbers. The export writes what the grid holds.
 class ExportGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -66,7 +90,12 @@ public:
     explicit ExportGridModel(std::span<const ExportColumn> columns, QObject* parent = nullptr);
 
     std::span<const ExportColumn> columns() const { return m_columns; }
+    // Valid until the cell is set again or the grid is filled again.
     QStringView cell(int row, int column) const;
+    // The same text, made anew.
+    QString cellText(int row, int column) const;
+    // What the export writes for the cell: its stored bytes, or its text when it is kept apart.
+    SpreadsheetText exportCell(int row, int column) const;
     void setCell(int row, int column, QStringView text);
     // Puts the rows in a new order: row i becomes the old row order[i], every cell moving with
     // its row (edits included). `order` is a permutation of the rows.
@@ -87,13 +116,24 @@ private:
     void assignEmpty(int count);
     // Keeps the first `count` rows.
     void truncateRows(int count);
-    // Replaces row `row`, or appends it when it equals the row count; `cells` starts with column 0.
-    void storeRow(int row, std::span<const QString> cells);
+    // Replaces row `row`, or appends it when it equals the row count: the cells' bytes one after
+    // another, starting with column 0, the end of each cell in them, and the cells kept as text.
+    void storeRow(int row, std::string_view bytes, std::span<const quint16> ends,
+                  std::span<const std::pair<int, QString>> texts);
+    quint64 cellKey(int row, int column) const;
+    QByteArrayView storedBytes(int row, int column) const;
 
     std::span<const ExportColumn> m_columns;
     int m_columnCount;
-    std::vector<QString> m_rows;  // the cells of each row, one after another
-    std::vector<int> m_ends;      // end of each cell in its row's string, row by row
+    std::vector<TextBlock> m_blocks;
+    char* m_blockNext = nullptr;             // where the next row goes in the last block
+    std::size_t m_blockFree = 0;             // bytes left after it
+    std::vector<const char*> m_rowBytes;     // where each stored row's bytes start
+    std::vector<quint16> m_ends;             // end of each cell in its row, stored row by stored row
+    std::vector<int> m_order;                // the stored row shown at each row
+    QHash<quint64, QString> m_texts;         // the cells kept as text, by stored row and column
+    // The texts cell() has decoded, so that the views it returns stay valid.
+    mutable QHash<quint64, QString> m_decoded;
 };
 
 // The records a FILTER fill takes: true for the raw bytes of a record that passes the screen's

@@ -61,6 +61,8 @@ private slots:
     void headerOnlyWhenNoRows();
     void cellText_data();
     void cellText();
+    void textFormatOnlyWhereNeeded_data();
+    void textFormatOnlyWhereNeeded();
     void bigDocumentIsOneLine();
     void refusedWriteThrowsAndKeepsWhatWasWritten();
 };
@@ -119,6 +121,42 @@ void TestSpreadsheet::cellText()
     QCOMPARE(bytes.mid(at + rowStart.size()), written + "</td></tr></table></body></html>");
 }
 
+void TestSpreadsheet::textFormatOnlyWhereNeeded_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<bool>("marked");
+
+    const std::pair<const char*, bool> cases[] = {
+        {"000", true}, {"01234567890", true}, {"00184", true}, {"0,125", true}, {"0,00", true},
+        {"12/05/2026", true}, {"1e5", true}, {"-1E-5", true}, {"12:30", true}, {"100%", true},
+        {"+5", true}, {"1.234,50", true}, {"(5)", true}, {"02 12345", true}, {"12 mag 2026", true},
+        {"May 12", true}, {"9:30 pm", true}, {"VERO", true}, {"falso", true}, {"True", true}, {"=1+2", true},
+        {"Via Roma 1", false}, {"ART-123", false}, {"RSSMRA70B01F205X", false},
+        {"IT60X0542811101000000123456", false}, {"cliente1@esempio.it", false}, {"12h", false},
+        {"0x10", false}, {"A1", false}, {"Zona 5", false}, {"S\u00ec", false}, {"No", false}, {"", false}, {"-", false},
+        {"e", false}, {"vero falso", false}, {"Citt\u00e0 2", false},
+    };
+    for (const auto& [cell, marked] : cases) {
+        QTest::newRow(cell) << QString::fromUtf8(cell) << marked;
+    }
+    QTest::newRow("euro sign") << QStringLiteral("\u20ac 5") << true;
+    QTest::newRow("trimmed first") << QStringLiteral("  007 ") << true;
+}
+
+void TestSpreadsheet::textFormatOnlyWhereNeeded()
+{
+    QFETCH(QString, cell);
+    QFETCH(bool, marked);
+    const QByteArray bytes = document(u"S", {{QStringLiteral("T"), 1}}, {{cell}});
+    const qsizetype row = bytes.indexOf("</tr><tr>");
+    QVERIFY(row > 0);
+    const QByteArray cellStart = marked ? "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">"
+                                        : "<td style=\"text-align: left;\">";
+    QCOMPARE(bytes.mid(row + 9, cellStart.size()), cellStart);
+    // Nothing else in the document changes.
+    QCOMPARE(bytes.count("sdnum"), marked ? 1 : 0);
+}
+
 void TestSpreadsheet::bigDocumentIsOneLine()
 {
     // Far more than one output block: every row must arrive once, in order, with no line break.
@@ -134,7 +172,8 @@ void TestSpreadsheet::bigDocumentIsOneLine()
     QVERIFY(bytes.endsWith("<td style=\"text-align: left;\">Cliente numero 5000</td></tr></table></body></html>"));
     qsizetype last = 0;
     for (int i = 1; i <= count; i += 997) {
-        const qsizetype at = bytes.indexOf(QByteArray("<td style=\"text-align: left;\">") + QByteArray::number(i) + "</td>");
+        const qsizetype at = bytes.indexOf(QByteArray("<td style=\"text-align: left;\" sdnum=\"1040;0;@\">")
+                                           + QByteArray::number(i) + "</td>");
         QVERIFY2(at > last, qPrintable(QString::number(i)));
         last = at;
     }

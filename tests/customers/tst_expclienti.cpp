@@ -18,6 +18,7 @@ namespace {
 
 using Fields = CustomerFields;
 
+using ExportSheet::asText;
 using ExportSheet::row;
 using ExportSheet::td;
 using ExportSheet::th;
@@ -157,11 +158,11 @@ void TestExpClienti::exportedFileByteForByte()
     clickExport(form);
 
     const QByteArray expected = ClientiHead
-        + row({"Rossi &amp; Figli", "01/02/1970", "Milano MI", "Ufficio", "Via Roma 1", "Citt\xe0 di Castello PG",
-               "Bonifico", "0761 123456", "", "", "", "info@rossi.it", "RSSMRA70B01F205X", "", "", "", "", "", "", "",
+        + row({"Rossi &amp; Figli", asText("01/02/1970"), "Milano MI", "Ufficio", "Via Roma 1", "Citt\xe0 di Castello PG",
+               "Bonifico", asText("0761 123456"), "", "", "", "info@rossi.it", "RSSMRA70B01F205X", "", "", "", "", "", "", "",
                "", "", "", "", "&lt;b&gt;"})
-        + row({"Bianchi Anna", "", "", "", "", "Torino", "", "", "011 1", "333 2", "011 3", "", "", "IT01234567890",
-               "4111", "12/28", "IT60X0542811101000000123456", "CI AB123", "Medico", "Coniugata", "Laurea",
+        + row({"Bianchi Anna", "", "", "", "", "Torino", "", "", asText("011 1"), asText("333 2"), asText("011 3"), "", "", "IT01234567890",
+               asText("4111"), asText("12/28"), "IT60X0542811101000000123456", "CI AB123", "Medico", "Coniugata", "Laurea",
                "Polizze", "Nord", "Richiamare", "Nota &#937; \x80 &#128512;"})
         + ClientiTail;
     QCOMPARE(TestFiles::read(platform.dataPath(QStringLiteral("Clienti.xls"))), expected);

@@ -11,6 +11,7 @@
 #include <QTest>
 
 using namespace SaleLists;
+using ExportSheet::asText;
 using ExportSheet::row;
 using ExportSheet::th;
 using SaleTesting::sale;
@@ -38,8 +39,8 @@ const RecordBuilder::FieldTexts FullSale{
     {"Email", "rossi@example.it"}, {"Note", QStringLiteral("Qualit\u00e0 \u20ac")}, {"Operatore", "Bianchi"},
 };
 const QList<QByteArray> FullSaleRow{
-    "07/03/2016", "09:30", "A&lt;12&gt;", "Divano", "Tre posti &amp; pouf", "1250,50", "A domicilio", "Contanti",
-    "ROSSI MARIO", "RSSMRA80A01H501U", "Nord", "Ufficio", "333 1234567", "rossi@example.it", "Qualit\xe0 \x80",
+    asText("07/03/2016"), asText("09:30"), "A&lt;12&gt;", "Divano", "Tre posti &amp; pouf", asText("1250,50"), "A domicilio", "Contanti",
+    "ROSSI MARIO", "RSSMRA80A01H501U", "Nord", "Ufficio", asText("333 1234567"), "rossi@example.it", "Qualit\xe0 \x80",
     "Bianchi",
 };
 

@@ -10,6 +10,7 @@ using namespace SchedulerForm;
 
 namespace {
 
+using ExportSheet::asText;
 using ExportSheet::row;
 using ExportSheet::th;
 
@@ -288,11 +289,11 @@ void TestDeadlineGrids::exportByteForByte()
     form->findChild<CommandButton*>(QStringLiteral("cmdEsporta"))->click();
 
     const QByteArray expected = ExportSheet::head(sheetName) + SheetHeaders
-        + row({"12/12/2026", "09:30", "Cliente 09:30", "", "", "", "", "", "", "", "", "", "", "", "", "", "No", "No",
+        + row({asText("12/12/2026"), asText("09:30"), "Cliente 09:30", "", "", "", "", "", "", "", "", "", "", "", "", "", "No", "No",
                "", "x"})
-        + row({"12/12/2026", "15:00", "Rossi &amp; Figli", "RSSMRA70A01F205X", "Citt\xe0 &lt;alta&gt;", "Carica 1",
-               "333 1", "Casa", "Neri Ada", "Sede", "1 ora", "Verdi Luca", "Rinnovo", "Bonifico", "160,00", "Ric. 7",
-               "S\xec", "No", "nota", "12121500"})
+        + row({asText("12/12/2026"), asText("15:00"), "Rossi &amp; Figli", "RSSMRA70A01F205X", "Citt\xe0 &lt;alta&gt;", "Carica 1",
+               asText("333 1"), "Casa", "Neri Ada", "Sede", "1 ora", "Verdi Luca", "Rinnovo", "Bonifico", asText("160,00"), "Ric. 7",
+               "S\xec", "No", "nota", asText("12121500")})
         + ExportSheet::tail;
     QCOMPARE(TestFiles::read(scheduler.platform.dataPath(fileName)), expected);
     QCOMPARE(scheduler.platform.opened, QStringList{scheduler.platform.dataPath(fileName)});

@@ -10,6 +10,7 @@ using namespace SchedulerForm;
 
 namespace {
 
+using ExportSheet::asText;
 using ExportSheet::row;
 
 // The yearly sheet up to the end of its header row.
@@ -61,11 +62,11 @@ void TestExpScadenzario::everyEntryInFileOrderByteForByte()
     scheduler.platform.answers = {true, true};
     clickExport(form);
     const QByteArray expected = SheetHead
-        + row({"31/12/2025", "18:00", "Rossi &amp; Figli", "RSSMRA70A01F205X", "Nord", "Carica", "333 1", "Casa",
-               "Neri Ada", "Sede", "1 ora", "Verdi Luca", "Rinnovo &lt;annuale&gt;", "Bonifico", "150,00", "Ric. 7",
+        + row({asText("31/12/2025"), asText("18:00"), "Rossi &amp; Figli", "RSSMRA70A01F205X", "Nord", "Carica", asText("333 1"), "Casa",
+               "Neri Ada", "Sede", "1 ora", "Verdi Luca", "Rinnovo &lt;annuale&gt;", "Bonifico", asText("150,00"), "Ric. 7",
                "S\xec", "No", "nota"})
-        + row({"31/04/2025", "", "", "", "", "", "", "", "", "", "", "", "Guasta", "", "", "", "", "", ""})
-        + row({"01/01/2025", "08:00", "", "", "", "", "", "", "", "", "", "", "Primo", "", "", "", "", "", ""})
+        + row({asText("31/04/2025"), "", "", "", "", "", "", "", "", "", "", "", "Guasta", "", "", "", "", "", ""})
+        + row({asText("01/01/2025"), asText("08:00"), "", "", "", "", "", "", "", "", "", "", "Primo", "", "", "", "", "", ""})
         + ExportSheet::tail;
     const QString sheet = scheduler.platform.dataPath(QStringLiteral("Scadenzario_e_Appuntamenti.xls"));
     QCOMPARE(TestFiles::read(sheet), expected);

@@ -23,6 +23,7 @@
 
 namespace {
 
+using ExportSheet::asText;
 using ExportSheet::row;
 using ExportSheet::th;
 using RecordBuilder::FieldTexts;
@@ -305,9 +306,9 @@ void TestRiepVenditeReg::exportsByteForByte()
     QByteArray expected = ExportSheet::head(sheetName) + headerCells();
     for (const QByteArray& code : codes) {
         const QByteArray note = code == codes.front() ? "Citofonare \x80" : "Consegna al piano";
-        expected += row({"05/03/2026", "09:30", code, "Divano", "Divano &lt;b&gt;tre&lt;/b&gt; posti &amp; pouf",
-                         "1200,50", "A domicilio", "Bonifico", "Citt\xe0 Anna", "CTTNNA80A41H501X", "Nord", "Sera",
-                         "333 1234567", "anna@posta.it", note, "Verdi Luca"});
+        expected += row({asText("05/03/2026"), asText("09:30"), code, "Divano", "Divano &lt;b&gt;tre&lt;/b&gt; posti &amp; pouf",
+                         asText("1200,50"), "A domicilio", "Bonifico", "Citt\xe0 Anna", "CTTNNA80A41H501X", "Nord", "Sera",
+                         asText("333 1234567"), "anna@posta.it", note, "Verdi Luca"});
     }
     expected += ExportSheet::tail;
     QCOMPARE(TestFiles::read(platform.dataPath(fileName)), expected);

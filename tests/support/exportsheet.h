@@ -12,8 +12,18 @@
 
 namespace ExportSheet {
 
+// Marks a cell text that a spreadsheet would read as a number or a date: row() and td() write it
+// with Calc's text format.
+inline QByteArray asText(const QByteArray& text)
+{
+    return '\x01' + text;
+}
+
 inline QByteArray td(const QByteArray& text)
 {
+    if (text.startsWith('\x01')) {
+        return "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">" + text.mid(1) + "</td>";
+    }
     return "<td style=\"text-align: left;\">" + text + "</td>";
 }
 

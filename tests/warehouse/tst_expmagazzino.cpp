@@ -13,6 +13,7 @@
 
 namespace {
 
+using ExportSheet::asText;
 using ExportSheet::row;
 using ExportSheet::th;
 
@@ -63,8 +64,8 @@ const ProductFields FullProduct{
 
 const QList<QByteArray> FullProductRow{
     "AB-100", "Elettroutensili", "Bosch &amp; Figli", "PSB &lt;500&gt;", "Trapano a percussione", "Valigetta",
-    "Ferramenta Rossi", "0761 123456", "01/02/2026", "Fattura 12", "Telefono", "7", "12,50", "87,50", "20,00",
-    "22", "24,40", "Corsia 4", "30 cm", "10 cm", "25 cm", "12/2030", "Qualit\xe0 \x80 1 &gt; 0",
+    "Ferramenta Rossi", asText("0761 123456"), asText("01/02/2026"), "Fattura 12", "Telefono", asText("7"), asText("12,50"), asText("87,50"), asText("20,00"),
+    asText("22"), asText("24,40"), "Corsia 4", "30 cm", "10 cm", "25 cm", asText("12/2030"), "Qualit\xe0 \x80 1 &gt; 0",
 };
 
 void clickExport(TfrmExpMagazzino& form)
@@ -110,7 +111,7 @@ void TestExpMagazzino::exportedFileByteForByte()
 
     QList<QByteArray> secondRow(23);
     secondRow[0] = "X-2";
-    secondRow[11] = "-1";
+    secondRow[11] = asText("-1");
     secondRow[18] = "6 cm";
     QList<QByteArray> thirdRow(23);
     thirdRow[0] = "Z-3";

@@ -9,12 +9,14 @@ build="${MORVANE_BUILD:-$here/build}"
 home="${MORVANE_HOME:-$HOME/Morvane}"
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-multimedia-dev gstreamer1.0-plugins-good qt6-translations-l10n
-          libgl-dev libfontconfig-dev libxcb1-dev libxxhash-dev xvfb xauth xdotool poppler-utils fonts-dejavu-core lame
-          libreoffice-calc-nogui)
+          libgl-dev libfontconfig-dev libxcb1-dev libxxhash-dev fonts-dejavu-core lame)
+# Only the tests need these: an X server and a hand for the end-to-end runs, the PDF and
+# spreadsheet readers that check what the program wrote.
+test_packages=(xvfb xauth xdotool poppler-utils libreoffice-calc-nogui)
 
 install_missing() {
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -31,13 +33,13 @@ build_all() {
 
 case "${1:-}" in
 run)
-    install_missing
+    install_missing "${packages[@]}"
     build_all
     cmake --install "$build"
     exec "$home/morvane"
     ;;
 test)
-    install_missing
+    install_missing "${packages[@]}" "${test_packages[@]}"
     build_all
     cd "$build"
     ctest --output-on-failure -j"$(nproc)" --timeout 300

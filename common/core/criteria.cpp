@@ -6,8 +6,11 @@
 #include "common/core/textroutines.h"
 #include "common/core/win1252.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <tuple>
 
 namespace {
@@ -106,47 +109,44 @@ const quint8* caseFreeBytes()
     return table.data();
 }
 
-// A line in the sort: 32 of its key bytes as four numbers, where its text is, and its place in
-// the list.
+// A line in the sort: 32 of its key bytes as four numbers, where its key bytes start, how many there
+// are and its place in the list.
 struct SortEntry {
     quint64 head[4];
-    const QChar* text;
+    quint32 key;
     quint32 size;
     quint32 line;
 };
 
 // Eight key bytes of `entry` from `at` on as one big-endian number, 0 after the line's end: as every
-// key byte is at least 1, the numbers compare as the texts do and a shorter line comes first.
-// `mapped` turns 0 once a character without a key byte is met.
-quint64 eightAt(const quint8* keyByte, const SortEntry& entry, qsizetype at, quint8& mapped)
+// key byte is at least 1, the numbers compare as the texts do and a shorter line comes first. The
+// key bytes are followed by at least eight more, so that the last eight of a line read as one.
+quint64 eightAt(const quint8* keys, const SortEntry& entry, qsizetype at)
 {
-    const qsizetype end = std::min<qsizetype>(entry.size, at + 8);
-    quint64 eight = 0;
-    for (qsizetype i = at; i < end; ++i) {
-        const quint8 byte = keyByte[entry.text[i].unicode()];
-        mapped &= byte != 0;
-        eight = (eight << 8) | byte;
+    const qsizetype left = qsizetype(entry.size) - at;
+    if (left <= 0) {
+        return 0;
     }
-    return end > at ? eight << (8 * (at + 8 - end)) : 0;
+    quint64 eight;
+    std::memcpy(&eight, keys + entry.key + at, sizeof eight);
+    eight = qFromBigEndian(eight);
+    return left >= 8 ? eight : eight & (~quint64(0) << (8 * (8 - left)));
 }
 
 // Sorts the lines of [begin, end), whose keys agree on their first `depth` bytes, by the next 32,
 // and then each run that agrees on those too by the 32 after, until the lines end. Lines with
-// equal keys keep their order in the list. Only numbers are compared, and a line is read once for
-// every 32 characters that it shares with another. False when a character without a key byte was
-// met.
-bool sortFrom(SortEntry* begin, SortEntry* end, qsizetype depth)
+// equal keys keep their order in the list. Only numbers are compared, and the key bytes of a line
+// are read once for every 32 that it shares with another.
+void sortFrom(const quint8* keys, SortEntry* begin, SortEntry* end, qsizetype depth)
 {
     constexpr std::ptrdiff_t Ahead = 8;
     constexpr qsizetype Step = 8 * std::size(SortEntry{}.head);
-    const quint8* const keyByte = caseFreeBytes();
-    quint8 mapped = 1;
     for (SortEntry* entry = begin; entry != end; ++entry) {
         if (end - entry > Ahead) {
-            __builtin_prefetch(entry[Ahead].text + depth);
+            __builtin_prefetch(keys + entry[Ahead].key + depth);
         }
         for (std::size_t i = 0; i < std::size(entry->head); ++i) {
-            entry->head[i] = eightAt(keyByte, *entry, depth + 8 * qsizetype(i), mapped);
+            entry->head[i] = eightAt(keys, *entry, depth + 8 * qsizetype(i));
         }
     }
     const auto sameHead = [](const SortEntry& a, const SortEntry& b) {
@@ -156,17 +156,16 @@ bool sortFrom(SortEntry* begin, SortEntry* end, qsizetype depth)
         return std::tie(a.head[0], a.head[1], a.head[2], a.head[3], a.line)
              < std::tie(b.head[0], b.head[1], b.head[2], b.head[3], b.line);
     });
-    for (SortEntry* run = begin; run != end && mapped;) {
+    for (SortEntry* run = begin; run != end;) {
         SortEntry* next = run + 1;
         while (next != end && sameHead(*next, *run)) {
             ++next;
         }
         if (next - run > 1 && run->size > depth + Step) {
-            mapped = sortFrom(run, next, depth + Step);
+            sortFrom(keys, run, next, depth + Step);
         }
         run = next;
     }
-    return mapped;
 }
 
 } // namespace
@@ -289,35 +288,42 @@ void collectListLines(RecordFile& file, const ListLineFormat& line, const Record
 
 void sortListLines(QStringList& lines)
 {
-    // The lines are compared through their key bytes, 32 at a time as four numbers. A line
-    // holding a character without a key byte is sorted by the comparison itself.
+    // The key bytes of every line are laid end to end once, in list order, and the lines are
+    // compared through them, 32 at a time as four numbers. A line holding a character without a
+    // key byte puts the whole list through the comparison itself.
+    const quint8* const keyByte = caseFreeBytes();
+    qsizetype total = 0;
+    for (const QString& text : std::as_const(lines)) {
+        total += text.size();
+    }
+    std::vector<quint8> keys(std::size_t(total) + sizeof(quint64));
     std::vector<SortEntry> order(std::size_t(lines.size()));
+    quint8* key = keys.data();
+    quint8 mapped = 1;
     for (quint32 line = 0; line < order.size(); ++line) {
         const QString& text = std::as_const(lines)[line];
-        order[line] = {{}, text.constData(), quint32(text.size()), line};
+        order[line] = {{}, quint32(key - keys.data()), quint32(text.size()), line};
+        for (const QChar c : text) {
+            *key = keyByte[c.unicode()];
+            mapped &= *key++ != 0;
+        }
     }
-    if (!sortFrom(order.data(), order.data() + order.size(), 0)) {
+    if (!mapped) {
         std::stable_sort(lines.begin(), lines.end(),
                          [](const QString& a, const QString& b) { return asciiCompareNoCase(a, b) < 0; });
         return;
     }
-    // Line i becomes the line at order[i].line: each cycle of that permutation is walked once, in
-    // place, so that no second list is held beside the first. A walked place points to itself.
-    QString* text = lines.data();
-    for (quint32 start = 0; start < order.size(); ++start) {
-        if (order[start].line == start) {
-            continue;
-        }
-        QString first = std::move(text[start]);
-        quint32 at = start;
-        for (quint32 from = order[at].line; from != start; from = order[at].line) {
-            text[at] = std::move(text[from]);
-            order[at].line = at;
-            at = from;
-        }
-        text[at] = std::move(first);
-        order[at].line = at;
+    sortFrom(keys.data(), order.data(), order.data() + order.size(), 0);
+    keys = {};
+    // The lines are moved into a new list in their order: a pass that reads the order once, from
+    // its start, where a walk of the permutation's cycles would read it in leaps.
+    QStringList sorted(lines.size());
+    QString* const text = lines.data();
+    QString* out = sorted.data();
+    for (const SortEntry& entry : order) {
+        *out++ = std::move(text[entry.line]);
     }
+    lines = std::move(sorted);
 }
 
 int FindNextInList(const QStringList& lines, int selected, QStringView typed, QString& lastKey)

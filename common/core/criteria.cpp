@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -296,16 +297,21 @@ void sortListLines(QStringList& lines)
     for (const QString& text : std::as_const(lines)) {
         total += text.size();
     }
-    std::vector<quint8> keys(std::size_t(total) + sizeof(quint64));
-    std::vector<SortEntry> order(std::size_t(lines.size()));
-    quint8* key = keys.data();
+    // Every key byte is written before it is read: the buffer is not cleared first.
+    const auto keys = std::make_unique_for_overwrite<quint8[]>(std::size_t(total) + sizeof(quint64));
+    std::fill_n(keys.get() + total, sizeof(quint64), quint8(0));
+    std::vector<SortEntry> order;
+    order.reserve(std::size_t(lines.size()));
+    quint8* key = keys.get();
     quint8 mapped = 1;
-    for (quint32 line = 0; line < order.size(); ++line) {
+    for (quint32 line = 0; line < quint32(lines.size()); ++line) {
         const QString& text = std::as_const(lines)[line];
-        order[line] = {{}, quint32(key - keys.data()), quint32(text.size()), line};
-        for (const QChar c : text) {
-            *key = keyByte[c.unicode()];
-            mapped &= *key++ != 0;
+        order.push_back({{}, quint32(key - keys.get()), quint32(text.size()), line});
+        const QChar* const end = text.constEnd();
+        for (const QChar* c = text.constBegin(); c != end; ++c) {
+            const quint8 byte = keyByte[c->unicode()];
+            mapped &= byte != 0;
+            *key++ = byte;
         }
     }
     if (!mapped) {
@@ -313,8 +319,7 @@ void sortListLines(QStringList& lines)
                          [](const QString& a, const QString& b) { return asciiCompareNoCase(a, b) < 0; });
         return;
     }
-    sortFrom(keys.data(), order.data(), order.data() + order.size(), 0);
-    keys = {};
+    sortFrom(keys.get(), order.data(), order.data() + order.size(), 0);
     // The lines are moved into a new list in their order: a pass that reads the order once, from
     // its start, where a walk of the permutation's cycles would read it in leaps.
     QStringList sorted(lines.size());

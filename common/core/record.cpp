@@ -36,7 +36,10 @@ QString trimField(QStringView text)
 
 namespace FieldCodec {
 
-QString read(const char* record, const RecordLayout& layout, int field)
+namespace {
+
+// The field's stored text, trimmed.
+QByteArrayView storedText(const char* record, const RecordLayout& layout, int field)
 {
     const char* at = record + layout.offset(field);
     // A damaged length byte never reaches past the field's own bytes.
@@ -49,7 +52,20 @@ QString read(const char* record, const RecordLayout& layout, int field)
     while (end > begin && isTrimmed(static_cast<unsigned char>(end[-1]))) {
         --end;
     }
-    return Win1252::decode(QByteArrayView(begin, end - begin));
+    return QByteArrayView(begin, end - begin);
+}
+
+} // namespace
+
+QString read(const char* record, const RecordLayout& layout, int field)
+{
+    return Win1252::decode(storedText(record, layout, field));
+}
+
+QStringView read(const char* record, const RecordLayout& layout, int field, FieldRoom& room)
+{
+    const char16_t* const end = Win1252::decodeInto(storedText(record, layout, field), room.data());
+    return QStringView(room.data(), end - room.data());
 }
 
 void write(char* record, const RecordLayout& layout, int field, QStringView text)

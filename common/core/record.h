@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -50,6 +51,11 @@ private:
 // Field codec on raw bytes, for readers that scan blocks without building Record objects.
 namespace FieldCodec {
 QString read(const char* record, const RecordLayout& layout, int field);
+// Room for the text of any field: a length byte counts at most 255 bytes.
+using FieldRoom = std::array<char16_t, 255>;
+// The same text decoded into `room` instead of a new string, for a scan that only tests or converts
+// the field of every record; the view lasts as long as `room` is not reused.
+QStringView read(const char* record, const RecordLayout& layout, int field, FieldRoom& room);
 void write(char* record, const RecordLayout& layout, int field, QStringView text);
 }
 

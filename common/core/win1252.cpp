@@ -65,12 +65,17 @@ QByteArray encode(QStringView typed)
 QString decode(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
+    decodeInto(bytes, reinterpret_cast<char16_t*>(text.data()));
+    return text;
+}
+
+char16_t* decodeInto(QByteArrayView bytes, char16_t* out)
+{
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        *out++ = QChar(byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char16_t(byte));
+        *out++ = byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char16_t(byte);
     }
-    return text;
+    return out;
 }
 
 bool representable(QStringView typed)

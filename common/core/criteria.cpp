@@ -187,7 +187,7 @@ ListLineFormat::ListLineFormat(const RecordLayout& layout, std::span<const LineP
         Step step;
         switch (piece.kind) {
         case LinePiece::Kind::Literal:
-            step.literal = QString::fromUtf8(piece.text);
+            step.literal = QString::fromUtf8(piece.text).toStdU16String();
             m_reserve += int(step.literal.size());
             break;
         case LinePiece::Kind::Column:
@@ -215,7 +215,7 @@ QString ListLineFormat::build(const char* record) const
     char16_t* out = begin;
     for (const Step& step : m_steps) {
         if (step.field < 0) {
-            out = std::copy(step.literal.utf16(), step.literal.utf16() + step.literal.size(), out);
+            out = std::copy(step.literal.begin(), step.literal.end(), out);
             continue;
         }
         const QByteArrayView value = trimmedBytes(record, *m_layout, step.field);

@@ -298,7 +298,7 @@ void sortListLines(QStringList& lines)
         total += text.size();
     }
     // Every key byte is written before it is read: the buffer is not cleared first.
-    const auto keys = std::make_unique_for_overwrite<quint8[]>(std::size_t(total) + sizeof(quint64));
+    auto keys = std::make_unique_for_overwrite<quint8[]>(std::size_t(total) + sizeof(quint64));
     std::fill_n(keys.get() + total, sizeof(quint64), quint8(0));
     std::vector<SortEntry> order;
     order.reserve(std::size_t(lines.size()));
@@ -320,8 +320,10 @@ void sortListLines(QStringList& lines)
         return;
     }
     sortFrom(keys.get(), order.data(), order.data() + order.size(), 0);
+    keys.reset();
     // The lines are moved into a new list in their order: a pass that reads the order once, from
-    // its start, where a walk of the permutation's cycles would read it in leaps.
+    // its start, where a walk of the permutation's cycles would read it in leaps. The key bytes are
+    // freed first, so that the new list adds nothing to the room the sort needed.
     QStringList sorted(lines.size());
     QString* const text = lines.data();
     QString* out = sorted.data();

@@ -110,14 +110,17 @@ const quint8* caseFreeBytes()
     return table.data();
 }
 
-// A line in the sort: 32 of its key bytes as four numbers, where its key bytes start, how many there
-// are and its place in the list.
+// A line in the sort: 32 of its key bytes as four numbers, where byte 0 of its key would be, how
+// many key bytes it has and its place in the list.
 struct SortEntry {
     quint64 head[4];
-    quint32 key;
+    qint64 key;
     quint32 size;
     quint32 line;
 };
+
+// The key bytes that one step of the sort compares.
+constexpr qsizetype Step = 8 * std::size(SortEntry{}.head);
 
 // Eight key bytes of `entry` from `at` on as one big-endian number, 0 after the line's end: as every
 // key byte is at least 1, the numbers compare as the texts do and a shorter line comes first. The
@@ -129,27 +132,17 @@ quint64 eightAt(const quint8* keys, const SortEntry& entry, qsizetype at)
         return 0;
     }
     quint64 eight;
-    std::memcpy(&eight, keys + entry.key + at, sizeof eight);
+    std::memcpy(&eight, keys + (entry.key + at), sizeof eight);
     eight = qFromBigEndian(eight);
     return left >= 8 ? eight : eight & (~quint64(0) << (8 * (8 - left)));
 }
 
-// Sorts the lines of [begin, end), whose keys agree on their first `depth` bytes, by the next 32,
-// and then each run that agrees on those too by the 32 after, until the lines end. Lines with
-// equal keys keep their order in the list. Only numbers are compared, and the key bytes of a line
-// are read once for every 32 that it shares with another.
-void sortFrom(const quint8* keys, SortEntry* begin, SortEntry* end, qsizetype depth)
+// Sorts the lines of [begin, end), whose keys agree on their first `depth` bytes and whose heads
+// hold the next 32, by those and then by their place in the list; `tied` gets every run of two or
+// more lines that agree on them too and go on after them.
+template <typename Tied>
+void sortByHeads(SortEntry* begin, SortEntry* end, qsizetype depth, Tied tied)
 {
-    constexpr std::ptrdiff_t Ahead = 8;
-    constexpr qsizetype Step = 8 * std::size(SortEntry{}.head);
-    for (SortEntry* entry = begin; entry != end; ++entry) {
-        if (end - entry > Ahead) {
-            __builtin_prefetch(keys + entry[Ahead].key + depth);
-        }
-        for (std::size_t i = 0; i < std::size(entry->head); ++i) {
-            entry->head[i] = eightAt(keys, *entry, depth + 8 * qsizetype(i));
-        }
-    }
     const auto sameHead = [](const SortEntry& a, const SortEntry& b) {
         return std::equal(std::begin(a.head), std::end(a.head), std::begin(b.head));
     };
@@ -163,10 +156,111 @@ void sortFrom(const quint8* keys, SortEntry* begin, SortEntry* end, qsizetype de
             ++next;
         }
         if (next - run > 1 && run->size > depth + Step) {
-            sortFrom(keys, run, next, depth + Step);
+            tied(run, next);
         }
         run = next;
     }
+}
+
+// Sorts the lines of [begin, end), whose keys agree on their first `depth` bytes, by the next 32,
+// and then each run that agrees on those too by the 32 after, until the lines end. Only numbers are
+// compared, and the key bytes of a line are read once for every 32 that it shares with another.
+void sortFrom(const quint8* keys, SortEntry* begin, SortEntry* end, qsizetype depth)
+{
+    constexpr std::ptrdiff_t Ahead = 8;
+    for (SortEntry* entry = begin; entry != end; ++entry) {
+        if (end - entry > Ahead) {
+            __builtin_prefetch(keys + (entry[Ahead].key + depth));
+        }
+        for (std::size_t i = 0; i < std::size(entry->head); ++i) {
+            entry->head[i] = eightAt(keys, *entry, depth + 8 * qsizetype(i));
+        }
+    }
+    sortByHeads(begin, end, depth, [&](SortEntry* run, SortEntry* next) { sortFrom(keys, run, next, depth + Step); });
+}
+
+// One entry a line, in list order, with the key bytes of its first 32 characters as its head,
+// read from the text. False when one of them has no key byte.
+bool startKeys(const QStringList& lines, std::vector<SortEntry>& order)
+{
+    const quint8* const keyByte = caseFreeBytes();
+    order.reserve(std::size_t(lines.size()));
+    quint8 mapped = 1;
+    for (quint32 line = 0; line < quint32(lines.size()); ++line) {
+        const QString& text = lines[line];
+        SortEntry& entry = order.emplace_back(SortEntry{{}, 0, quint32(text.size()), line});
+        const qsizetype start = std::min(text.size(), Step);
+        for (qsizetype i = 0; i < start; ++i) {
+            const quint8 byte = keyByte[text[i].unicode()];
+            mapped &= byte != 0;
+            entry.head[i / 8] |= quint64(byte) << (8 * (7 - i % 8));
+        }
+    }
+    return mapped;
+}
+
+// Lays the key bytes of the rest of every line of the `tied` runs end to end in `keys`, once and in
+// list order, so that the further steps read them in one place and not from the texts, and points
+// the entries at them. False when one of them has no key byte.
+bool restKeys(const QStringList& lines, const std::vector<std::pair<SortEntry*, SortEntry*>>& tied,
+              std::unique_ptr<quint8[]>& keys)
+{
+    const quint8* const keyByte = caseFreeBytes();
+    constexpr quint32 Untied = ~quint32(0);
+    std::vector<quint32> keyAt(std::size_t(lines.size()), Untied);
+    qsizetype total = 0;
+    for (const auto& [run, next] : tied) {
+        for (const SortEntry* entry = run; entry != next; ++entry) {
+            keyAt[entry->line] = 0;
+            total += entry->size - Step;
+        }
+    }
+    // Every key byte is written before it is read: the room is not cleared first.
+    keys = std::make_unique_for_overwrite<quint8[]>(std::size_t(total) + sizeof(quint64));
+    std::fill_n(keys.get() + total, sizeof(quint64), quint8(0));
+    quint8* key = keys.get();
+    quint8 mapped = 1;
+    for (quint32 line = 0; line < keyAt.size(); ++line) {
+        if (keyAt[line] == Untied) {
+            continue;
+        }
+        keyAt[line] = quint32(key - keys.get());
+        const QString& text = lines[line];
+        const QChar* const end = text.constEnd();
+        for (const QChar* c = text.constBegin() + Step; c != end; ++c) {
+            const quint8 byte = keyByte[c->unicode()];
+            mapped &= byte != 0;
+            *key++ = byte;
+        }
+    }
+    for (const auto& [run, next] : tied) {
+        for (SortEntry* entry = run; entry != next; ++entry) {
+            entry->key = qint64(keyAt[entry->line]) - Step;
+        }
+    }
+    return mapped;
+}
+
+// Puts in `order` one entry a line, in the order of the lines: they are compared through their key
+// bytes, 32 at a time as four numbers, first the 32 that start every line, then the rest of the
+// lines that share those with another. False when a line that had to be compared holds a character
+// without a key byte: the list is then sorted by the comparison itself.
+bool orderByKeys(const QStringList& lines, std::vector<SortEntry>& order)
+{
+    if (!startKeys(lines, order)) {
+        return false;
+    }
+    std::vector<std::pair<SortEntry*, SortEntry*>> tied;
+    sortByHeads(order.data(), order.data() + order.size(), 0,
+                [&tied](SortEntry* run, SortEntry* next) { tied.emplace_back(run, next); });
+    std::unique_ptr<quint8[]> keys;
+    if (!restKeys(lines, tied, keys)) {
+        return false;
+    }
+    for (const auto& [run, next] : tied) {
+        sortFrom(keys.get(), run, next, Step);
+    }
+    return true;
 }
 
 } // namespace
@@ -289,41 +383,15 @@ void collectListLines(RecordFile& file, const ListLineFormat& line, const Record
 
 void sortListLines(QStringList& lines)
 {
-    // The key bytes of every line are laid end to end once, in list order, and the lines are
-    // compared through them, 32 at a time as four numbers. A line holding a character without a
-    // key byte puts the whole list through the comparison itself.
-    const quint8* const keyByte = caseFreeBytes();
-    qsizetype total = 0;
-    for (const QString& text : std::as_const(lines)) {
-        total += text.size();
-    }
-    // Every key byte is written before it is read: the buffer is not cleared first.
-    auto keys = std::make_unique_for_overwrite<quint8[]>(std::size_t(total) + sizeof(quint64));
-    std::fill_n(keys.get() + total, sizeof(quint64), quint8(0));
     std::vector<SortEntry> order;
-    order.reserve(std::size_t(lines.size()));
-    quint8* key = keys.get();
-    quint8 mapped = 1;
-    for (quint32 line = 0; line < quint32(lines.size()); ++line) {
-        const QString& text = std::as_const(lines)[line];
-        order.push_back({{}, quint32(key - keys.get()), quint32(text.size()), line});
-        const QChar* const end = text.constEnd();
-        for (const QChar* c = text.constBegin(); c != end; ++c) {
-            const quint8 byte = keyByte[c->unicode()];
-            mapped &= byte != 0;
-            *key++ = byte;
-        }
-    }
-    if (!mapped) {
+    if (!orderByKeys(lines, order)) {
         std::stable_sort(lines.begin(), lines.end(),
                          [](const QString& a, const QString& b) { return asciiCompareNoCase(a, b) < 0; });
         return;
     }
-    sortFrom(keys.get(), order.data(), order.data() + order.size(), 0);
-    keys.reset();
     // The lines are moved into a new list in their order: a pass that reads the order once, from
     // its start, where a walk of the permutation's cycles would read it in leaps. The key bytes are
-    // freed first, so that the new list adds nothing to the room the sort needed.
+    // gone by then, so that the new list adds nothing to the room the sort needed.
     QStringList sorted(lines.size());
     QString* const text = lines.data();
     QString* out = sorted.data();

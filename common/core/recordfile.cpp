@@ -56,9 +56,8 @@ void notify(bool waiting)
 
 namespace {
 
-// Scans read about this many bytes per system call: a block small enough to stay in the processor's
-// cache while its records are visited.
-constexpr qint64 scanBlockBytes = qint64(64) << 10;
+// Scans read about this many bytes per system call.
+constexpr qint64 scanBlockBytes = 1 << 20;
 
 // Between two tries for a lock that another program holds.
 constexpr std::chrono::milliseconds lockRetry{25};

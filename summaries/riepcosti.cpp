@@ -49,20 +49,21 @@ void collectStatement(RecordFile& file, const StatementChoice& choice, Statement
     const QDate today = Platform::today();
     statement.filters = filters.filled();
 
+    FieldCodec::FieldRoom room;
     scanEveryRecord(file, [&](int, const char* record) {
         if (!filters.matches(record)) {
             return;
         }
-        const QString dateText = FieldCodec::read(record, layout, dataRit);
+        const QStringView dateText = FieldCodec::read(record, layout, dataRit, room);
         const QDate date = parseDate(dateText, today);
         if (!date.isValid()) {
-            throw FieldConversionError("DataRit " + dateText.toStdString());
+            throw FieldConversionError("DataRit " + dateText.toString().toStdString());
         }
         if (date < choice.start || date > choice.end) {
             return;
         }
         statement.lines.append(line.build(record));
-        statement.total += saleAmount(FieldCodec::read(record, layout, importo));
+        statement.total += saleAmount(FieldCodec::read(record, layout, importo, room));
     });
 }
 

@@ -6,8 +6,12 @@
 #include "common/core/textroutines.h"
 #include "common/core/win1252.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -39,45 +43,10 @@ QString storedLowered(const char* record, const RecordLayout& layout, int field)
     return text;
 }
 
-// The character of every Windows-1252 byte, looked up once instead of decoding each field.
-const std::array<char16_t, 256>& decodedBytes()
-{
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> units{};
-        for (int byte = 0; byte < 256; ++byte) {
-            const char c = char(byte);
-            units[std::size_t(byte)] = Win1252::decode(QByteArrayView(&c, 1)).at(0).unicode();
-        }
-        return units;
-    }();
-    return table;
-}
-
-// The field's stored bytes without the blanks and control characters at both ends, as every field
-// reader trims them; the length byte is capped at the capacity.
-QByteArrayView trimmedBytes(const char* record, const RecordLayout& layout, int field)
-{
-    const char* at = record + layout.offset(field);
-    const char* begin = at + 1;
-    const char* end = begin + std::min(int(static_cast<unsigned char>(at[0])), layout.capacity(field));
-    while (begin < end && static_cast<unsigned char>(*begin) <= 0x20) {
-        ++begin;
-    }
-    while (end > begin && static_cast<unsigned char>(end[-1]) <= 0x20) {
-        --end;
-    }
-    return QByteArrayView(begin, end - begin);
-}
-
 // Writes at most `room` characters of `bytes`, decoded, at `out` and returns the end.
 char16_t* putDecoded(char16_t* out, QByteArrayView bytes, qsizetype room)
 {
-    const std::array<char16_t, 256>& units = decodedBytes();
-    const qsizetype kept = std::min(bytes.size(), room);
-    for (qsizetype i = 0; i < kept; ++i) {
-        *out++ = units[static_cast<unsigned char>(bytes[i])];
-    }
-    return out;
+    return Win1252::decodeTo(bytes.first(std::min(bytes.size(), room)), out);
 }
 
 // One byte per character that orders as the case-free comparison of the lists does, indexed by
@@ -88,7 +57,11 @@ const quint8* caseFreeBytes()
 {
     static const std::vector<quint8> table = [] {
         std::vector<quint8> bytes(0x10000, 0);
-        std::array<char16_t, 256> folded = decodedBytes();
+        std::array<char16_t, 256> decoded{};
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            decoded[byte] = Win1252::decode(static_cast<unsigned char>(byte));
+        }
+        std::array<char16_t, 256> folded = decoded;
         for (char16_t& unit : folded) {
             unit = asciiUpper(QStringView(&unit, 1)).at(0).unicode();
         }
@@ -96,7 +69,7 @@ const quint8* caseFreeBytes()
         std::sort(order.begin(), order.end());
         const auto last = std::unique(order.begin(), order.end());
         for (std::size_t byte = 0; byte < 256; ++byte) {
-            bytes[decodedBytes()[byte]] = quint8(std::lower_bound(order.begin(), last, folded[byte]) - order.begin() + 1);
+            bytes[decoded[byte]] = quint8(std::lower_bound(order.begin(), last, folded[byte]) - order.begin() + 1);
         }
         for (char16_t lower = u'a'; lower <= u'z'; ++lower) {
             bytes[lower] = bytes[lower - u'a' + u'A'];
@@ -106,49 +79,39 @@ const quint8* caseFreeBytes()
     return table.data();
 }
 
-// A line in the sort: 32 of its key bytes as four numbers, where its text is, and its place in
-// the list.
+// A line in the sort: 32 of its key bytes as four numbers, where byte 0 of its key would be, how
+// many key bytes it has and its place in the list.
 struct SortEntry {
     quint64 head[4];
-    const QChar* text;
+    qint64 key;
     quint32 size;
     quint32 line;
 };
 
+// The key bytes that one step of the sort compares.
+constexpr qsizetype Step = 8 * std::size(SortEntry{}.head);
+
 // Eight key bytes of `entry` from `at` on as one big-endian number, 0 after the line's end: as every
-// key byte is at least 1, the numbers compare as the texts do and a shorter line comes first.
-// `mapped` turns 0 once a character without a key byte is met.
-quint64 eightAt(const quint8* keyByte, const SortEntry& entry, qsizetype at, quint8& mapped)
+// key byte is at least 1, the numbers compare as the texts do and a shorter line comes first. The
+// key bytes are followed by at least eight more, so that the last eight of a line read as one.
+quint64 eightAt(const quint8* keys, const SortEntry& entry, qsizetype at)
 {
-    const qsizetype end = std::min<qsizetype>(entry.size, at + 8);
-    quint64 eight = 0;
-    for (qsizetype i = at; i < end; ++i) {
-        const quint8 byte = keyByte[entry.text[i].unicode()];
-        mapped &= byte != 0;
-        eight = (eight << 8) | byte;
+    const qsizetype left = qsizetype(entry.size) - at;
+    if (left <= 0) {
+        return 0;
     }
-    return end > at ? eight << (8 * (at + 8 - end)) : 0;
+    quint64 eight;
+    std::memcpy(&eight, keys + (entry.key + at), sizeof eight);
+    eight = qFromBigEndian(eight);
+    return left >= 8 ? eight : eight & (~quint64(0) << (8 * (8 - left)));
 }
 
-// Sorts the lines of [begin, end), whose keys agree on their first `depth` bytes, by the next 32,
-// and then each run that agrees on those too by the 32 after, until the lines end. Lines with
-// equal keys keep their order in the list. Only numbers are compared, and a line is read once for
-// every 32 characters that it shares with another. False when a character without a key byte was
-// met.
-bool sortFrom(SortEntry* begin, SortEntry* end, qsizetype depth)
+// Sorts the lines of [begin, end), whose keys agree on their first `depth` bytes and whose heads
+// hold the next 32, by those and then by their place in the list; `tied` gets every run of two or
+// more lines that agree on them too and go on after them.
+template <typename Tied>
+void sortByHeads(SortEntry* begin, SortEntry* end, qsizetype depth, Tied tied)
 {
-    constexpr std::ptrdiff_t Ahead = 8;
-    constexpr qsizetype Step = 8 * std::size(SortEntry{}.head);
-    const quint8* const keyByte = caseFreeBytes();
-    quint8 mapped = 1;
-    for (SortEntry* entry = begin; entry != end; ++entry) {
-        if (end - entry > Ahead) {
-            __builtin_prefetch(entry[Ahead].text + depth);
-        }
-        for (std::size_t i = 0; i < std::size(entry->head); ++i) {
-            entry->head[i] = eightAt(keyByte, *entry, depth + 8 * qsizetype(i), mapped);
-        }
-    }
     const auto sameHead = [](const SortEntry& a, const SortEntry& b) {
         return std::equal(std::begin(a.head), std::end(a.head), std::begin(b.head));
     };
@@ -156,17 +119,117 @@ bool sortFrom(SortEntry* begin, SortEntry* end, qsizetype depth)
         return std::tie(a.head[0], a.head[1], a.head[2], a.head[3], a.line)
              < std::tie(b.head[0], b.head[1], b.head[2], b.head[3], b.line);
     });
-    for (SortEntry* run = begin; run != end && mapped;) {
+    for (SortEntry* run = begin; run != end;) {
         SortEntry* next = run + 1;
         while (next != end && sameHead(*next, *run)) {
             ++next;
         }
         if (next - run > 1 && run->size > depth + Step) {
-            mapped = sortFrom(run, next, depth + Step);
+            tied(run, next);
         }
         run = next;
     }
+}
+
+// Sorts the lines of [begin, end), whose keys agree on their first `depth` bytes, by the next 32,
+// and then each run that agrees on those too by the 32 after, until the lines end. Only numbers are
+// compared, and the key bytes of a line are read once for every 32 that it shares with another.
+void sortFrom(const quint8* keys, SortEntry* begin, SortEntry* end, qsizetype depth)
+{
+    constexpr std::ptrdiff_t Ahead = 8;
+    for (SortEntry* entry = begin; entry != end; ++entry) {
+        if (end - entry > Ahead) {
+            __builtin_prefetch(keys + (entry[Ahead].key + depth));
+        }
+        for (std::size_t i = 0; i < std::size(entry->head); ++i) {
+            entry->head[i] = eightAt(keys, *entry, depth + 8 * qsizetype(i));
+        }
+    }
+    sortByHeads(begin, end, depth, [&](SortEntry* run, SortEntry* next) { sortFrom(keys, run, next, depth + Step); });
+}
+
+// One entry a line, in list order, with the key bytes of its first 32 characters as its head,
+// read from the text. False when one of them has no key byte.
+bool startKeys(const QStringList& lines, std::vector<SortEntry>& order)
+{
+    const quint8* const keyByte = caseFreeBytes();
+    order.reserve(std::size_t(lines.size()));
+    quint8 mapped = 1;
+    for (quint32 line = 0; line < quint32(lines.size()); ++line) {
+        const QString& text = lines[line];
+        SortEntry& entry = order.emplace_back(SortEntry{{}, 0, quint32(text.size()), line});
+        const qsizetype start = std::min(text.size(), Step);
+        for (qsizetype i = 0; i < start; ++i) {
+            const quint8 byte = keyByte[text[i].unicode()];
+            mapped &= byte != 0;
+            entry.head[i / 8] |= quint64(byte) << (8 * (7 - i % 8));
+        }
+    }
     return mapped;
+}
+
+// Lays the key bytes of the rest of every line of the `tied` runs end to end in `keys`, once and in
+// list order, so that the further steps read them in one place and not from the texts, and points
+// the entries at them. False when one of them has no key byte.
+bool restKeys(const QStringList& lines, const std::vector<std::pair<SortEntry*, SortEntry*>>& tied,
+              std::unique_ptr<quint8[]>& keys)
+{
+    const quint8* const keyByte = caseFreeBytes();
+    constexpr quint32 Untied = ~quint32(0);
+    std::vector<quint32> keyAt(std::size_t(lines.size()), Untied);
+    qsizetype total = 0;
+    for (const auto& [run, next] : tied) {
+        for (const SortEntry* entry = run; entry != next; ++entry) {
+            keyAt[entry->line] = 0;
+            total += entry->size - Step;
+        }
+    }
+    // Every key byte is written before it is read: the room is not cleared first.
+    keys = std::make_unique_for_overwrite<quint8[]>(std::size_t(total) + sizeof(quint64));
+    std::fill_n(keys.get() + total, sizeof(quint64), quint8(0));
+    quint8* key = keys.get();
+    quint8 mapped = 1;
+    for (quint32 line = 0; line < keyAt.size(); ++line) {
+        if (keyAt[line] == Untied) {
+            continue;
+        }
+        keyAt[line] = quint32(key - keys.get());
+        const QString& text = lines[line];
+        const QChar* const end = text.constEnd();
+        for (const QChar* c = text.constBegin() + Step; c != end; ++c) {
+            const quint8 byte = keyByte[c->unicode()];
+            mapped &= byte != 0;
+            *key++ = byte;
+        }
+    }
+    for (const auto& [run, next] : tied) {
+        for (SortEntry* entry = run; entry != next; ++entry) {
+            entry->key = qint64(keyAt[entry->line]) - Step;
+        }
+    }
+    return mapped;
+}
+
+// Puts in `order` one entry a line, in the order of the lines: they are compared through their key
+// bytes, 32 at a time as four numbers, first the 32 that start every line, then the rest of the
+// lines that share those with another. False when a line that had to be compared holds a character
+// without a key byte: the list is then sorted by the comparison itself.
+bool orderByKeys(const QStringList& lines, std::vector<SortEntry>& order)
+{
+    if (!startKeys(lines, order)) {
+        return false;
+    }
+    std::vector<std::pair<SortEntry*, SortEntry*>> tied;
+    sortByHeads(order.data(), order.data() + order.size(), 0,
+                [&tied](SortEntry* run, SortEntry* next) { tied.emplace_back(run, next); });
+    std::unique_ptr<quint8[]> keys;
+    if (!restKeys(lines, tied, keys)) {
+        return false;
+    }
+    for (const auto& [run, next] : tied) {
+        sortFrom(keys.get(), run, next, Step);
+    }
+    return true;
 }
 
 } // namespace
@@ -187,7 +250,7 @@ ListLineFormat::ListLineFormat(const RecordLayout& layout, std::span<const LineP
         Step step;
         switch (piece.kind) {
         case LinePiece::Kind::Literal:
-            step.literal = QString::fromUtf8(piece.text);
+            step.literal = QString::fromUtf8(piece.text).toStdU16String();
             m_reserve += int(step.literal.size());
             break;
         case LinePiece::Kind::Column:
@@ -215,10 +278,10 @@ QString ListLineFormat::build(const char* record) const
     char16_t* out = begin;
     for (const Step& step : m_steps) {
         if (step.field < 0) {
-            out = std::copy(step.literal.utf16(), step.literal.utf16() + step.literal.size(), out);
+            out = std::copy(step.literal.begin(), step.literal.end(), out);
             continue;
         }
-        const QByteArrayView value = trimmedBytes(record, *m_layout, step.field);
+        const QByteArrayView value = FieldCodec::trimmedBytes(record, *m_layout, step.field);
         if (step.width == 0) {
             out = putDecoded(out, value, value.size());
             continue;
@@ -227,7 +290,7 @@ QString ListLineFormat::build(const char* record) const
         out = putDecoded(out, value, step.width);
         if (step.joined >= 0 && out - column < step.width) {
             *out++ = u' ';
-            out = putDecoded(out, trimmedBytes(record, *m_layout, step.joined), step.width - (out - column));
+            out = putDecoded(out, FieldCodec::trimmedBytes(record, *m_layout, step.joined), step.width - (out - column));
         }
         out = std::fill_n(out, step.width - (out - column), u' ');
     }
@@ -289,35 +352,22 @@ void collectListLines(RecordFile& file, const ListLineFormat& line, const Record
 
 void sortListLines(QStringList& lines)
 {
-    // The lines are compared through their key bytes, 32 at a time as four numbers. A line
-    // holding a character without a key byte is sorted by the comparison itself.
-    std::vector<SortEntry> order(std::size_t(lines.size()));
-    for (quint32 line = 0; line < order.size(); ++line) {
-        const QString& text = std::as_const(lines)[line];
-        order[line] = {{}, text.constData(), quint32(text.size()), line};
-    }
-    if (!sortFrom(order.data(), order.data() + order.size(), 0)) {
+    std::vector<SortEntry> order;
+    if (!orderByKeys(lines, order)) {
         std::stable_sort(lines.begin(), lines.end(),
                          [](const QString& a, const QString& b) { return asciiCompareNoCase(a, b) < 0; });
         return;
     }
-    // Line i becomes the line at order[i].line: each cycle of that permutation is walked once, in
-    // place, so that no second list is held beside the first. A walked place points to itself.
-    QString* text = lines.data();
-    for (quint32 start = 0; start < order.size(); ++start) {
-        if (order[start].line == start) {
-            continue;
-        }
-        QString first = std::move(text[start]);
-        quint32 at = start;
-        for (quint32 from = order[at].line; from != start; from = order[at].line) {
-            text[at] = std::move(text[from]);
-            order[at].line = at;
-            at = from;
-        }
-        text[at] = std::move(first);
-        order[at].line = at;
+    // The lines are moved into a new list in their order: a pass that reads the order once, from
+    // its start, where a walk of the permutation's cycles would read it in leaps. The key bytes are
+    // gone by then, so that the new list adds nothing to the room the sort needed.
+    QStringList sorted(lines.size());
+    QString* const text = lines.data();
+    QString* out = sorted.data();
+    for (const SortEntry& entry : order) {
+        *out++ = std::move(text[entry.line]);
     }
+    lines = std::move(sorted);
 }
 
 int FindNextInList(const QStringList& lines, int selected, QStringView typed, QString& lastKey)

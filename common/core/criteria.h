@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 class RecordFile;
@@ -67,7 +68,7 @@ public:
 
 private:
     struct Step {
-        QString literal;
+        std::u16string literal;
         int field = -1;
         int joined = -1;
         int width = 0;      // 0: the free end

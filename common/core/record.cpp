@@ -46,6 +46,12 @@ QString read(const char* record, const RecordLayout& layout, int field)
     return Win1252::decode(trimmedBytes(record, layout, field));
 }
 
+QStringView read(const char* record, const RecordLayout& layout, int field, FieldRoom& room)
+{
+    const char16_t* const end = Win1252::decodeTo(trimmedBytes(record, layout, field), room.data());
+    return QStringView(room.data(), end - room.data());
+}
+
 void write(char* record, const RecordLayout& layout, int field, QStringView text)
 {
     char* at = record + layout.offset(field);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -69,6 +70,11 @@ inline QByteArrayView trimmedBytes(const char* at, int capacity)
     }
     return QByteArrayView(begin, end - begin);
 }
+// Room for the text of any field: a length byte counts at most 255 bytes.
+using FieldRoom = std::array<char16_t, 255>;
+// The same text decoded into `room` instead of a new string, for a scan that only tests or converts
+// the field of every record; the view lasts as long as `room` is not reused.
+QStringView read(const char* record, const RecordLayout& layout, int field, FieldRoom& room);
 void write(char* record, const RecordLayout& layout, int field, QStringView text);
 }
 

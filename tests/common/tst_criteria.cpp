@@ -266,6 +266,13 @@ void TestCriteria::sortFoldsOnlyAsciiLetters_data()
     QTest::newRow("a character outside the code page")
         << QStringList{QStringLiteral("\u03a9 b"), "z", QStringLiteral("\u03a9 a")}
         << QStringList{"z", QStringLiteral("\u03a9 a"), QStringLiteral("\u03a9 b")};
+    QTest::newRow("a character outside the code page after forty shared characters")
+        << QStringList{QStringLiteral("Data: 01/02/2026  Ora: 10:00  Cod. art. z"),
+                       QStringLiteral("Data: 01/02/2026  Ora: 10:00  Cod. art. \u03a9"),
+                       QStringLiteral("Data: 01/02/2026  Ora: 10:00  Cod. art. ")}
+        << QStringList{QStringLiteral("Data: 01/02/2026  Ora: 10:00  Cod. art. "),
+                       QStringLiteral("Data: 01/02/2026  Ora: 10:00  Cod. art. z"),
+                       QStringLiteral("Data: 01/02/2026  Ora: 10:00  Cod. art. \u03a9")};
 }
 
 void TestCriteria::sortFoldsOnlyAsciiLetters()

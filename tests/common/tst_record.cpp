@@ -124,6 +124,7 @@ void TestRecord::readIgnoresRemnants_data()
     QTest::newRow("length 0xFF reads the capacity only") << QByteArray("\xff" "RM") << QStringLiteral("RM");
     QTest::newRow("length 3 reads the capacity only") << QByteArray("\x03" "RM") << QStringLiteral("RM");
     QTest::newRow("blanks stored by another writer") << QByteArray("\x02 R") << QStringLiteral("R");
+    QTest::newRow("a byte of the code page above 7F") << QByteArray("\x02\x80R") << QStringLiteral("\u20acR");
 }
 
 void TestRecord::readIgnoresRemnants()
@@ -138,6 +139,12 @@ void TestRecord::readIgnoresRemnants()
     bytes[137] = 'F';
     const Record record(Layouts::cliente(), bytes);
     QCOMPARE(record.text("ProvNasc"), expected);
+    // The read into a room reads the same text, and a second read into it replaces the first.
+    FieldCodec::FieldRoom room;
+    const int sesso = Layouts::cliente().require("Sesso");
+    QCOMPARE(FieldCodec::read(bytes.constData(), Layouts::cliente(), sesso, room), u"F");
+    QCOMPARE(FieldCodec::read(bytes.constData(), Layouts::cliente(), Layouts::cliente().require("ProvNasc"), room),
+             expected);
 }
 
 void TestRecord::flags_data()

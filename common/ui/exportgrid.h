@@ -95,6 +95,7 @@ public:
     // The same text, made anew.
     QString cellText(int row, int column) const;
     // What the export writes for the cell: its stored bytes, or its text when it is kept apart.
+    // It only reads, so the export's threads may ask at once.
     SpreadsheetText exportCell(int row, int column) const;
     void setCell(int row, int column, QStringView text);
     // Puts the rows in a new order: row i becomes the old row order[i], every cell moving with

@@ -2,26 +2,55 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
 
+// A row and where its folded key lies in the one buffer that holds every key: exchanging two
+// entries moves no text.
 struct KeyedRow {
-    QString key;   // case-folded once, so that each comparison is a plain one
+    quint32 begin;
+    quint32 length;
     int row;
 };
+
+// Appends the key folded to `folded`. Among ASCII characters folding only lowers A to Z, so an
+// ASCII key is folded in place; any other goes through the full folding.
+void appendFolded(std::u16string& folded, QStringView key)
+{
+    const bool ascii = std::all_of(key.begin(), key.end(), [](QChar unit) { return unit.unicode() < 0x80; });
+    if (!ascii) {
+        const QString full = key.toString().toCaseFolded();
+        folded.append(reinterpret_cast<const char16_t*>(full.constData()), std::size_t(full.size()));
+        return;
+    }
+    for (const QChar unit : key) {
+        const char16_t c = unit.unicode();
+        folded.push_back(c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c);
+    }
+}
 
 } // namespace
 
 std::vector<int> stringGridSortOrder(std::span<const QStringView> keys)
 {
     const int count = int(keys.size());
+    std::u16string folded;
     std::vector<KeyedRow> list;
     list.reserve(keys.size());
     for (int i = 0; i < count; ++i) {
-        list.push_back({keys[std::size_t(i)].toString().toCaseFolded(), i});
+        const auto begin = quint32(folded.size());
+        appendFolded(folded, keys[std::size_t(i)]);
+        list.push_back({begin, quint32(folded.size()) - begin, i});
     }
-    const auto key = [&list](int at) -> const QString& { return list[std::size_t(at)].key; };
+    // Compared unit by unit, as texts compare, the shorter first when one begins the other.
+    const auto key = [&list, &folded](int at) {
+        const KeyedRow& entry = list[std::size_t(at)];
+        return std::u16string_view(folded).substr(entry.begin, entry.length);
+    };
 
     // The left parts wait on a stack of their own instead of the call stack: they are disjoint
     // from the part sorted meanwhile, so the order in which they are sorted changes nothing, and

@@ -96,6 +96,7 @@ private slots:
     void handWorkedOrders();
     void aLibrarySortGivesAnotherOrder();
     void sameOrderAsTheProcedureStepByStep();
+    void accentedKeysInTheProcedureOrder();
 };
 
 void TestGridSort::handWorkedOrders_data()
@@ -139,6 +140,22 @@ void TestGridSort::sameOrderAsTheProcedureStepByStep()
     QRandomGenerator random(20261212);
     for (int table = 0; table < 400; ++table) {
         const int rows = int(random.bounded(table < 100 ? 12 : 300));
+        QStringList keys;
+        for (int i = 0; i < rows; ++i) {
+            keys.append(values[int(random.bounded(values.size()))]);
+        }
+        QCOMPARE(toList(orderOf(keys)), toList(literalOrder(keys)));
+    }
+}
+
+void TestGridSort::accentedKeysInTheProcedureOrder()
+{
+    // Keys beyond ASCII, some folding to ASCII letters (the Kelvin sign to k), mixed with ASCII
+    // keys of the same letters and with keys that begin others.
+    const QStringList values{"\u00c8", "\u00e8", "e", "E", "\u212a", "k", "K", "ka", "\u00c8a", "citt\u00e0", "CITT\u00c0"};
+    QRandomGenerator random(20261213);
+    for (int table = 0; table < 200; ++table) {
+        const int rows = int(random.bounded(200));
         QStringList keys;
         for (int i = 0; i < rows; ++i) {
             keys.append(values[int(random.bounded(values.size()))]);

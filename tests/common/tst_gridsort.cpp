@@ -150,9 +150,11 @@ void TestGridSort::sameOrderAsTheProcedureStepByStep()
 
 void TestGridSort::accentedKeysInTheProcedureOrder()
 {
-    // Keys beyond ASCII, some folding to ASCII letters (the Kelvin sign to k), mixed with ASCII
-    // keys of the same letters and with keys that begin others.
-    const QStringList values{"\u00c8", "\u00e8", "e", "E", "\u212a", "k", "K", "ka", "\u00c8a", "citt\u00e0", "CITT\u00c0"};
+    // Keys beyond ASCII, some folding to ASCII letters (the Kelvin sign to k) and some beyond the
+    // first 256 units, mixed with ASCII keys of the same letters, with keys that begin others and
+    // with keys of up to eight units next to longer ones.
+    const QStringList values{"\u00c8", "\u00e8", "e", "E", "\u212a", "k", "K", "ka", "\u00c8a", "citt\u00e0", "CITT\u00c0",
+                             "\u03a9", "\u03c9a", "0307093", "03070930", "030709300", "0307093\u0100", ""};
     QRandomGenerator random(20261213);
     for (int table = 0; table < 200; ++table) {
         const int rows = int(random.bounded(200));

@@ -305,6 +305,13 @@ void ExportGridModel::assignEmpty(int count)
     std::iota(m_order.begin(), m_order.end(), 0);
 }
 
+void ExportGridModel::reserveRows(int count)
+{
+    m_rowBytes.reserve(std::size_t(count));
+    m_ends.reserve(std::size_t(count) * std::size_t(m_columnCount));
+    m_order.reserve(std::size_t(count));
+}
+
 void ExportGridModel::truncateRows(int count)
 {
     m_rowBytes.resize(std::size_t(count));
@@ -400,6 +407,7 @@ GridFill ExportGridFill(ExportGridModel& grid, const QString& path, const Record
         const int count = file.count();
         if (count > 0) {
             grid.assignEmpty(test ? 0 : count);
+            grid.reserveRows(count);
             const int skipped = scanEveryRecord(file, [&](int, const char* record) {
                 if (test && !test(record)) {
                     return;

@@ -115,6 +115,9 @@ private:
                                    const std::function<bool(const char*)>&);
     // `count` rows of empty cells.
     void assignEmpty(int count);
+    // Room for `count` rows, so that a filtered fill never moves what it has stored; room not
+    // filled is never touched and costs no memory.
+    void reserveRows(int count);
     // Keeps the first `count` rows.
     void truncateRows(int count);
     // Replaces row `row`, or appends it when it equals the row count: the cells' bytes one after

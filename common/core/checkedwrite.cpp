@@ -22,6 +22,7 @@ namespace {
 // large export needs no second copy in memory. XXH3 runs at memory speed; it guards against lost or
 // damaged writes, not against an adversary.
 constexpr qint64 readBackBlock = 1 << 20;
+constexpr qint64 writeBackStep = 8 << 20;
 
 // A running XXH3 checksum of a stream of bytes.
 class Checksum
@@ -147,10 +148,21 @@ protected:
         }
         m_digest.add(data, size);
         m_written += size;
+        startWriteBack();
         return size;
     }
 
 private:
+    // Hands what was written so far to the disk in steps while the rest is still being produced,
+    // so that the sync at the end waits only for the last step instead of for the whole file.
+    void startWriteBack()
+    {
+        if (m_written - m_writeBackFrom >= writeBackStep) {
+            ::sync_file_range(m_fd, m_writeBackFrom, m_written - m_writeBackFrom, SYNC_FILE_RANGE_WRITE);
+            m_writeBackFrom = m_written;
+        }
+    }
+
     bool readBackMatches()
     {
         if (!FileOpSeam::allow(FileOp::Read)) {
@@ -200,6 +212,7 @@ private:
     QByteArray m_temporary;
     Checksum m_digest;
     qint64 m_written = 0;
+    qint64 m_writeBackFrom = 0;            // the start of what no write-back has been asked for yet
     int m_fd = -1;
     bool m_failed = false;
     bool m_created = false;

@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <charconv>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -63,7 +67,8 @@ constexpr char rowStart[] = "<tr>";
 constexpr char rowEnd[] = "</tr>";
 constexpr char documentEnd[] = "</table></body></html>";
 
-constexpr qsizetype blockSize = 1 << 20;
+// What an encoder holds at first; it grows to the longest run of rows it is given.
+constexpr std::size_t initialBytes = 1 << 16;
 
 enum class Markup { Kept, Escaped };
 
@@ -252,13 +257,10 @@ QByteArrayView trimmedBytes(QByteArrayView text)
     return text.sliced(begin, end - begin);
 }
 
-// Collects the document in a large block, written straight in Windows-1252 with its markup, and
-// hands each full block to the device.
-class BlockWriter
+// Collects part of the document in memory, written straight in Windows-1252 with its markup.
+class Encoder
 {
 public:
-    explicit BlockWriter(QIODevice& out) : m_out(out), m_block(std::size_t(blockSize)) {}
-
     // A data cell's start tag, with Calc's text format when it needs it.
     void cellStart(bool asText)
     {
@@ -272,22 +274,19 @@ public:
     template <std::size_t N>
     void literal(const char (&text)[N])
     {
-        reserve(N);
-        std::memcpy(m_block.data() + m_used, text, N - 1);
+        std::memcpy(room(N), text, N - 1);
         m_used += N - 1;
     }
 
     void number(int value)
     {
-        reserve(16);
-        char* const at = m_block.data() + m_used;
+        char* const at = room(16);
         m_used += std::size_t(std::to_chars(at, at + 16, value).ptr - at);
     }
 
     void text(QStringView text, Markup markup)
     {
-        reserve(std::size_t(text.size() * maxBytesPerUnit));
-        char* const first = m_block.data() + m_used;
+        char* const first = room(std::size_t(text.size() * maxBytesPerUnit));
         char* out = first;
         const QChar* const units = text.data();
         const qsizetype size = text.size();
@@ -315,8 +314,7 @@ public:
     // Stored Windows-1252 bytes: copied as they are, & < and > escaped.
     void bytes(QByteArrayView text)
     {
-        reserve(std::size_t(text.size()) * 5);
-        char* out = m_block.data() + m_used;
+        char* out = room(std::size_t(text.size()) * 5);
         for (const char c : text) {
             if (lowUnits[static_cast<unsigned char>(c)] == UnitKind::Markup) {
                 out = writeEscaped(out, c);
@@ -324,34 +322,152 @@ public:
                 *out++ = c;
             }
         }
-        m_used = std::size_t(out - m_block.data());
+        m_used = std::size_t(out - m_bytes.data());
     }
 
-    void finish() { flush(); }
-
-private:
-    // Room for `bytes` more bytes: the block is handed on first when they would not fit.
-    void reserve(std::size_t bytes)
+    // Rows `first` up to `end` of the document.
+    void rows(int first, int end, int columnCount, const SpreadsheetCell& cell)
     {
-        if (m_used + bytes > m_block.size()) {
-            flush();
-            if (bytes > m_block.size()) {
-                m_block.resize(bytes);
+        for (int row = first; row < end; ++row) {
+            literal(rowStart);
+            for (int column = 0; column < columnCount; ++column) {
+                const SpreadsheetText value = cell(row, column);
+                if (value.encoded) {
+                    const QByteArrayView text = trimmedBytes(value.bytes);
+                    cellStart(readsAsValue(Win1252Units{text}));
+                    bytes(text);
+                } else {
+                    const QStringView text = trimmedField(value.text);
+                    cellStart(readsAsValue(Utf16Units{text}));
+                    this->text(text, Markup::Escaped);
+                }
+                literal(cellEnd);
             }
+            literal(rowEnd);
         }
     }
 
-    void flush()
+    // Hands what was collected to the device and starts again empty.
+    void writeTo(QIODevice& out)
     {
-        if (m_used > 0 && m_out.write(m_block.data(), qint64(m_used)) != qint64(m_used)) {
+        if (m_used > 0 && out.write(m_bytes.data(), qint64(m_used)) != qint64(m_used)) {
             throw SpreadsheetWriteError("the spreadsheet file refused a block");
         }
         m_used = 0;
     }
 
-    QIODevice& m_out;
-    std::vector<char> m_block;
+private:
+    // Room for `bytes` more bytes after what is collected.
+    char* room(std::size_t bytes)
+    {
+        if (m_used + bytes > m_bytes.size()) {
+            m_bytes.resize(std::max(2 * m_bytes.size(), m_used + bytes));
+        }
+        return m_bytes.data() + m_used;
+    }
+
+    std::vector<char> m_bytes = std::vector<char>(initialBytes);
     std::size_t m_used = 0;
+};
+
+// The rows are encoded in runs of `runRows` by a few threads at once, each run into a slot of its
+// own, while the calling thread writes the finished runs in their order; a run waits for its slot
+// until the run that had it before is written, so memory stays a few blocks whatever the rows.
+class ParallelRows
+{
+public:
+    ParallelRows(int rowCount, int columnCount, const SpreadsheetCell& cell)
+        : m_rowCount(rowCount), m_columnCount(columnCount), m_cell(cell)
+        , m_runs((rowCount + runRows - 1) / runRows)
+        , m_slots(std::size_t(std::min(m_runs, workerCount() + 2)))
+    {
+    }
+
+    void write(QIODevice& out)
+    {
+        std::vector<std::thread> workers;
+        const int count = std::min(m_runs, workerCount());
+        for (int i = 0; i < count; ++i) {
+            workers.emplace_back([this] { encodeRuns(); });
+        }
+        try {
+            for (int run = 0; run < m_runs; ++run) {
+                Slot& slot = slotOf(run);
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return slot.encoded == run; });
+                lock.unlock();
+                slot.encoder.writeTo(out);
+                lock.lock();
+                slot.written = run;
+                m_changed.notify_all();
+            }
+        } catch (...) {
+            stop(workers);
+            throw;
+        }
+        stop(workers);
+    }
+
+private:
+    static constexpr int runRows = 128;
+
+    static int workerCount()
+    {
+        return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    }
+
+    struct Slot {
+        Encoder encoder;
+        int encoded = -1; // the last run encoded into the slot
+        int written = -1; // the last run written from it
+    };
+
+    Slot& slotOf(int run) { return m_slots[std::size_t(run) % m_slots.size()]; }
+
+    void encodeRuns()
+    {
+        for (;;) {
+            const int run = m_next.fetch_add(1);
+            if (run >= m_runs) {
+                return;
+            }
+            Slot& slot = slotOf(run);
+            const int previous = run - int(m_slots.size());
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_stopped || slot.written >= previous; });
+                if (m_stopped) {
+                    return;
+                }
+            }
+            slot.encoder.rows(run * runRows, std::min(m_rowCount, (run + 1) * runRows), m_columnCount, m_cell);
+            std::lock_guard lock(m_mutex);
+            slot.encoded = run;
+            m_changed.notify_all();
+        }
+    }
+
+    void stop(std::vector<std::thread>& workers)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+            m_changed.notify_all();
+        }
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+    }
+
+    const int m_rowCount;
+    const int m_columnCount;
+    const SpreadsheetCell& m_cell;
+    const int m_runs;
+    std::vector<Slot> m_slots;
+    std::atomic<int> m_next{0};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_stopped = false;
 };
 
 } // namespace
@@ -359,7 +475,7 @@ private:
 void writeSpreadsheet(QIODevice& out, QStringView sheetName, std::span<const SpreadsheetColumn> columns,
                       int rowCount, const SpreadsheetCell& cell)
 {
-    BlockWriter writer(out);
+    Encoder writer;
     writer.literal(documentStart);
     writer.text(sheetName, Markup::Kept);
     writer.literal(afterSheetName);
@@ -371,24 +487,8 @@ void writeSpreadsheet(QIODevice& out, QStringView sheetName, std::span<const Spr
         writer.literal(cellEnd);
     }
     writer.literal(rowEnd);
-    const int columnCount = int(columns.size());
-    for (int row = 0; row < rowCount; ++row) {
-        writer.literal(rowStart);
-        for (int column = 0; column < columnCount; ++column) {
-            const SpreadsheetText value = cell(row, column);
-            if (value.encoded) {
-                const QByteArrayView text = trimmedBytes(value.bytes);
-                writer.cellStart(readsAsValue(Win1252Units{text}));
-                writer.bytes(text);
-            } else {
-                const QStringView text = trimmedField(value.text);
-                writer.cellStart(readsAsValue(Utf16Units{text}));
-                writer.text(text, Markup::Escaped);
-            }
-            writer.literal(cellEnd);
-        }
-        writer.literal(rowEnd);
-    }
+    writer.writeTo(out);
+    ParallelRows(rowCount, int(columns.size()), cell).write(out);
     writer.literal(documentEnd);
-    writer.finish();
+    writer.writeTo(out);
 }

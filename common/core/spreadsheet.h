@@ -33,20 +33,22 @@ struct SpreadsheetText {
     bool encoded = false;
 };
 
-// The text of data cell (row, column), column counting the exported columns from 0.
+// The text of data cell (row, column), column counting the exported columns from 0. It is called
+// from several threads at once, so it must only read.
 using SpreadsheetCell = std::function<SpreadsheetText(int row, int column)>;
+
+// True when a spreadsheet could read the (trimmed) cell text as something other than that text: a
+// number, a date, a time, a percentage, a truth value or a formula, in any of its languages. The
+// writer gives such a cell Calc's text format.
+bool spreadsheetReadsAsValue(QStringView text);
 
 // Writes the spreadsheet document that spreadsheet programs open as a worksheet: an HTML page
 // with the Excel workbook header naming one sheet and one table, a bold header row and then
 // `rowCount` rows of trimmed cells, all on a single line without any line break. The bytes are
 // Windows-1252, as the page declares; a character the code page lacks becomes a numeric
 // character reference. In cell texts &, < and > are escaped so that what the user typed shows
-// as typed; a cell spreadsheetReadsAsValue() carries Calc's text format. Output is buffered in
-// large blocks; a refused write throws SpreadsheetWriteError.
-// True when a spreadsheet could read the (trimmed) cell text as something other than that text: a
-// number, a date, a time, a percentage, a truth value or a formula, in any of its languages. The
-// writer gives such a cell Calc's text format.
-bool spreadsheetReadsAsValue(QStringView text);
-
+// as typed; a cell spreadsheetReadsAsValue() carries Calc's text format. Runs of rows are encoded
+// by a few threads at once and handed to the device in order, from the calling thread only; a
+// refused write throws SpreadsheetWriteError.
 void writeSpreadsheet(QIODevice& out, QStringView sheetName, std::span<const SpreadsheetColumn> columns,
                       int rowCount, const SpreadsheetCell& cell);

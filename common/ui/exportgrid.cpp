@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <new>
 #include <numeric>
+#include <string>
 
 namespace {
 
@@ -304,6 +305,13 @@ void ExportGridModel::assignEmpty(int count)
     std::iota(m_order.begin(), m_order.end(), 0);
 }
 
+void ExportGridModel::reserveRows(int count)
+{
+    m_rowBytes.reserve(std::size_t(count));
+    m_ends.reserve(std::size_t(count) * std::size_t(m_columnCount));
+    m_order.reserve(std::size_t(count));
+}
+
 void ExportGridModel::truncateRows(int count)
 {
     m_rowBytes.resize(std::size_t(count));
@@ -399,6 +407,7 @@ GridFill ExportGridFill(ExportGridModel& grid, const QString& path, const Record
         const int count = file.count();
         if (count > 0) {
             grid.assignEmpty(test ? 0 : count);
+            grid.reserveRows(count);
             const int skipped = scanEveryRecord(file, [&](int, const char* record) {
                 if (test && !test(record)) {
                     return;
@@ -423,12 +432,28 @@ GridFill ExportGridFill(ExportGridModel& grid, const QString& path, const Record
 
 void StringGridSort(ExportGridModel& grid, int column)
 {
-    std::vector<QString> texts;
-    texts.reserve(std::size_t(grid.rowCount()));
+    // Every key's text one after another in one buffer, decoded from the stored bytes.
+    std::u16string texts;
+    std::vector<std::size_t> ends;
+    ends.reserve(std::size_t(grid.rowCount()));
     for (int row = 0; row < grid.rowCount(); ++row) {
-        texts.push_back(grid.cellText(row, column));
+        const SpreadsheetText text = grid.exportCell(row, column);
+        if (text.encoded) {
+            const std::size_t begin = texts.size();
+            texts.resize(begin + std::size_t(text.bytes.size()));
+            Win1252::decodeTo(text.bytes, texts.data() + begin);
+        } else {
+            texts.append(reinterpret_cast<const char16_t*>(text.text.data()), std::size_t(text.text.size()));
+        }
+        ends.push_back(texts.size());
     }
-    const std::vector<QStringView> keys(texts.begin(), texts.end());
+    std::vector<QStringView> keys;
+    keys.reserve(ends.size());
+    std::size_t begin = 0;
+    for (const std::size_t end : ends) {
+        keys.emplace_back(texts.data() + begin, qsizetype(end - begin));
+        begin = end;
+    }
     const std::vector<int> order = stringGridSortOrder(keys);
     grid.reorderRows(order);
 }

@@ -95,6 +95,7 @@ public:
     // The same text, made anew.
     QString cellText(int row, int column) const;
     // What the export writes for the cell: its stored bytes, or its text when it is kept apart.
+    // It only reads, so the export's threads may ask at once.
     SpreadsheetText exportCell(int row, int column) const;
     void setCell(int row, int column, QStringView text);
     // Puts the rows in a new order: row i becomes the old row order[i], every cell moving with
@@ -114,6 +115,9 @@ private:
                                    const std::function<bool(const char*)>&);
     // `count` rows of empty cells.
     void assignEmpty(int count);
+    // Room for `count` rows, so that a filtered fill never moves what it has stored; room not
+    // filled is never touched and costs no memory.
+    void reserveRows(int count);
     // Keeps the first `count` rows.
     void truncateRows(int count);
     // Replaces row `row`, or appends it when it equals the row count: the cells' bytes one after

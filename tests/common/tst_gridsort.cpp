@@ -96,6 +96,7 @@ private slots:
     void handWorkedOrders();
     void aLibrarySortGivesAnotherOrder();
     void sameOrderAsTheProcedureStepByStep();
+    void accentedKeysInTheProcedureOrder();
 };
 
 void TestGridSort::handWorkedOrders_data()
@@ -139,6 +140,24 @@ void TestGridSort::sameOrderAsTheProcedureStepByStep()
     QRandomGenerator random(20261212);
     for (int table = 0; table < 400; ++table) {
         const int rows = int(random.bounded(table < 100 ? 12 : 300));
+        QStringList keys;
+        for (int i = 0; i < rows; ++i) {
+            keys.append(values[int(random.bounded(values.size()))]);
+        }
+        QCOMPARE(toList(orderOf(keys)), toList(literalOrder(keys)));
+    }
+}
+
+void TestGridSort::accentedKeysInTheProcedureOrder()
+{
+    // Keys beyond ASCII, some folding to ASCII letters (the Kelvin sign to k) and some beyond the
+    // first 256 units, mixed with ASCII keys of the same letters, with keys that begin others and
+    // with keys of up to eight units next to longer ones.
+    const QStringList values{"\u00c8", "\u00e8", "e", "E", "\u212a", "k", "K", "ka", "\u00c8a", "citt\u00e0", "CITT\u00c0",
+                             "\u03a9", "\u03c9a", "0307093", "03070930", "030709300", "0307093\u0100", ""};
+    QRandomGenerator random(20261213);
+    for (int table = 0; table < 200; ++table) {
+        const int rows = int(random.bounded(200));
         QStringList keys;
         for (int i = 0; i < rows; ++i) {
             keys.append(values[int(random.bounded(values.size()))]);

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <system_error>
 #include <charconv>
 #include <mutex>
 #include <string_view>
@@ -386,15 +388,19 @@ public:
     void write(QIODevice& out)
     {
         std::vector<std::thread> workers;
-        const int count = std::min(m_runs, workerCount());
-        for (int i = 0; i < count; ++i) {
-            workers.emplace_back([this] { encodeRuns(); });
-        }
         try {
+            startWorkers(workers);
+            if (workers.empty()) {
+                writeAlone(out);
+                return;
+            }
             for (int run = 0; run < m_runs; ++run) {
                 Slot& slot = slotOf(run);
                 std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] { return slot.encoded == run; });
+                m_changed.wait(lock, [&] { return slot.encoded == run || m_failure; });
+                if (m_failure) {
+                    std::rethrow_exception(m_failure);
+                }
                 lock.unlock();
                 slot.encoder.writeTo(out);
                 lock.lock();
@@ -423,6 +429,44 @@ private:
     };
 
     Slot& slotOf(int run) { return m_slots[std::size_t(run) % m_slots.size()]; }
+
+    // As many workers as the machine gives, up to four; none when no thread can be started, and
+    // then the calling thread encodes alone.
+    void startWorkers(std::vector<std::thread>& workers)
+    {
+        const int count = std::min(m_runs, workerCount());
+        for (int i = 0; i < count; ++i) {
+            try {
+                workers.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                return;
+            }
+        }
+    }
+
+    void writeAlone(QIODevice& out)
+    {
+        for (int run = 0; run < m_runs; ++run) {
+            Encoder& encoder = slotOf(run).encoder;
+            encoder.rows(run * runRows, std::min(m_rowCount, (run + 1) * runRows), m_columnCount, m_cell);
+            encoder.writeTo(out);
+        }
+    }
+
+    // A failure of a worker (memory for its block) stops the others and reaches the caller.
+    void work()
+    {
+        try {
+            encodeRuns();
+        } catch (...) {
+            std::lock_guard lock(m_mutex);
+            if (!m_failure) {
+                m_failure = std::current_exception();
+            }
+            m_stopped = true;
+            m_changed.notify_all();
+        }
+    }
 
     void encodeRuns()
     {
@@ -468,6 +512,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_stopped = false;
+    std::exception_ptr m_failure;
 };
 
 } // namespace

@@ -65,6 +65,7 @@ private slots:
     void textFormatOnlyWhereNeeded();
     void bigDocumentIsOneLine();
     void refusedWriteThrowsAndKeepsWhatWasWritten();
+    void failedCellReachesTheCaller();
 };
 
 void TestSpreadsheet::wholeDocument()
@@ -189,6 +190,23 @@ void TestSpreadsheet::refusedWriteThrowsAndKeepsWhatWasWritten()
                                               [&rows](int row, int column) { return QStringView(rows[row][column]); }));
     QCOMPARE(device.written.size(), 100000);
     QVERIFY(device.written.startsWith(start + "S" + middle));
+}
+
+// A cell that cannot be given (memory, say) fails while other rows are still being encoded: the
+// failure reaches the caller as it was, and the program goes on.
+void TestSpreadsheet::failedCellReachesTheCaller()
+{
+    Rows rows(20000, std::vector<QString>{QStringLiteral("abc")});
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
+                             writeSpreadsheet(buffer, u"S", std::vector<SpreadsheetColumn>{{QStringLiteral("T"), 1}},
+                                              int(rows.size()), [&rows](int row, int column) {
+                                                  if (row == 12345) {
+                                                      throw std::bad_alloc();
+                                                  }
+                                                  return SpreadsheetText(QStringView(rows[row][column]));
+                                              }));
 }
 
 QTEST_GUILESS_MAIN(TestSpreadsheet)

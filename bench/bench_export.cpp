@@ -4,6 +4,7 @@
 // the record file plus a synced write of as many bytes as the sheet, with the ratio of the two and
 // the peak resident memory of the export (the peak is reset before it). Sizes: 25,000 and 100,000
 // records, and 400,000 with --large.
+#include "bench/benchrecords.h"
 #include "bench/benchsales.h"
 #include "bench/benchsupport.h"
 #include "common/core/datetext.h"
@@ -46,96 +47,10 @@ public:
     void stopSound() override {}
 };
 
-const QLatin1Char zero('0');
-
-void fillCustomer(Record& record, int i)
-{
-    const QString n = QString::number(i);
-    record.setText("Cliente", QStringLiteral("Cliente numero ") + n);
-    record.setText("DataNasc", QStringLiteral("01/02/1970"));
-    record.setText("ComuneNasc", QStringLiteral("Citt\u00e0 di Castello"));
-    record.setText("ProvNasc", QStringLiteral("PG"));
-    record.setText("Recapito", QStringLiteral("Ufficio"));
-    record.setText("IndirizzoRes", QStringLiteral("Via Roma ") + n);
-    record.setText("ComuneRes", QStringLiteral("Milano"));
-    record.setText("ProvRes", QStringLiteral("MI"));
-    record.setText("Estremi", QStringLiteral("Bonifico bancario a 30 giorni"));
-    record.setText("TelCasa", QStringLiteral("02 ") + n);
-    record.setText("TelCel", QStringLiteral("333") + n);
-    record.setText("Email", QStringLiteral("cliente") + n + QStringLiteral("@esempio.it"));
-    record.setText("CodFisc", QStringLiteral("RSSMRA70B01F205X"));
-    record.setText("PartitaIva", QStringLiteral("0%1").arg(i, 10, 10, zero));
-    record.setText("Occupazione", QStringLiteral("Impiegato"));
-    record.setText("Zona", QStringLiteral("Zona ") + QString::number(i % 17));
-    record.setText("Questioni", QStringLiteral("Richiamare per il rinnovo & l'offerta <estate>"));
-    record.setText("Note", QStringLiteral("Nessuna nota particolare"));
-}
-
-void fillProduct(Record& record, int i)
-{
-    record.setText("Codice", QStringLiteral("ART ") + QString::number(i));
-    record.setText("Tipologia", QStringLiteral("Elettroutensili"));
-    record.setText("Marca", QStringLiteral("Marca ") + QString::number(i % 23));
-    record.setText("Modello", QStringLiteral("Modello ") + QString::number(i % 101));
-    record.setText("Descrizione", QStringLiteral("Trapano a percussione con valigetta & punte <HSS>"));
-    record.setText("Fornitore", QStringLiteral("Ferramenta Rossi"));
-    record.setText("Data", QStringLiteral("12/05/2026"));
-    record.setText("Giacenza", QString::number(i % 30));
-    record.setText("Costo", QStringLiteral("12,50"));
-    record.setText("Valore", QStringLiteral("87,50"));
-    record.setText("Prezzo", QStringLiteral("20,00"));
-    record.setText("PercIva", QStringLiteral("22"));
-    record.setText("Prezzo_con_Iva", QStringLiteral("24,40"));
-    record.setText("Collocazione", QStringLiteral("Corsia ") + QString::number(i % 40));
-    record.setText("Note", QStringLiteral("Nessuna nota particolare"));
-}
-
-void fillPerson(Record& record, int i)
-{
-    const QString n = QString::number(i);
-    record.setText("Cognome", QStringLiteral("Cognome ") + n);
-    record.setText("Nome", QStringLiteral("Nome"));
-    record.setText("CodFisc", QStringLiteral("RSSMRA70B01F205X"));
-    record.setText("DataNasc", QStringLiteral("01/02/1970"));
-    record.setText("ComuneNasc", QStringLiteral("Citt\u00e0 di Castello"));
-    record.setText("Indirizzo", QStringLiteral("Via Roma ") + n);
-    record.setText("ComuneRes", QStringLiteral("Milano"));
-    record.setText("Recapito", QStringLiteral("Cellulare"));
-    record.setText("TelCel", QStringLiteral("333") + n);
-    record.setText("Email", QStringLiteral("persona") + n + QStringLiteral("@esempio.it"));
-    record.setText("Codice", QStringLiteral("Agente"));
-    record.setText("Categoria", QStringLiteral("Esterni"));
-    record.setText("Note", QStringLiteral("Nessuna nota & nessun <avviso>"));
-}
-
-// Every entry lies in the current month at a day, hour and minute out of file order, so that the
-// deadline grids' sort has work to do; with 40 days of notice those from today on are imminent.
-void fillEntry(Record& record, int i, int count, QDate today)
-{
-    const int scattered = int((qint64(i) * 7919) % count);
-    const QDate due(today.year(), today.month(), 1 + scattered % today.daysInMonth());
-    const QString hour = QStringLiteral("%1").arg(scattered % 24, 2, 10, zero);
-    const QString minute = QStringLiteral("%1").arg(scattered / 24 % 60, 2, 10, zero);
-    record.setText("Giorno", due.toString(QStringLiteral("dd")));
-    record.setText("Mese", QString::fromUtf8(monthEntry(due.month()).item));
-    record.setText("Anno", QString::number(due.year()));
-    record.setText("Data", due.toString(QStringLiteral("dd/MM/yyyy")));
-    record.setText("OreApp", hour);
-    record.setText("MinutiApp", minute);
-    record.setText("Ora", hour + u':' + minute);
-    record.setText("Avviso", QStringLiteral("40"));
-    record.setText("Pagatore", QStringLiteral("Cliente ") + QString::number(scattered));
-    record.setText("CodFisc", QStringLiteral("RSSMRA70B01F205X"));
-    record.setText("NumTessera", QStringLiteral("Nord"));
-    record.setText("TelCel", QStringLiteral("333") + QString::number(i));
-    record.setText("Recapito", QStringLiteral("Cellulare"));
-    record.setText("Dettagli", QStringLiteral("Rinnovo contratto numero ") + QString::number(scattered));
-    record.setText("Officina", QStringLiteral("Bonifico"));
-    record.setText("Costo", QStringLiteral("150,00"));
-    record.setText("Note", QStringLiteral("Chiamare prima & confermare"));
-    record.setText("DaConfermare", QStringLiteral("No"));
-    record.setText("Effettuata", QStringLiteral("S\u00ec"));
-}
+using BenchRecords::fillCustomer;
+using BenchRecords::fillEntry;
+using BenchRecords::fillPerson;
+using BenchRecords::fillProduct;
 
 // Writes `bytes` bytes to a fresh file and syncs it: the time of the plain synced write.
 double syncedWriteMs(const QString& path, qint64 bytes)
@@ -210,10 +125,10 @@ int main(int argc, char* argv[])
     archives.push_back({archivePath(QString::fromLatin1(ArchiveFiles::clienti)), Layouts::cliente(), simple(fillCustomer),
                         {{"customers", "Clienti.xls", [](int& rows) { runExport<TfrmExpClienti>(rows); }}}});
     archives.push_back({archivePath(QString::fromLatin1(ArchiveFiles::magazzino)), Layouts::articolo(),
-                        simple(fillProduct),
+                        fillProduct,
                         {{"warehouse", "Magazzino.xls", [](int& rows) { runExport<TfrmExpMagazzino>(rows); }}}});
     archives.push_back({archivePath(QString::fromLatin1(ArchiveFiles::dipendenti)), Layouts::dipendente(),
-                        simple(fillPerson),
+                        fillPerson,
                         {{"staff", "Personale_Interno.xls", [](int& rows) { runExport<TfrmExpIstruttori>(rows); }}}});
     archives.push_back(
         {salesYear, Layouts::vendita(), simple(BenchSales::fillSale),

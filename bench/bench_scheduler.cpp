@@ -4,6 +4,7 @@
 // next to a plain read of the same year file. The ratios should stay about the same as the year
 // grows; a quadratic step would make them climb. At the largest size the heap the monthly grid
 // keeps (every entry is in it) is printed beside the size of the file.
+#include "bench/benchrecords.h"
 #include "bench/benchsupport.h"
 #include "common/core/datetext.h"
 #include "common/core/yearfiles.h"
@@ -25,38 +26,8 @@ namespace {
 
 using Bench::elapsedMs;
 
-// Every entry lies in the current month, at a day, hour and minute out of file order so that the
-// sort has work to do and many keys repeat; with 40 days of notice the entries from today to the
-// end of the month are imminent. One in a thousand has a notice that does not convert.
-void fillEntry(Record& record, int i, int count, QDate today)
-{
-    const int scattered = int((qint64(i) * 7919) % count);
-    const QDate due(today.year(), today.month(), 1 + scattered % today.daysInMonth());
-    const QString hour = QStringLiteral("%1").arg(scattered % 24, 2, 10, QLatin1Char('0'));
-    const QString minute = QStringLiteral("%1").arg(scattered / 24 % 60, 2, 10, QLatin1Char('0'));
-    record.setText("Giorno", due.toString(QStringLiteral("dd")));
-    record.setText("Mese", QString::fromUtf8(monthEntry(due.month()).item));
-    record.setText("Anno", QString::number(due.year()));
-    record.setText("Data", due.toString(QStringLiteral("dd/MM/yyyy")));
-    record.setText("OreApp", hour);
-    record.setText("MinutiApp", minute);
-    record.setText("Ora", hour + u':' + minute);
-    record.setText("Avviso", i % 1000 == 0 ? QStringLiteral("x") : QStringLiteral("40"));
-    record.setText("Pagatore", QStringLiteral("Cliente ") + QString::number(scattered));
-    record.setText("CodFisc", QStringLiteral("RSSMRA70B01F205X"));
-    record.setText("NumTessera", QStringLiteral("Nord"));
-    record.setText("TelCel", QStringLiteral("333 ") + QString::number(i));
-    record.setText("Recapito", QStringLiteral("Cellulare"));
-    record.setText("Anticipi", QStringLiteral("Neri Ada"));
-    record.setText("Complessivo", QStringLiteral("Sede"));
-    record.setText("Beneficiario", QStringLiteral("Verdi Luca"));
-    record.setText("Dettagli", QStringLiteral("Rinnovo contratto numero ") + QString::number(scattered));
-    record.setText("Officina", QStringLiteral("Bonifico"));
-    record.setText("Costo", QStringLiteral("150,00"));
-    record.setText("Note", QStringLiteral("Chiamare prima & confermare"));
-    record.setText("DaConfermare", QStringLiteral("No"));
-    record.setText("Effettuata", QStringLiteral("S\u00ec"));
-}
+using BenchRecords::fillEntry;
+
 
 // The bytes the heap hands out at the moment (glibc): the difference around a grid is what the
 // grid keeps, whatever the heap kept from earlier steps.

@@ -3,6 +3,7 @@
 // with a damaged record every thousand) and the export (grid fill and Personale_Interno.xls), each
 // next to a plain read of the same staff file. The ratios should stay about the same as the
 // archive grows; a quadratic step would make them climb with the size.
+#include "bench/benchrecords.h"
 #include "bench/benchsupport.h"
 #include "common/ui/platform.h"
 #include "staff/darinnovare.h"
@@ -19,30 +20,8 @@ namespace {
 
 using Bench::elapsedMs;
 
-// Surnames not in file order, so the sort has work to do; expiries spread over two months around
-// today with ten days' notice, so about half the contracts are due.
-void fillPerson(Record& record, int i, int count)
-{
-    const QString n = QString::number((i * 7919) % count);
-    record.setText("Cognome", QStringLiteral("Cognome ") + n);
-    record.setText("Nome", QStringLiteral("Nome"));
-    record.setText("CodFisc", QStringLiteral("RSSMRA70B01F205X"));
-    record.setText("DataNasc", QStringLiteral("01/02/1970"));
-    record.setText("ComuneNasc", QStringLiteral("Citt\u00e0 di Castello"));
-    record.setText("Indirizzo", QStringLiteral("Via Roma ") + n);
-    record.setText("ComuneRes", QStringLiteral("Milano"));
-    record.setText("Recapito", QStringLiteral("Cellulare"));
-    record.setText("TelCel", QStringLiteral("333 ") + n);
-    record.setText("Email", QStringLiteral("persona") + n + QStringLiteral("@esempio.it"));
-    record.setText("Codice", QStringLiteral("Agente"));
-    record.setText("Categoria", QStringLiteral("Esterni"));
-    record.setText("Note", QStringLiteral("Nessuna nota & nessun <avviso>"));
-    record.setText("Acquisto", QStringLiteral("Tempo determinato"));
-    record.setText("Scadenza", Platform::today().addDays(i % 60 - 20).toString(QStringLiteral("dd/MM/yyyy")));
-    record.setText("Preavviso", i % 1000 == 0 ? QStringLiteral("x") : QStringLiteral("10"));
-    record.setText("Totale", QStringLiteral("12000,00"));
-    record.setText("Rata", QStringLiteral("1000,00"));
-}
+using BenchRecords::fillPerson;
+
 
 double searchAll(qsizetype& listed)
 {

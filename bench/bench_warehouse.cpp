@@ -3,6 +3,7 @@
 // below minimum stock, and the export (grid fill from Magazzino.pro and the writing of
 // Magazzino.xls), each next to a plain read of the same warehouse file. The ratios should stay
 // about the same as the archive grows; a quadratic step would make them climb with the size.
+#include "bench/benchrecords.h"
 #include "bench/benchsupport.h"
 #include "warehouse/expmagazzino.h"
 #include "warehouse/sottoscorta.h"
@@ -18,27 +19,8 @@ namespace {
 
 using Bench::elapsedMs;
 
-// Codes are not in file order, so the sort has work to do. One product in three is at or below
-// its minimum, and one in 997 has an empty stock, which the below-minimum list skips.
-void fillProduct(Record& record, int i, int count)
-{
-    const QString n = QString::number((i * 7919) % count);
-    record.setText("Codice", QStringLiteral("ART ") + n);
-    record.setText("Tipologia", QStringLiteral("Elettroutensili"));
-    record.setText("Marca", QStringLiteral("Marca ") + QString::number(i % 23));
-    record.setText("Modello", QStringLiteral("Modello ") + QString::number(i % 101));
-    record.setText("Descrizione", QStringLiteral("Trapano a percussione con valigetta & punte <HSS>"));
-    record.setText("Fornitore", QStringLiteral("Ferramenta Rossi"));
-    record.setText("Costo", QStringLiteral("12,50"));
-    record.setText("Valore", QStringLiteral("87,50"));
-    record.setText("Prezzo", QStringLiteral("20,00"));
-    record.setText("PercIva", QStringLiteral("22"));
-    record.setText("Prezzo_con_Iva", QStringLiteral("24,40"));
-    record.setText("Collocazione", QStringLiteral("Corsia ") + QString::number(i % 40));
-    record.setText("Giacenza", i % 997 == 0 ? QString() : QString::number(i % 30));
-    record.setText("Sottoscorta", QStringLiteral("9"));
-    record.setText("Note", QStringLiteral("Nessuna nota particolare"));
-}
+using BenchRecords::fillProduct;
+
 
 // The list is built when the form is shown, as when the product card opens it.
 double belowMinimum(qsizetype& found)

@@ -19,7 +19,9 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <array>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -49,22 +51,39 @@ void collectStatement(RecordFile& file, const StatementChoice& choice, Statement
     const QDate today = Platform::today();
     statement.filters = filters.filled();
 
-    FieldCodec::FieldRoom room;
-    scanEveryRecord(file, [&](int, const char* record) {
-        if (!filters.matches(record)) {
-            return;
-        }
-        const QStringView dateText = FieldCodec::read(record, layout, dataRit, room);
-        const QDate date = parseDate(dateText, today);
-        if (!date.isValid()) {
-            throw FieldConversionError("DataRit " + dateText.toString().toStdString());
-        }
-        if (date < choice.start || date > choice.end) {
-            return;
-        }
-        statement.lines.append(line.build(record));
-        statement.total += saleAmount(FieldCodec::read(record, layout, importo, room));
-    });
+    // A large year file is read by a few threads; each part keeps its lines and amounts apart, and
+    // the amounts are added in file order afterwards, so the total is the same to the last digit.
+    struct Part {
+        FieldCodec::FieldRoom room;
+        ListLines lines;
+        std::vector<double> amounts;
+    };
+    std::array<Part, ScanParts> parts;
+    scanEveryRecordInParts(
+        file,
+        [&](int index, int, const char* record) {
+            if (!filters.matches(record)) {
+                return;
+            }
+            Part& part = parts[std::size_t(index)];
+            const QStringView dateText = FieldCodec::read(record, layout, dataRit, part.room);
+            const QDate date = parseDate(dateText, today);
+            if (!date.isValid()) {
+                throw FieldConversionError("DataRit " + dateText.toString().toStdString());
+            }
+            if (date < choice.start || date > choice.end) {
+                return;
+            }
+            line.appendTo(record, part.lines);
+            part.amounts.push_back(saleAmount(FieldCodec::read(record, layout, importo, part.room)));
+        },
+        [&](int index) {
+            Part& part = parts[std::size_t(index)];
+            statement.lines.append(std::move(part.lines));
+            for (const double amount : part.amounts) {
+                statement.total += amount;
+            }
+        });
 }
 
 QString statementTotalText(double total)

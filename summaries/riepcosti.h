@@ -22,7 +22,7 @@ struct StatementChoice {
 };
 
 struct Statement {
-    QStringList lines; // ProfitListLine of each sale listed, in file order
+    ListLines lines; // ProfitListLine of each sale listed, in file order
     double total = 0;
     int filters = 0;   // the filters in use (0, 1 or 2)
 };

@@ -84,7 +84,7 @@ CustomerSales collectCustomerSales(RecordFile& file, QStringView fiscalCode)
     CustomerSales sales;
     file.scan([&](int, const char* record) {
         if (FieldCodec::read(record, layout, codFisc) == wanted) {
-            sales.lines.append(line.build(record));
+            line.appendTo(record, sales.lines);
             sales.total += saleAmount(FieldCodec::read(record, layout, importo));
         }
         return true;

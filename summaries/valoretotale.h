@@ -13,7 +13,7 @@ class RecordFile;
 
 // One customer's sales of one year file: the list lines in file order and the sum of their amounts.
 struct CustomerSales {
-    QStringList lines;
+    ListLines lines;
     double total = 0;
 };
 

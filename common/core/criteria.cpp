@@ -4,13 +4,14 @@
 #include "common/core/recordfile.h"
 #include "common/core/recordscan.h"
 #include "common/core/textroutines.h"
+#include "common/core/parallel.h"
 #include "common/core/win1252.h"
-
-#include <QtEndian>
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <atomic>
+#include <iterator>
+#include <numeric>
 #include <memory>
 #include <tuple>
 
@@ -79,158 +80,127 @@ const quint8* caseFreeBytes()
     return table.data();
 }
 
-// A line in the sort: 32 of its key bytes as four numbers, where byte 0 of its key would be, how
-// many key bytes it has and its place in the list.
+constexpr std::size_t HeadWords = 4;
+
+// A line in the sort: 32 of its key bytes as four big-endian numbers (0 after the line's end; as
+// every key byte is at least 1, the numbers compare as the texts do and a shorter line comes first),
+// its text and its place in the list.
 struct SortEntry {
-    quint64 head[4];
-    qint64 key;
+    quint64 head[HeadWords];
+    const char16_t* text;
     quint32 size;
     quint32 line;
 };
 
 // The key bytes that one step of the sort compares.
 constexpr qsizetype Step = 8 * std::size(SortEntry{}.head);
+// Runs of tied lines this short are sorted by comparing their texts.
+constexpr std::ptrdiff_t FewLines = 8;
 
-// Eight key bytes of `entry` from `at` on as one big-endian number, 0 after the line's end: as every
-// key byte is at least 1, the numbers compare as the texts do and a shorter line comes first. The
-// key bytes are followed by at least eight more, so that the last eight of a line read as one.
-quint64 eightAt(const quint8* keys, const SortEntry& entry, qsizetype at)
+// Sorts list lines by their key bytes, 32 at a time: first the 32 that start every line, then, for
+// each run of lines that agree on those, the next 32 of just those lines, and so on until they
+// differ or end. Only numbers are compared, and a line's text is read only as deep as it ties.
+class KeySort
 {
-    const qsizetype left = qsizetype(entry.size) - at;
-    if (left <= 0) {
-        return 0;
+public:
+    // False when a character that had to be compared has no key byte: the caller then sorts by
+    // the comparison itself.
+    static bool sort(SortEntry* begin, SortEntry* end, qsizetype depth)
+    {
+        return fillHeads(begin, end, depth) && sortFilled(begin, end, depth);
     }
-    quint64 eight;
-    std::memcpy(&eight, keys + (entry.key + at), sizeof eight);
-    eight = qFromBigEndian(eight);
-    return left >= 8 ? eight : eight & (~quint64(0) << (8 * (8 - left)));
-}
 
-// Sorts the lines of [begin, end), whose keys agree on their first `depth` bytes and whose heads
-// hold the next 32, by those and then by their place in the list; `tied` gets every run of two or
-// more lines that agree on them too and go on after them.
-template <typename Tied>
-void sortByHeads(SortEntry* begin, SortEntry* end, qsizetype depth, Tied tied)
-{
-    const auto sameHead = [](const SortEntry& a, const SortEntry& b) {
-        return std::equal(std::begin(a.head), std::end(a.head), std::begin(b.head));
-    };
-    std::sort(begin, end, [](const SortEntry& a, const SortEntry& b) {
-        return std::tie(a.head[0], a.head[1], a.head[2], a.head[3], a.line)
-             < std::tie(b.head[0], b.head[1], b.head[2], b.head[3], b.line);
-    });
-    for (SortEntry* run = begin; run != end;) {
-        SortEntry* next = run + 1;
-        while (next != end && sameHead(*next, *run)) {
-            ++next;
+    // sort() of entries whose heads hold their key bytes from `depth` on already.
+    static bool sortFilled(SortEntry* begin, SortEntry* end, qsizetype depth)
+    {
+        std::sort(begin, end, [](const SortEntry& a, const SortEntry& b) {
+            for (std::size_t word = 0; word < HeadWords; ++word) {
+                if (a.head[word] != b.head[word]) {
+                    return a.head[word] < b.head[word];
+                }
+            }
+            return a.line < b.line;
+        });
+        const auto sameHead = [](const SortEntry& a, const SortEntry& b) {
+            return std::equal(std::begin(a.head), std::end(a.head), std::begin(b.head));
+        };
+        for (SortEntry* run = begin; run != end;) {
+            SortEntry* next = run + 1;
+            while (next != end && sameHead(*next, *run)) {
+                ++next;
+            }
+            // Lines that tie on all 32 bytes either go on after them or all end at the same place.
+            if (next - run > 1 && run->size > depth + Step
+                && !(next - run <= FewLines ? sortFew(run, next, depth + Step) : sort(run, next, depth + Step))) {
+                return false;
+            }
+            run = next;
         }
-        if (next - run > 1 && run->size > depth + Step) {
-            tied(run, next);
-        }
-        run = next;
+        return true;
     }
-}
 
-// Sorts the lines of [begin, end), whose keys agree on their first `depth` bytes, by the next 32,
-// and then each run that agrees on those too by the 32 after, until the lines end. Only numbers are
-// compared, and the key bytes of a line are read once for every 32 that it shares with another.
-void sortFrom(const quint8* keys, SortEntry* begin, SortEntry* end, qsizetype depth)
-{
-    constexpr std::ptrdiff_t Ahead = 8;
-    for (SortEntry* entry = begin; entry != end; ++entry) {
-        if (end - entry > Ahead) {
-            __builtin_prefetch(keys + (entry[Ahead].key + depth));
+    // A few lines that tie so far: an insertion sort that compares their texts from `depth` on,
+    // a character at a time, costs less than reading 32 characters of each for a further step.
+    static bool sortFew(SortEntry* begin, SortEntry* end, qsizetype depth)
+    {
+        const quint8* const keyByte = caseFreeBytes();
+        bool unmapped = false;
+        const auto less = [&](const SortEntry& a, const SortEntry& b) {
+            const qsizetype common = std::min(a.size, b.size);
+            for (qsizetype i = depth; i < common; ++i) {
+                const quint8 x = keyByte[a.text[i]];
+                const quint8 y = keyByte[b.text[i]];
+                unmapped |= x == 0 || y == 0;
+                if (x != y) {
+                    return x < y;
+                }
+            }
+            return a.size != b.size ? a.size < b.size : a.line < b.line;
+        };
+        for (SortEntry* next = begin + 1; next < end; ++next) {
+            const SortEntry moved = *next;
+            SortEntry* at = next;
+            for (; at > begin && less(moved, at[-1]); --at) {
+                *at = at[-1];
+            }
+            *at = moved;
         }
-        for (std::size_t i = 0; i < std::size(entry->head); ++i) {
-            entry->head[i] = eightAt(keys, *entry, depth + 8 * qsizetype(i));
-        }
+        return !unmapped;
     }
-    sortByHeads(begin, end, depth, [&](SortEntry* run, SortEntry* next) { sortFrom(keys, run, next, depth + Step); });
-}
 
-// One entry a line, in list order, with the key bytes of its first 32 characters as its head,
-// read from the text. False when one of them has no key byte.
-bool startKeys(const QStringList& lines, std::vector<SortEntry>& order)
-{
-    const quint8* const keyByte = caseFreeBytes();
-    order.reserve(std::size_t(lines.size()));
-    quint8 mapped = 1;
-    for (quint32 line = 0; line < quint32(lines.size()); ++line) {
-        const QString& text = lines[line];
-        SortEntry& entry = order.emplace_back(SortEntry{{}, 0, quint32(text.size()), line});
-        const qsizetype start = std::min(text.size(), Step);
-        for (qsizetype i = 0; i < start; ++i) {
-            const quint8 byte = keyByte[text[i].unicode()];
-            mapped &= byte != 0;
-            entry.head[i / 8] |= quint64(byte) << (8 * (7 - i % 8));
+    static bool fillHeads(SortEntry* begin, SortEntry* end, qsizetype depth)
+    {
+        constexpr std::ptrdiff_t Ahead = 8;
+        const quint8* const keyByte = caseFreeBytes();
+        bool unmapped = false;
+        for (SortEntry* entry = begin; entry != end; ++entry) {
+            if (end - entry > Ahead) {
+                __builtin_prefetch(entry[Ahead].text + depth);
+            }
+            const char16_t* const text = entry->text + depth;
+            const qsizetype count = std::clamp<qsizetype>(qsizetype(entry->size) - depth, 0, Step);
+            // Eight characters to a number, in a register; most lines have all 32 here.
+            for (qsizetype word = 0; word < qsizetype(std::size(entry->head)); ++word) {
+                quint64 eight = 0;
+                if (count >= 8 * (word + 1)) {
+                    for (qsizetype i = 8 * word; i < 8 * (word + 1); ++i) {
+                        const quint8 byte = keyByte[text[i]];
+                        unmapped |= byte == 0;
+                        eight = eight << 8 | byte;
+                    }
+                } else {
+                    for (qsizetype i = 8 * word; i < 8 * (word + 1); ++i) {
+                        const quint8 byte = i < count ? keyByte[text[i]] : 0;
+                        unmapped |= i < count && byte == 0;
+                        eight = eight << 8 | byte;
+                    }
+                }
+                entry->head[word] = eight;
+            }
         }
+        return !unmapped;
     }
-    return mapped;
-}
-
-// Lays the key bytes of the rest of every line of the `tied` runs end to end in `keys`, once and in
-// list order, so that the further steps read them in one place and not from the texts, and points
-// the entries at them. False when one of them has no key byte.
-bool restKeys(const QStringList& lines, const std::vector<std::pair<SortEntry*, SortEntry*>>& tied,
-              std::unique_ptr<quint8[]>& keys)
-{
-    const quint8* const keyByte = caseFreeBytes();
-    constexpr quint32 Untied = ~quint32(0);
-    std::vector<quint32> keyAt(std::size_t(lines.size()), Untied);
-    qsizetype total = 0;
-    for (const auto& [run, next] : tied) {
-        for (const SortEntry* entry = run; entry != next; ++entry) {
-            keyAt[entry->line] = 0;
-            total += entry->size - Step;
-        }
-    }
-    // Every key byte is written before it is read: the room is not cleared first.
-    keys = std::make_unique_for_overwrite<quint8[]>(std::size_t(total) + sizeof(quint64));
-    std::fill_n(keys.get() + total, sizeof(quint64), quint8(0));
-    quint8* key = keys.get();
-    quint8 mapped = 1;
-    for (quint32 line = 0; line < keyAt.size(); ++line) {
-        if (keyAt[line] == Untied) {
-            continue;
-        }
-        keyAt[line] = quint32(key - keys.get());
-        const QString& text = lines[line];
-        const QChar* const end = text.constEnd();
-        for (const QChar* c = text.constBegin() + Step; c != end; ++c) {
-            const quint8 byte = keyByte[c->unicode()];
-            mapped &= byte != 0;
-            *key++ = byte;
-        }
-    }
-    for (const auto& [run, next] : tied) {
-        for (SortEntry* entry = run; entry != next; ++entry) {
-            entry->key = qint64(keyAt[entry->line]) - Step;
-        }
-    }
-    return mapped;
-}
-
-// Puts in `order` one entry a line, in the order of the lines: they are compared through their key
-// bytes, 32 at a time as four numbers, first the 32 that start every line, then the rest of the
-// lines that share those with another. False when a line that had to be compared holds a character
-// without a key byte: the list is then sorted by the comparison itself.
-bool orderByKeys(const QStringList& lines, std::vector<SortEntry>& order)
-{
-    if (!startKeys(lines, order)) {
-        return false;
-    }
-    std::vector<std::pair<SortEntry*, SortEntry*>> tied;
-    sortByHeads(order.data(), order.data() + order.size(), 0,
-                [&tied](SortEntry* run, SortEntry* next) { tied.emplace_back(run, next); });
-    std::unique_ptr<quint8[]> keys;
-    if (!restKeys(lines, tied, keys)) {
-        return false;
-    }
-    for (const auto& [run, next] : tied) {
-        sortFrom(keys.get(), run, next, Step);
-    }
-    return true;
-}
+};
 
 } // namespace
 
@@ -268,14 +238,8 @@ ListLineFormat::ListLineFormat(const RecordLayout& layout, std::span<const LineP
     }
 }
 
-QString ListLineFormat::build(const char* record) const
+char16_t* ListLineFormat::write(const char* record, char16_t* out) const
 {
-    // The line is put together in a buffer of the longest size it can have and copied out at its
-    // own size: one allocation a line, and no room kept that the line does not use.
-    thread_local std::vector<char16_t> buffer;
-    buffer.resize(std::size_t(m_reserve));
-    char16_t* const begin = buffer.data();
-    char16_t* out = begin;
     for (const Step& step : m_steps) {
         if (step.field < 0) {
             out = std::copy(step.literal.begin(), step.literal.end(), out);
@@ -294,7 +258,22 @@ QString ListLineFormat::build(const char* record) const
         }
         out = std::fill_n(out, step.width - (out - column), u' ');
     }
-    return QString(reinterpret_cast<const QChar*>(begin), out - begin);
+    return out;
+}
+
+QString ListLineFormat::build(const char* record) const
+{
+    // The line is put together in a buffer of the longest size it can have and copied out at its
+    // own size: one allocation a line, and no room kept that the line does not use.
+    thread_local std::vector<char16_t> buffer;
+    buffer.resize(std::size_t(m_reserve));
+    char16_t* const begin = buffer.data();
+    return QString(reinterpret_cast<const QChar*>(begin), write(record, begin) - begin);
+}
+
+void ListLineFormat::appendTo(const char* record, ListLines& lines) const
+{
+    lines.appendWritten(m_reserve, [&](char16_t* begin) { return write(record, begin); });
 }
 
 void ListLineFormat::prefetch(const char* record) const
@@ -338,39 +317,170 @@ bool CriteriaQuery::matches(const char* record) const
     return hits >= m_filled;
 }
 
-void collectListLines(RecordFile& file, const ListLineFormat& line, const RecordFilter& accept, QStringList& lines)
+void collectListLines(RecordFile& file, const ListLineFormat& line, const RecordFilter& accept, ListLines& lines)
 {
     const auto size = quintptr(file.layout().size());
-    scanEveryRecord(file, [&](int, const char* record) {
-        // The next record's fields are asked for while this one's line is built.
-        line.prefetch(reinterpret_cast<const char*>(reinterpret_cast<quintptr>(record) + size));
-        if (!accept || accept(record)) {
-            lines.append(line.build(record));
+    std::array<ListLines, ScanParts> parts;
+    scanEveryRecordInParts(
+        file,
+        [&](int part, int, const char* record) {
+            // The next record's fields are asked for while this one's line is built.
+            line.prefetch(reinterpret_cast<const char*>(reinterpret_cast<quintptr>(record) + size));
+            if (!accept || accept(record)) {
+                line.appendTo(record, parts[std::size_t(part)]);
+            }
+        },
+        [&](int part) { lines.append(std::move(parts[std::size_t(part)])); });
+}
+
+ListLines::ListLines(const QStringList& lines)
+{
+    reserve(lines.size());
+    for (const QString& line : lines) {
+        append(line);
+    }
+}
+
+QStringList ListLines::toStringList() const
+{
+    QStringList texts;
+    texts.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i) {
+        texts.append(at(i));
+    }
+    return texts;
+}
+
+void ListLines::append(QStringView line)
+{
+    appendWritten(line.size(), [line](char16_t* begin) { return std::copy(line.utf16(), line.utf16() + line.size(), begin); });
+}
+
+void ListLines::append(ListLines&& other)
+{
+    m_lines.insert(m_lines.end(), other.m_lines.begin(), other.m_lines.end());
+    if (!other.m_blocks.empty()) {
+        std::move(other.m_blocks.begin(), other.m_blocks.end(), std::back_inserter(m_blocks));
+        m_free = other.m_free;
+        m_freeSize = other.m_freeSize;
+    }
+    other.clear();
+}
+
+char16_t* ListLines::roomFor(qsizetype room)
+{
+    if (room > m_freeSize) {
+        m_blocks.push_back(TextBlock::make(std::size_t(room) * sizeof(char16_t)));
+        m_free = reinterpret_cast<char16_t*>(m_blocks.back().get());
+        m_freeSize = qsizetype(m_blocks.back().size() / sizeof(char16_t));
+    }
+    return m_free;
+}
+
+void ListLines::keep(const char16_t* begin, const char16_t* end)
+{
+    m_lines.push_back({begin, end - begin});
+    m_free += end - begin;
+    m_freeSize -= end - begin;
+}
+
+void ListLines::clear()
+{
+    m_lines.clear();
+    m_blocks.clear();
+    m_free = nullptr;
+    m_freeSize = 0;
+}
+
+void ListLines::sort()
+{
+    // Long lists are sorted by a few threads: the lines are parted by ranges of their first 32 key
+    // bytes, taken from a sample, and each part is sorted on its own; lines that agree on those
+    // bytes fall in the same part, so the parts laid end to end are the sorted list.
+    constexpr std::size_t ChunkLines = 16384;
+    constexpr std::size_t SamplesPerPart = 32;
+    const std::size_t count = m_lines.size();
+    const int chunks = int((count + ChunkLines - 1) / ChunkLines);
+    const auto chunkBegin = [count](int chunk) { return std::min(count, std::size_t(chunk) * ChunkLines); };
+    // The entries live in huge pages: a list of 100,000 lines would otherwise fault in thousands of
+    // small ones.
+    const TextBlock orderRoom = TextBlock::make(count * sizeof(SortEntry));
+    const TextBlock partedRoom = TextBlock::make(count * sizeof(SortEntry));
+    auto* const order = reinterpret_cast<SortEntry*>(orderRoom.get());
+    auto* const parted = reinterpret_cast<SortEntry*>(partedRoom.get());
+    std::atomic<bool> unmapped{false};
+    runInParallel(chunks, [&](int chunk) {
+        for (std::size_t i = chunkBegin(chunk); i < chunkBegin(chunk + 1); ++i) {
+            order[i] = SortEntry{{}, m_lines[i].text, quint32(m_lines[i].size), quint32(i)};
+        }
+        if (!KeySort::fillHeads(order + chunkBegin(chunk), order + chunkBegin(chunk + 1), 0)) {
+            unmapped = true;
         }
     });
-}
 
-void sortListLines(QStringList& lines)
-{
-    std::vector<SortEntry> order;
-    if (!orderByKeys(lines, order)) {
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const QString& a, const QString& b) { return asciiCompareNoCase(a, b) < 0; });
+    const int parts = chunks < 2 ? 1 : 4 * chunks;
+    const auto headLess = [](const SortEntry& a, const SortEntry& b) {
+        return std::lexicographical_compare(std::begin(a.head), std::end(a.head), std::begin(b.head), std::end(b.head));
+    };
+    std::vector<SortEntry> splitters;
+    for (std::size_t i = 0; parts > 1 && i < SamplesPerPart * std::size_t(parts); ++i) {
+        splitters.push_back(order[i * count / (SamplesPerPart * std::size_t(parts))]);
+    }
+    std::sort(splitters.begin(), splitters.end(), headLess);
+    for (int part = 1; part < parts; ++part) {
+        splitters[std::size_t(part) - 1] = splitters[std::size_t(part) * SamplesPerPart];
+    }
+    splitters.resize(std::size_t(std::max(parts - 1, 0)));
+
+    // Each chunk counts its lines of every part, then moves them to its own places in the parts,
+    // in list order.
+    std::vector<std::size_t> placed(std::size_t(chunks) * std::size_t(parts) + 1);
+    std::vector<quint16> partOf(count);
+    runInParallel(unmapped ? 0 : chunks, [&](int chunk) {
+        for (std::size_t i = chunkBegin(chunk); i < chunkBegin(chunk + 1); ++i) {
+            const auto part = std::upper_bound(splitters.begin(), splitters.end(), order[i], headLess) - splitters.begin();
+            partOf[i] = quint16(part);
+            ++placed[std::size_t(part) * std::size_t(chunks) + std::size_t(chunk) + 1];
+        }
+    });
+    std::partial_sum(placed.begin(), placed.end(), placed.begin());
+    runInParallel(unmapped ? 0 : chunks, [&](int chunk) {
+        for (std::size_t i = chunkBegin(chunk); i < chunkBegin(chunk + 1); ++i) {
+            parted[placed[std::size_t(partOf[i]) * std::size_t(chunks) + std::size_t(chunk)]++] = order[i];
+        }
+    });
+    runInParallel(unmapped ? 0 : parts, [&](int part) {
+        const auto partBegin = [&](int p) { return parted + (p == 0 ? 0 : placed[std::size_t(p) * std::size_t(chunks) - 1]); };
+        if (!KeySort::sortFilled(partBegin(part), part + 1 == parts ? parted + count : partBegin(part + 1), 0)) {
+            unmapped = true;
+        }
+    });
+
+    if (unmapped) {
+        std::stable_sort(m_lines.begin(), m_lines.end(), [](const Line& a, const Line& b) {
+            return asciiCompareNoCase(QStringView(a.text, a.size), QStringView(b.text, b.size)) < 0;
+        });
         return;
     }
-    // The lines are moved into a new list in their order: a pass that reads the order once, from
-    // its start, where a walk of the permutation's cycles would read it in leaps. The key bytes are
-    // gone by then, so that the new list adds nothing to the room the sort needed.
-    QStringList sorted(lines.size());
-    QString* const text = lines.data();
-    QString* out = sorted.data();
-    for (const SortEntry& entry : order) {
-        *out++ = std::move(text[entry.line]);
+    for (std::size_t i = 0; i < count; ++i) {
+        m_lines[i] = {parted[i].text, parted[i].size};
     }
-    lines = std::move(sorted);
 }
 
-int FindNextInList(const QStringList& lines, int selected, QStringView typed, QString& lastKey)
+bool operator==(const ListLines& lines, const QStringList& texts)
+{
+    if (lines.size() != texts.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.view(i) != texts[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int FindNextInList(const ListLines& lines, int selected, QStringView typed, QString& lastKey)
 {
     const int count = int(lines.size());
     if (count == 0) {
@@ -380,7 +490,7 @@ int FindNextInList(const QStringList& lines, int selected, QStringView typed, QS
         selected = 0;
     }
     const QString key = asciiLower(typed);
-    const auto hits = [&](int i) { return !key.isEmpty() && asciiLower(lines[i]).contains(key); };
+    const auto hits = [&](int i) { return !key.isEmpty() && asciiLower(lines.view(i)).contains(key); };
 
     int found = -1;
     int start = selected;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/recordlayout.h"
+#include "common/core/textblock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -53,6 +54,81 @@ constexpr LinePiece freePiece(const char* field)
     return {LinePiece::Kind::Free, field};
 }
 
+// The lines of a result list, their texts written one after another into huge-page blocks that
+// never move, each line a pointer and a length: a list of a whole archive makes a few allocations
+// for its texts rather than one a line, and the sort moves those small entries, never the texts.
+// It holds the lines in list order; sort() puts them in the order every result list shows.
+class ListLines
+{
+public:
+    ListLines() = default;
+    ListLines(const QStringList& lines);
+    ListLines(ListLines&&) noexcept = default;
+    ListLines& operator=(ListLines&&) noexcept = default;
+
+    qsizetype size() const { return qsizetype(m_lines.size()); }
+    bool isEmpty() const { return m_lines.empty(); }
+    QStringView view(qsizetype i) const { return QStringView(m_lines[std::size_t(i)].text, m_lines[std::size_t(i)].size); }
+    QString at(qsizetype i) const { return view(i).toString(); }
+    QStringList toStringList() const;
+
+    void append(QStringView line);
+    // Appends the lines of `other`, which hands over its texts and is left empty.
+    void append(ListLines&& other);
+    // One more line, written by write(begin), which puts at most `room` characters from `begin` on
+    // and returns their end.
+    template <typename Write>
+    void appendWritten(qsizetype room, Write write)
+    {
+        char16_t* const begin = roomFor(room);
+        keep(begin, write(begin));
+    }
+    // Room in the line index for `lines` more lines.
+    void reserve(qsizetype lines) { m_lines.reserve(m_lines.size() + std::size_t(lines)); }
+    void clear();
+
+    // The one sort of a result list: ascending whole text, ASCII letters compared without case,
+    // every other character by its code; lines equal by that keep their order.
+    void sort();
+
+    class const_iterator
+    {
+    public:
+        using value_type = QString;
+        using difference_type = qsizetype;
+        const_iterator(const ListLines* lines, qsizetype at) : m_list(lines), m_at(at) {}
+        QString operator*() const { return m_list->at(m_at); }
+        const_iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
+
+    private:
+        const ListLines* m_list;
+        qsizetype m_at;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    friend bool operator==(const ListLines& lines, const QStringList& texts);
+
+private:
+    struct Line {
+        const char16_t* text;
+        qsizetype size;
+    };
+
+    char16_t* roomFor(qsizetype room);
+    void keep(const char16_t* begin, const char16_t* end);
+
+    std::vector<TextBlock> m_blocks;
+    char16_t* m_free = nullptr;   // the unused room of the last block
+    qsizetype m_freeSize = 0;
+    std::vector<Line> m_lines;
+};
+
 // A line format resolved against a record layout once (field indexes, decoded literals), then
 // applied to the raw bytes of each record.
 class ListLineFormat
@@ -62,6 +138,8 @@ public:
 
     const RecordLayout& layout() const { return *m_layout; }
     QString build(const char* record) const;
+    // Appends the line of the record at `record` to `lines`, written straight into their text.
+    void appendTo(const char* record, ListLines& lines) const;
     // Asks the memory for the fields of the line of the record at `record`, ahead of its build; the
     // address need not hold a record (a prefetch never faults).
     void prefetch(const char* record) const;
@@ -73,6 +151,9 @@ private:
         int joined = -1;
         int width = 0;      // 0: the free end
     };
+
+    // Writes the line at `out`, which has room for m_reserve characters, and returns its end.
+    char16_t* write(const char* record, char16_t* out) const;
 
     const RecordLayout* m_layout;
     std::vector<Step> m_steps;
@@ -110,13 +191,11 @@ private:
 };
 
 // Appends to `lines`, in file order, the line of every record of `file` that `accept` takes (every
-// record without a test). A record whose test or line raises FieldConversionError is skipped; a
-// file failure propagates, and `lines` then keeps what was read before it.
-void collectListLines(RecordFile& file, const ListLineFormat& line, const RecordFilter& accept, QStringList& lines);
-
-// The one sort of a result list: ascending whole text, ASCII letters compared without case, every
-// other character by its code.
-void sortListLines(QStringList& lines);
+// record without a test). A large file is read by a few threads at once, so `accept` may run on
+// several threads together and must only read. A record whose test or line raises
+// FieldConversionError is skipped; a file failure propagates, and `lines` then keeps what was read
+// before it.
+void collectListLines(RecordFile& file, const ListLineFormat& line, const RecordFilter& accept, ListLines& lines);
 
 // The find-next box. `selected` is the selected line (-1 for none, which selects line 0); `typed`
 // is the search text as typed; `lastKey` is the form's remembered key. A new key tests line 0
@@ -124,7 +203,7 @@ void sortListLines(QStringList& lines);
 // line. Returns the line selected afterwards: the hit, or the unchanged selection when no line
 // holds the key (an empty key never hits). `lastKey` becomes the lowered key. An empty list
 // returns -1 and keeps `lastKey` (its form shows the empty-list message instead).
-int FindNextInList(const QStringList& lines, int selected, QStringView typed, QString& lastKey);
+int FindNextInList(const ListLines& lines, int selected, QStringView typed, QString& lastKey);
 
 // The record behind a chosen line.
 struct ListLineMatch {

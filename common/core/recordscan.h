@@ -19,3 +19,16 @@ public:
 // records were skipped because their visit raised FieldConversionError. Any other error ends the
 // scan and propagates, after the records already visited.
 int scanEveryRecord(RecordFile& file, const std::function<void(int number, const char* record)>& visit);
+
+// The most parts scanEveryRecordInParts cuts a file into.
+inline constexpr int ScanParts = 4;
+
+// scanEveryRecord over a large file by a few threads at once: the records are cut into up to
+// ScanParts runs of consecutive records, each scanned on its own thread, with visit(part, number,
+// bytes) for each record of run `part` (so `visit` must keep each part's results apart and be safe
+// to call from several threads at once). Then, on the calling thread and in file order,
+// finish(part) for each part. A file failure in a part ends the scan after finish() of that part,
+// which then holds what its run visited before the failure, and propagates; the later parts are
+// not finished.
+void scanEveryRecordInParts(RecordFile& file, const std::function<void(int part, int number, const char* record)>& visit,
+                            const std::function<void(int part)>& finish);

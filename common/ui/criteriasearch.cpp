@@ -155,7 +155,7 @@ void CriteriaSearch::btnCercaClick()
     const CriteriaQuery query(m_design.layout(), fields, texts);
     lblConta->setText(QString::number(query.filled()));
 
-    QStringList lines;
+    ListLines lines;
     try {
         RecordFile file(m_design.recordPath(), m_design.layout());
         collectListLines(file, m_design.line(), [&query](const char* record) { return query.matches(record); }, lines);

@@ -24,13 +24,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <cstdint>
-#include <new>
 #include <numeric>
 #include <string>
 
@@ -184,38 +180,7 @@ CommandButton* makeCommand(const char* name, const QString& words, QWidget* pare
     return button;
 }
 
-// Bytes of cell text per block: a block holds many rows and a row never spans two. A block is a
-// whole huge page.
-constexpr std::size_t BlockBytes = std::size_t(2) << 20;
-
 } // namespace
-
-void TextBlockUnmap::operator()(char* block) const
-{
-    ::munmap(block, bytes);
-}
-
-TextBlock TextBlock::make(std::size_t size)
-{
-    // Whole huge pages, aligned to one, so that the kernel may back a block with a single page:
-    // filling a grid of many rows then costs a page fault per block instead of one per 4 KiB.
-    // Mapped apart from the heap, a block goes back to the system as soon as its grid is refilled
-    // or closed.
-    const std::size_t bytes = (size + BlockBytes - 1) / BlockBytes * BlockBytes;
-    const std::size_t mapped = bytes + BlockBytes;
-    void* const memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) {
-        throw std::bad_alloc();
-    }
-    auto* const first = static_cast<char*>(memory);
-    auto* const aligned = first + (BlockBytes - reinterpret_cast<std::uintptr_t>(first) % BlockBytes) % BlockBytes;
-    if (aligned > first) {
-        ::munmap(first, std::size_t(aligned - first));
-    }
-    ::munmap(aligned + bytes, std::size_t(first + mapped - (aligned + bytes)));
-    ::madvise(aligned, bytes, MADV_HUGEPAGE);
-    return TextBlock(aligned, TextBlockUnmap{bytes});
-}
 
 ExportGridModel::ExportGridModel(std::span<const ExportColumn> columns, QObject* parent)
     : QAbstractTableModel(parent)

@@ -2,6 +2,7 @@
 
 #include "common/core/recordlayout.h"
 #include "common/core/spreadsheet.h"
+#include "common/core/textblock.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -55,21 +56,6 @@ struct ExportColumn {
     CellSource value;
     const char* exportTitle; // header cell written to the file (UTF-8)
     int exportWidth;
-};
-
-// A block of cell text of an export grid.
-struct TextBlockUnmap {
-    std::size_t bytes = 0;
-    void operator()(char* block) const;
-};
-class TextBlock : public std::unique_ptr<char[], TextBlockUnmap>
-{
-public:
-    // Room for at least `bytes` bytes.
-    static TextBlock make(std::size_t bytes);
-
-private:
-    using std::unique_ptr<char[], TextBlockUnmap>::unique_ptr;
 };
 
 // The string grid of the exports: column 0 plus the data columns of the table.

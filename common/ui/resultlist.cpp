@@ -15,7 +15,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStringListModel>
+#include <QAbstractListModel>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -81,21 +81,37 @@ void ReturnChain(QWidget* form, std::span<const char* const> chain)
 
 // The lines of a result list, drawn in their own font and colour rather than the style's, every
 // item as wide as the look's item width (long lines scroll sideways) so that the view needs no
-// measuring of 100,000 texts.
-class ResultLinesModel : public QStringListModel
+// measuring of 100,000 texts; a line's text is made only when the view draws it.
+class ResultLinesModel : public QAbstractListModel
 {
 public:
     ResultLinesModel(QObject* parent, const ResultListLook& look)
-        : QStringListModel(parent)
+        : QAbstractListModel(parent)
         , m_font(QStringLiteral("Courier New"), look.fontSize)
     {
         m_font.setStyleHint(QFont::TypeWriter);
         m_itemSize = QSize(look.itemWidth, QFontMetrics(m_font).height() + 2);
     }
 
+    const ListLines& lines() const { return m_lines; }
+
+    void setLines(ListLines lines)
+    {
+        beginResetModel();
+        m_lines = std::move(lines);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_lines.size()); }
+
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (!index.isValid() || index.row() >= m_lines.size()) {
+            return {};
+        }
         switch (role) {
+        case Qt::DisplayRole:
+            return m_lines.at(index.row());
         case Qt::FontRole:
             return m_font;
         case Qt::ForegroundRole:
@@ -103,7 +119,7 @@ public:
         case Qt::SizeHintRole:
             return m_itemSize;
         default:
-            return QStringListModel::data(index, role);
+            return {};
         }
     }
 
@@ -113,6 +129,7 @@ public:
     }
 
 private:
+    ListLines m_lines;
     QFont m_font;
     QSize m_itemSize;
 };
@@ -179,19 +196,22 @@ ResultList::ResultList(QWidget* parent, const char* printTitle, bool countLabel,
     connect(btnStampa, &QPushButton::clicked, this, &ResultList::btnStampaClick);
 }
 
-void ResultList::setLines(QStringList lines)
+void ResultList::setLines(ListLines lines)
 {
-    sortListLines(lines);
-    m_lines = std::move(lines);
-    m_model->setStringList(m_lines);
+    lines.sort();
+    m_model->setLines(std::move(lines));
     lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lstRecords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
+const ListLines& ResultList::lines() const
+{
+    return m_model->lines();
+}
+
 void ResultList::clear()
 {
-    m_lines.clear();
-    m_model->setStringList({});
+    m_model->setLines({});
 }
 
 int ResultList::selectedIndex() const
@@ -220,7 +240,7 @@ void ResultList::resetFind()
 void ResultList::showCount(const QString& prefix)
 {
     if (lblTrovate) {
-        lblTrovate->setText(prefix + QString::number(m_lines.size()) + QStringLiteral(" schede."));
+        lblTrovate->setText(prefix + QString::number(lines().size()) + QStringLiteral(" schede."));
     }
 }
 
@@ -251,16 +271,16 @@ bool ResultList::eventFilter(QObject* watched, QEvent* event)
 
 void ResultList::btnTrovaClick()
 {
-    if (m_lines.isEmpty()) {
+    if (lines().isEmpty()) {
         Platform::plain(window(), QString::fromUtf8(ListTexts::emptyList));
         return;
     }
-    setSelectedIndex(FindNextInList(m_lines, selectedIndex(), txtTrova->text(), *m_lastKey));
+    setSelectedIndex(FindNextInList(lines(), selectedIndex(), txtTrova->text(), *m_lastKey));
 }
 
 void ResultList::btnStampaClick()
 {
-    if (m_print.emptyWarning && m_lines.isEmpty()) {
+    if (m_print.emptyWarning && lines().isEmpty()) {
         Platform::warning(window(), QString::fromUtf8(m_print.emptyWarning));
         return;
     }
@@ -268,7 +288,11 @@ void ResultList::btnStampaClick()
         return;
     }
     const QString title = m_print.title ? m_print.title() : m_printTitle;
-    ListReport(window(), title, m_print.closingLines ? m_lines + m_print.closingLines() : m_lines);
+    QStringList printed = lines().toStringList();
+    if (m_print.closingLines) {
+        printed += m_print.closingLines();
+    }
+    ListReport(window(), title, printed);
 }
 
 ResultDialog::ResultDialog(QWidget* owner, const char* objectName, const char* caption)
@@ -355,7 +379,7 @@ void ListForm::fillList()
     if (m_design.prepare) {
         m_design.prepare();
     }
-    QStringList lines;
+    ListLines lines;
     try {
         RecordFile file(m_design.recordPath(), m_design.layout());
         collectListLines(file, m_design.line(), m_design.accept ? RecordFilter(m_design.accept) : RecordFilter(), lines);

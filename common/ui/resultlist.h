@@ -69,8 +69,8 @@ public:
     ResultList(QWidget* parent, const char* printTitle, bool countLabel, const ResultListLook& look = {});
 
     // Sorts the lines and shows them; the list then has no selected line.
-    void setLines(QStringList lines);
-    const QStringList& lines() const { return m_lines; }
+    void setLines(ListLines lines);
+    const ListLines& lines() const;
     void clear();
     int selectedIndex() const;
     void setSelectedIndex(int index);
@@ -110,7 +110,6 @@ private:
 
     QString m_printTitle;
     ListPrintHook m_print;
-    QStringList m_lines;
     ResultLinesModel* m_model;
     QWidget* m_extra = nullptr;
     QString m_ownKey;
@@ -156,7 +155,8 @@ struct ListFormSpec {
     const RecordLayout& (*layout)();
     QString (*recordPath)();         // the record file read when shown
     // The records listed; nullptr lists every record. A record whose test raises
-    // FieldConversionError is left out and the listing goes on; a file failure ends it.
+    // FieldConversionError is left out and the listing goes on; a file failure ends it. A large
+    // file is tested by a few threads at once: the test must only read.
     bool (*accept)(const char* record);
     const ListLineFormat& (*line)();
     const char* printTitle;          // UTF-8

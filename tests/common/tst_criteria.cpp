@@ -38,6 +38,30 @@ constexpr LinePiece NameAndNote[] = {columnPiece("Nome", 10), freePiece("Nota")}
 
 const char* const CriteriaFields[] = {"Nome", "Citta", "Nota"};
 
+// The names of the records whose note, read as a whole number, `keep` takes; a note that is not a
+// whole number leaves its record out as a damaged one.
+QStringList namesByNote(RecordFile& file, bool (*keep)(int note))
+{
+    const int nota = prova().require("Nota");
+    ListLines lines;
+    collectListLines(file, ListLineFormat(prova(), NameOnly), [&](const char* record) {
+        bool ok = false;
+        const int value = FieldCodec::read(record, prova(), nota).toInt(&ok);
+        if (!ok) {
+            throw FieldConversionError("not a whole number");
+        }
+        return keep(value);
+    }, lines);
+    return lines.toStringList();
+}
+
+QStringList sortedLines(const QStringList& lines)
+{
+    ListLines list(lines);
+    list.sort();
+    return list.toStringList();
+}
+
 } // namespace
 
 class TestCriteria : public QObject
@@ -58,9 +82,11 @@ private slots:
     void criteriaSearch();
     void collectStopsOnFailure();
     void collectSkipsADamagedRecord();
+    void collectLargeFileInFileOrder();
 
     void sortFoldsOnlyAsciiLetters_data();
     void sortFoldsOnlyAsciiLetters();
+    void sortAgreesWithTheComparison_data();
     void sortAgreesWithTheComparison();
 
     void findNext_data();
@@ -199,7 +225,7 @@ void TestCriteria::criteriaSearch()
     const CriteriaQuery query(prova(), CriteriaFields, criteria);
     QCOMPARE(query.filled(), k);
     RecordFile file(path, prova());
-    QStringList lines;
+    ListLines lines;
     collectListLines(file, ListLineFormat(prova(), NameOnly),
                      [&](const char* record) { return query.matches(record); }, lines);
     QCOMPARE(lines, listed);
@@ -210,7 +236,7 @@ void TestCriteria::collectStopsOnFailure()
     const QString path = writeFile(CriteriaRecords);
     RecordFile file(path, prova());
     FileOpSeam::setHook([](FileOp op) { return op != FileOp::Read; });
-    QStringList lines;
+    ListLines lines;
     QVERIFY_THROWS_EXCEPTION(RecordFileError,
                              collectListLines(file, ListLineFormat(prova(), NameOnly), {}, lines));
     QVERIFY(lines.isEmpty());
@@ -223,17 +249,27 @@ void TestCriteria::collectSkipsADamagedRecord()
     RecordFile file(writeFile({handRecord("Uno", "", "1"), handRecord("Due", "", "x"), handRecord("Tre", "", "3"),
                                handRecord("Quattro", "", "40")}),
                     prova());
-    const int nota = prova().require("Nota");
-    QStringList lines;
-    collectListLines(file, ListLineFormat(prova(), NameOnly), [&](const char* record) {
-        bool ok = false;
-        const int value = FieldCodec::read(record, prova(), nota).toInt(&ok);
-        if (!ok) {
-            throw FieldConversionError("not a whole number");
+    QCOMPARE(namesByNote(file, [](int note) { return note < 10; }), (QStringList{"Uno", "Tre"}));
+}
+
+// A file large enough to be read by a few threads at once: the lines still come in file order,
+// each damaged record is left out wherever it lies, and no record is listed twice or lost at the
+// seams between the parts.
+void TestCriteria::collectLargeFileInFileOrder()
+{
+    constexpr int Count = 70001;
+    QList<QByteArray> records;
+    QStringList expected;
+    for (int i = 1; i <= Count; ++i) {
+        const QByteArray name = QByteArray::number(Count - i);
+        const bool damaged = i % 997 == 0;
+        records.append(handRecord(name, {}, damaged ? QByteArray("x") : QByteArray::number(i)));
+        if (!damaged && i % 3 != 0) {
+            expected.append(QString::fromLatin1(name));
         }
-        return value < 10;
-    }, lines);
-    QCOMPARE(lines, (QStringList{"Uno", "Tre"}));
+    }
+    RecordFile file(writeFile(records), prova());
+    QCOMPARE(namesByNote(file, [](int note) { return note % 3 != 0; }), expected);
 }
 
 void TestCriteria::sortFoldsOnlyAsciiLetters_data()
@@ -279,8 +315,23 @@ void TestCriteria::sortFoldsOnlyAsciiLetters()
 {
     QFETCH(QStringList, lines);
     QFETCH(QStringList, sorted);
-    sortListLines(lines);
-    QCOMPARE(lines, sorted);
+    QCOMPARE(sortedLines(lines), sorted);
+}
+
+void TestCriteria::sortAgreesWithTheComparison_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("outsider");
+
+    QTest::newRow("a few thousand lines") << 3000 << QString();
+    // Long lists are parted by ranges of their first characters and sorted a part at a time.
+    QTest::newRow("a list sorted in parts") << 60000 << QString();
+    // Twice, so that the sort has to read it: a character outside the code page early on, and one
+    // after forty shared characters.
+    QTest::newRow("a list sorted in parts, a character outside the code page")
+        << 60000 << QStringLiteral("Data: 01/02/2026  Ora: \u03a9");
+    QTest::newRow("a list sorted in parts, a character outside the code page after forty")
+        << 60000 << QStringLiteral("Data: 01/02/2026  Ora: 10:00  Cod. art. \u03a9");
 }
 
 // Lines of the kind the lists show, long and alike (a shared start, letters of both cases, the
@@ -288,10 +339,16 @@ void TestCriteria::sortFoldsOnlyAsciiLetters()
 // compared with a stable sort by the comparison itself.
 void TestCriteria::sortAgreesWithTheComparison()
 {
+    QFETCH(int, count);
+    QFETCH(QString, outsider);
     const QString alphabet = QStringLiteral("aAbBzZ_[`~ 0/9\u00e0\u00c0\u00ff\u20ac\u0152\u0081");
     std::mt19937 random(20261212);
     QStringList lines;
-    for (int i = 0; i < 3000; ++i) {
+    if (!outsider.isEmpty()) {
+        lines.append(outsider);
+        lines.append(outsider);
+    }
+    for (int i = 0; i < count; ++i) {
         QString line = QStringLiteral("Data: 0%1/02/2026  Ora: ").arg(i % 3);
         const int length = int(random() % 40);
         for (int c = 0; c < length; ++c) {
@@ -306,8 +363,7 @@ void TestCriteria::sortAgreesWithTheComparison()
     QStringList expected = lines;
     std::stable_sort(expected.begin(), expected.end(),
                      [](const QString& a, const QString& b) { return asciiCompareNoCase(a, b) < 0; });
-    sortListLines(lines);
-    QCOMPARE(lines, expected);
+    QCOMPARE(sortedLines(lines), expected);
 }
 
 void TestCriteria::findNext_data()

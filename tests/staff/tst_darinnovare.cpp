@@ -198,7 +198,7 @@ void TestDaRinnovare::openerShowsTheList()
         auto* list = qobject_cast<TfrmDaRinnovare*>(dialog);
         QVERIFY(list);
         dialog->show();
-        lines = list->results()->lines();
+        lines = list->results()->lines().toStringList();
         dialog->close();
     };
     QWidget owner;

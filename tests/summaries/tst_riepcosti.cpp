@@ -291,7 +291,7 @@ void TestRiepCosti::linesComeInTextOrder()
     appendSale({"05/01/2026", "10:00", "GENNAIO", "1", "Rossi Mario", "RSSMRA70B01F205X"});
     appendSale({"04/02/2026", "10:00", "FEBBRAIO", "1", "Rossi Mario", "RSSMRA70B01F205X"});
     openStatement(QString(), QString(), "01/01/2026", "31/12/2026", [](TfrmRiepCosti& statement) {
-        const QStringList lines = statement.results()->lines();
+        const QStringList lines = statement.results()->lines().toStringList();
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines[0].startsWith(QLatin1String("Data: 04/02/2026")));
         QVERIFY(lines[1].startsWith(QLatin1String("Data: 05/01/2026")));

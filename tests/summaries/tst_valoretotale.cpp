@@ -54,7 +54,7 @@ struct Summary {
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnApri")), Qt::LeftButton);
     }
     bool showsResults() const { return dialog->results()->isVisible(); }
-    QStringList lines() const { return dialog->results()->lines(); }
+    QStringList lines() const { return dialog->results()->lines().toStringList(); }
 };
 
 } // namespace

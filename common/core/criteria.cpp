@@ -434,23 +434,33 @@ void ListLines::sort()
 
     // Each chunk counts its lines of every part, then moves them to its own places in the parts,
     // in list order.
+    // A chunk counts and places in an array of its own, as threads that shared the cache lines of
+    // `placed` would slow one another down.
     std::vector<std::size_t> placed(std::size_t(chunks) * std::size_t(parts) + 1);
     std::vector<quint16> partOf(count);
     runInParallel(unmapped ? 0 : chunks, [&](int chunk) {
+        std::vector<std::size_t> counted(std::size_t(parts), 0);
         for (std::size_t i = chunkBegin(chunk); i < chunkBegin(chunk + 1); ++i) {
             const auto part = std::upper_bound(splitters.begin(), splitters.end(), order[i], headLess) - splitters.begin();
             partOf[i] = quint16(part);
-            ++placed[std::size_t(part) * std::size_t(chunks) + std::size_t(chunk) + 1];
+            ++counted[std::size_t(part)];
+        }
+        for (int part = 0; part < parts; ++part) {
+            placed[std::size_t(part) * std::size_t(chunks) + std::size_t(chunk) + 1] = counted[std::size_t(part)];
         }
     });
     std::partial_sum(placed.begin(), placed.end(), placed.begin());
     runInParallel(unmapped ? 0 : chunks, [&](int chunk) {
+        std::vector<std::size_t> next(std::size_t(parts), 0);
+        for (int part = 0; part < parts; ++part) {
+            next[std::size_t(part)] = placed[std::size_t(part) * std::size_t(chunks) + std::size_t(chunk)];
+        }
         for (std::size_t i = chunkBegin(chunk); i < chunkBegin(chunk + 1); ++i) {
-            parted[placed[std::size_t(partOf[i]) * std::size_t(chunks) + std::size_t(chunk)]++] = order[i];
+            parted[next[partOf[i]]++] = order[i];
         }
     });
+    const auto partBegin = [&](int part) { return parted + placed[std::size_t(part) * std::size_t(chunks)]; };
     runInParallel(unmapped ? 0 : parts, [&](int part) {
-        const auto partBegin = [&](int p) { return parted + (p == 0 ? 0 : placed[std::size_t(p) * std::size_t(chunks) - 1]); };
         if (!KeySort::sortFilled(partBegin(part), part + 1 == parts ? parted + count : partBegin(part + 1), 0)) {
             unmapped = true;
         }

@@ -261,14 +261,18 @@ char16_t* ListLineFormat::write(const char* record, char16_t* out) const
     return out;
 }
 
-QString ListLineFormat::build(const char* record) const
+QStringView ListLineFormat::view(const char* record) const
 {
-    // The line is put together in a buffer of the longest size it can have and copied out at its
-    // own size: one allocation a line, and no room kept that the line does not use.
+    // The line is put together in a buffer of the longest size it can have, kept from line to line.
     thread_local std::vector<char16_t> buffer;
     buffer.resize(std::size_t(m_reserve));
     char16_t* const begin = buffer.data();
-    return QString(reinterpret_cast<const QChar*>(begin), write(record, begin) - begin);
+    return QStringView(begin, write(record, begin));
+}
+
+QString ListLineFormat::build(const char* record) const
+{
+    return view(record).toString();
 }
 
 void ListLineFormat::appendTo(const char* record, ListLines& lines) const
@@ -528,11 +532,17 @@ void FindRecordByListLine(RecordFile& file, const ListLineFormat& line, QStringV
 {
     const QString wanted = trimField(chosen);
     const int size = file.layout().size();
-    file.scan([&](int number, const char* record) {
-        if (trimField(line.build(record)) == wanted) {
-            match.number = number;
-            match.record = QByteArray(record, size);
-        }
-        return true;
-    });
+    std::array<ListLineMatch, ScanParts> found;
+    scanEveryRecordInParts(
+        file,
+        [&](int part, int number, const char* record) {
+            if (trimField(line.view(record)) == wanted) {
+                found[std::size_t(part)] = {number, QByteArray(record, size)};
+            }
+        },
+        [&](int part) {
+            if (found[std::size_t(part)].number > 0) {
+                match = std::move(found[std::size_t(part)]);
+            }
+        });
 }

@@ -138,6 +138,8 @@ public:
 
     const RecordLayout& layout() const { return *m_layout; }
     QString build(const char* record) const;
+    // The line of the record at `record`, valid until the next view or build on this thread.
+    QStringView view(const char* record) const;
     // Appends the line of the record at `record` to `lines`, written straight into their text.
     void appendTo(const char* record, ListLines& lines) const;
     // Asks the memory for the fields of the line of the record at `record`, ahead of its build; the

@@ -27,7 +27,7 @@ void runInParallel(int count, const std::function<void(int task)>& task)
             }
         }
     };
-    const int helpers = std::min(count, int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))) - 1;
+    const int helpers = std::min(count, int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u))) - 1;
     std::vector<std::thread> threads;
     for (int i = 0; i < helpers; ++i) {
         try {

@@ -20,8 +20,8 @@ public:
 // scan and propagates, after the records already visited.
 int scanEveryRecord(RecordFile& file, const std::function<void(int number, const char* record)>& visit);
 
-// The most parts scanEveryRecordInParts cuts a file into.
-inline constexpr int ScanParts = 4;
+// The most parts scanEveryRecordInParts cuts a file into (one thread each).
+inline constexpr int ScanParts = 8;
 
 // scanEveryRecord over a large file by a few threads at once: the records are cut into up to
 // ScanParts runs of consecutive records, each scanned on its own thread, with visit(part, number,

@@ -362,11 +362,13 @@ private:
     // Room for `bytes` more bytes after what is collected.
     char* room(std::size_t bytes)
     {
-        if (m_used + bytes > m_bytes.size()) {
-            m_bytes.resize(std::max(2 * m_bytes.size(), m_used + bytes));
+        if (m_used + bytes > m_bytes.size()) [[unlikely]] {
+            grow(bytes);
         }
         return m_bytes.data() + m_used;
     }
+
+    [[gnu::noinline]] void grow(std::size_t bytes) { m_bytes.resize(std::max(2 * m_bytes.size(), m_used + bytes)); }
 
     std::vector<char> m_bytes = std::vector<char>(initialBytes);
     std::size_t m_used = 0;
@@ -415,14 +417,15 @@ public:
     }
 
 private:
-    static constexpr int runRows = 128;
+    static constexpr int runRows = 512;
 
     static int workerCount()
     {
-        return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+        return int(std::clamp(std::thread::hardware_concurrency(), 1u, 7u));
     }
 
-    struct Slot {
+    // A slot to a cache line of its own: the threads filling neighbouring slots never share one.
+    struct alignas(64) Slot {
         Encoder encoder;
         int encoded = -1; // the last run encoded into the slot
         int written = -1; // the last run written from it
@@ -430,8 +433,8 @@ private:
 
     Slot& slotOf(int run) { return m_slots[std::size_t(run) % m_slots.size()]; }
 
-    // As many workers as the machine gives, up to four; none when no thread can be started, and
-    // then the calling thread encodes alone.
+    // As many workers as the machine gives, up to seven beside the calling thread, which writes;
+    // none when no thread can be started, and then the calling thread encodes alone.
     void startWorkers(std::vector<std::thread>& workers)
     {
         const int count = std::min(m_runs, workerCount());

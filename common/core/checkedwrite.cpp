@@ -1,14 +1,18 @@
 #include "common/core/checkedwrite.h"
 
 #include "common/core/fileopseam.h"
+#include "common/core/parallel.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 #include <xxhash.h>
 
@@ -18,26 +22,49 @@
 
 namespace {
 
-// The read-back compares a checksum of what was written with one of what the file holds, so a
-// large export needs no second copy in memory. XXH3 runs at memory speed; it guards against lost or
-// damaged writes, not against an adversary.
-constexpr qint64 readBackBlock = 1 << 20;
+// The read-back compares a checksum of each stretch of what was written with one of what the file
+// holds there, so a large export needs no second copy in memory and the stretches are read back by
+// a few threads at once. XXH3 runs at memory speed; it guards against lost or damaged writes, not
+// against an adversary.
+constexpr qint64 readBackStretch = 1 << 20;
 constexpr qint64 writeBackStep = 8 << 20;
 
-// A running XXH3 checksum of a stream of bytes.
-class Checksum
+// The XXH3 checksums of a stream of bytes taken in stretches of readBackStretch bytes, the last
+// one possibly shorter.
+class StretchChecksums
 {
 public:
-    Checksum() : m_state(XXH3_createState()) { XXH3_64bits_reset(m_state); }
-    ~Checksum() { XXH3_freeState(m_state); }
-    Checksum(const Checksum&) = delete;
-    Checksum& operator=(const Checksum&) = delete;
+    StretchChecksums() : m_state(XXH3_createState()) { XXH3_64bits_reset(m_state); }
+    ~StretchChecksums() { XXH3_freeState(m_state); }
+    StretchChecksums(const StretchChecksums&) = delete;
+    StretchChecksums& operator=(const StretchChecksums&) = delete;
 
-    void add(const char* data, qint64 size) { XXH3_64bits_update(m_state, data, std::size_t(size)); }
-    XXH64_hash_t result() const { return XXH3_64bits_digest(m_state); }
+    void add(const char* data, qint64 size)
+    {
+        while (size > 0) {
+            const qint64 part = std::min(size, readBackStretch - m_filled);
+            XXH3_64bits_update(m_state, data, std::size_t(part));
+            data += part;
+            size -= part;
+            m_filled += part;
+            if (m_filled == readBackStretch) {
+                m_sums.push_back(XXH3_64bits_digest(m_state));
+                XXH3_64bits_reset(m_state);
+                m_filled = 0;
+            }
+        }
+    }
+
+    // The checksum of stretch `index`, counting the unfinished last one.
+    XXH64_hash_t sum(std::size_t index) const
+    {
+        return index < m_sums.size() ? m_sums[index] : XXH3_64bits_digest(m_state);
+    }
 
 private:
     XXH3_state_t* m_state;
+    qint64 m_filled = 0;
+    std::vector<XXH64_hash_t> m_sums;
 };
 
 // Six letters or digits, always six: the temporary name is as long whatever the draw.
@@ -172,27 +199,35 @@ private:
         if (fd < 0) {
             return false;
         }
-        Checksum readBack;
-        QByteArray block(readBackBlock, Qt::Uninitialized);
-        qint64 total = 0;
-        bool ok = true;
-        for (;;) {
-            const ssize_t got = ::read(fd, block.data(), std::size_t(block.size()));
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                ok = false;
-                break;
-            }
-            if (got == 0) {
-                break;
-            }
-            readBack.add(block.constData(), got);
-            total += got;
+        struct stat status {};
+        bool ok = ::fstat(fd, &status) == 0 && status.st_size == m_written;
+        const int stretches = int((m_written + readBackStretch - 1) / readBackStretch);
+        std::atomic<bool> same{ok};
+        if (ok) {
+            runInParallel(stretches, [&](int index) {
+                thread_local std::vector<char> block;
+                block.resize(std::size_t(readBackStretch));
+                const qint64 offset = qint64(index) * readBackStretch;
+                const qint64 wanted = std::min(readBackStretch, m_written - offset);
+                qint64 got = 0;
+                while (got < wanted && same) {
+                    const ssize_t read = ::pread(fd, block.data() + got, std::size_t(wanted - got), offset + got);
+                    if (read < 0 && errno == EINTR) {
+                        continue;
+                    }
+                    if (read <= 0) {
+                        same = false;
+                        return;
+                    }
+                    got += read;
+                }
+                if (same && XXH3_64bits(block.data(), std::size_t(wanted)) != m_digest.sum(std::size_t(index))) {
+                    same = false;
+                }
+            });
         }
         ::close(fd);
-        return ok && total == m_written && readBack.result() == m_digest.result();
+        return same;
     }
 
     // Makes the rename itself durable. The new file is complete and in place by then, so a folder
@@ -210,7 +245,7 @@ private:
 
     QByteArray m_target;
     QByteArray m_temporary;
-    Checksum m_digest;
+    StretchChecksums m_digest;
     qint64 m_written = 0;
     qint64 m_writeBackFrom = 0;            // the start of what no write-back has been asked for yet
     int m_fd = -1;

@@ -44,6 +44,8 @@ private slots:
     void followsALink();
     void everyFailingStep_data();
     void everyFailingStep();
+    void damageFoundOnReadBack_data();
+    void damageFoundOnReadBack();
     void fullDisk_data();
     void fullDisk();
     void ignoredWriteErrorStillFails();
@@ -136,6 +138,51 @@ void TestCheckedWrite::everyFailingStep()
     QCOMPARE(QFileInfo::exists(target()), existing);
     QCOMPARE(TestFiles::read(target()), existing ? Earlier : QByteArray());
     QCOMPARE(folder(), existing ? QStringList{QStringLiteral("unins000.dll")} : QStringList());
+}
+
+void TestCheckedWrite::damageFoundOnReadBack_data()
+{
+    QTest::addColumn<qint64>("changed");   // the byte changed on disk; -1 none
+    QTest::addColumn<qint64>("length");    // the length the file is given; -1 as written
+    const qint64 size = bigContent().size();
+    QTest::newRow("a byte of the first megabyte") << qint64(5) << qint64(-1);
+    QTest::newRow("a byte in the middle") << qint64(size / 2) << qint64(-1);
+    QTest::newRow("the last byte") << size - 1 << qint64(-1);
+    QTest::newRow("cut short") << qint64(-1) << size - 1;
+    QTest::newRow("grown by one byte") << qint64(-1) << size + 1;
+}
+
+void TestCheckedWrite::damageFoundOnReadBack()
+{
+    QFETCH(qint64, changed);
+    QFETCH(qint64, length);
+    TestFiles::write(target(), Earlier);
+    // The disk gives back other bytes than it was given: the temporary file is damaged just
+    // before it is read back.
+    FileOpSeam::setHook([this, changed, length](FileOp op) {
+        if (op != FileOp::Read) {
+            return true;
+        }
+        for (const QString& name : folder()) {
+            QFile file(m_dir->filePath(name));
+            if (name == QLatin1String("unins000.dll") || !file.open(QIODevice::ReadWrite)) {
+                continue;
+            }
+            if (changed >= 0) {
+                file.seek(changed);
+                const char byte = file.peek(1).at(0);
+                file.write(QByteArray(1, char(byte ^ 0x01)));
+            }
+            if (length >= 0) {
+                file.resize(length);
+            }
+        }
+        return true;
+    });
+    QVERIFY(!writeFileChecked(target(), bigContent()));
+    FileOpSeam::clearHook();
+    QCOMPARE(TestFiles::read(target()), Earlier);
+    QCOMPARE(folder(), QStringList{QStringLiteral("unins000.dll")});
 }
 
 void TestCheckedWrite::fullDisk_data()

@@ -1,8 +1,11 @@
 #include "common/core/gridsort.h"
 
+#include "common/core/parallel.h"
+
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,6 +69,68 @@ void appendFolded(std::u16string& folded, QStringView key)
     }
 }
 
+// One exchange pass over list[left..right] around the key in its middle: returns (j, i), the left
+// part being [left, j] and the right part [i, right].
+template <typename Compare>
+std::pair<int, int> partition(std::vector<KeyedRow>& list, int left, int right, const Compare& compare)
+{
+    int i = left;
+    int j = right;
+    int pivot = (left + right) / 2;
+    do {
+        while (compare(i, pivot) < 0) {
+            ++i;
+        }
+        while (compare(j, pivot) > 0) {
+            --j;
+        }
+        if (i <= j) {
+            if (i != j) {
+                std::swap(list[std::size_t(i)], list[std::size_t(j)]);
+            }
+            // The pivot is a position: it follows its key through the exchange.
+            if (pivot == i) {
+                pivot = j;
+            } else if (pivot == j) {
+                pivot = i;
+            }
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+    return {j, i};
+}
+
+// The quicksort of list[first..last]: the left part of each pass waits on a stack of its own
+// instead of the call stack, while a loop goes on with the right part. The parts are disjoint, so
+// the order in which they are sorted changes nothing, and a worst-case input cannot exhaust the
+// call stack.
+template <typename Compare>
+void sortRange(std::vector<KeyedRow>& list, int first, int last, const Compare& compare)
+{
+    std::vector<std::pair<int, int>> pending;
+    if (first < last) {
+        pending.emplace_back(first, last);
+    }
+    while (!pending.empty()) {
+        auto [left, right] = pending.back();
+        pending.pop_back();
+        int i = left;
+        do {
+            const auto [j, next] = partition(list, left, right, compare);
+            i = next;
+            if (left < j) {
+                pending.emplace_back(left, j);
+            }
+            left = i;
+        } while (i < right);
+    }
+}
+
+// Fewer rows are sorted by one thread; more are split into up to this many parts first.
+constexpr int ParallelRows = 1 << 15;
+constexpr std::size_t SplitRanges = 64;
+
 } // namespace
 
 std::vector<int> stringGridSortOrder(std::span<const QStringView> keys)
@@ -85,48 +150,31 @@ std::vector<int> stringGridSortOrder(std::span<const QStringView> keys)
     const auto compare = [&list, &folded](int a, int b) {
         return compareKeys(list[std::size_t(a)], list[std::size_t(b)], folded);
     };
-
-    // The left parts wait on a stack of their own instead of the call stack: they are disjoint
-    // from the part sorted meanwhile, so the order in which they are sorted changes nothing, and
-    // a worst-case input cannot exhaust the call stack.
-    std::vector<std::pair<int, int>> pending;
-    if (count >= 2) {
-        pending.emplace_back(0, count - 1);
-    }
-    while (!pending.empty()) {
-        auto [left, right] = pending.back();
-        pending.pop_back();
-        int i = left;
-        do {
-            i = left;
-            int j = right;
-            int pivot = (left + right) / 2;
-            do {
-                while (compare(i, pivot) < 0) {
-                    ++i;
-                }
-                while (compare(j, pivot) > 0) {
-                    --j;
-                }
-                if (i <= j) {
-                    if (i != j) {
-                        std::swap(list[std::size_t(i)], list[std::size_t(j)]);
+    if (count < ParallelRows) {
+        sortRange(list, 0, count - 1, compare);
+    } else {
+        // The two parts an exchange pass leaves are sorted apart from each other, so the passes
+        // over the first few levels run side by side, and then the parts they leave.
+        std::vector<std::pair<int, int>> ranges{{0, count - 1}};
+        while (!ranges.empty() && ranges.size() < SplitRanges) {
+            std::vector<std::array<std::pair<int, int>, 2>> halves(ranges.size());
+            runInParallel(int(ranges.size()), [&](int task) {
+                const auto [left, right] = ranges[std::size_t(task)];
+                const auto [j, i] = partition(list, left, right, compare);
+                halves[std::size_t(task)] = {{{left, j}, {i, right}}};
+            });
+            ranges.clear();
+            for (const auto& pair : halves) {
+                for (const auto& range : pair) {
+                    if (range.first < range.second) {
+                        ranges.push_back(range);
                     }
-                    // The pivot is a position: it follows its key through the exchange.
-                    if (pivot == i) {
-                        pivot = j;
-                    } else if (pivot == j) {
-                        pivot = i;
-                    }
-                    ++i;
-                    --j;
                 }
-            } while (i <= j);
-            if (left < j) {
-                pending.emplace_back(left, j);
             }
-            left = i;
-        } while (i < right);
+        }
+        runInParallel(int(ranges.size()), [&](int task) {
+            sortRange(list, ranges[std::size_t(task)].first, ranges[std::size_t(task)].second, compare);
+        });
     }
 
     std::vector<int> order;

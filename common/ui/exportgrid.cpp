@@ -2,6 +2,7 @@
 
 #include "common/core/checkedwrite.h"
 #include "common/core/gridsort.h"
+#include "common/core/parallel.h"
 #include "common/core/record.h"
 #include "common/core/recordfile.h"
 #include "common/core/recordscan.h"
@@ -104,12 +105,6 @@ public:
         append(FieldCodec::trimmedBytes(record + field.offset, field.capacity));
     }
 
-    void appendNumber(int value)
-    {
-        char* const at = room(16);
-        m_used += std::size_t(std::to_chars(at, at + 16, value).ptr - at);
-    }
-
     // A computed value: its bytes when they decode to it again, otherwise kept as text.
     void appendComputed(int column, const QString& value)
     {
@@ -151,11 +146,11 @@ private:
     std::vector<std::pair<int, QString>> m_texts;
 };
 
-void buildRow(RowBuilder& row, int number, std::span<const ResolvedColumn> columns, const char* record,
-              const RecordLayout& layout)
+// The cells of columns 1..N of a record's row; column 0, the running number, is given when the
+// fill knows it.
+void buildRow(RowBuilder& row, std::span<const ResolvedColumn> columns, const char* record, const RecordLayout& layout)
 {
     row.start();
-    row.appendNumber(number);
     row.endCell(0);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const ResolvedColumn& column = columns[c];
@@ -172,6 +167,15 @@ void buildRow(RowBuilder& row, int number, std::span<const ResolvedColumn> colum
     }
 }
 
+int decimalDigits(int number)
+{
+    int digits = 1;
+    for (; number >= 10; number /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
 CommandButton* makeCommand(const char* name, const QString& words, QWidget* parent)
 {
     auto* button = new CommandButton(parent);
@@ -181,6 +185,37 @@ CommandButton* makeCommand(const char* name, const QString& words, QWidget* pare
 }
 
 } // namespace
+
+class ExportGridModel::FillPart
+{
+public:
+    explicit FillPart(int columnCount) : builder(columnCount) {}
+
+    // Room for `bytes` bytes in the part's blocks.
+    char* place(std::size_t bytes)
+    {
+        if (bytes > m_free) {
+            blocks.push_back(TextBlock::make(bytes));
+            m_next = blocks.back().get();
+            m_free = blocks.back().size();
+        }
+        char* const at = m_next;
+        m_next += bytes;
+        m_free -= bytes;
+        return at;
+    }
+
+    RowBuilder builder;
+    bool started = false;
+    int first = 0;                                   // the grid row its first row is placed at
+    int count = 0;                                   // the rows placed
+    std::vector<TextBlock> blocks;
+    std::vector<std::pair<quint64, QString>> texts;  // by its own row and column
+
+private:
+    char* m_next = nullptr;
+    std::size_t m_free = 0;
+};
 
 ExportGridModel::ExportGridModel(std::span<const ExportColumn> columns, QObject* parent)
     : QAbstractTableModel(parent)
@@ -198,9 +233,17 @@ quint64 ExportGridModel::cellKey(int row, int column) const
 QByteArrayView ExportGridModel::storedBytes(int row, int column) const
 {
     const auto stored = std::size_t(m_order[std::size_t(row)]);
+    const char* const bytes = m_rowBytes[stored];
+    if (!bytes) {
+        return {};
+    }
+    // A stored row's running number is its place among the stored rows, written just before its cells.
+    if (column == 0) {
+        const int digits = decimalDigits(int(stored) + 1);
+        return QByteArrayView(bytes - digits, digits);
+    }
     const quint16* ends = m_ends.data() + stored * std::size_t(m_columnCount);
-    const quint16 begin = column == 0 ? 0 : ends[column - 1];
-    return QByteArrayView(m_rowBytes[stored] + begin, ends[column] - begin);
+    return QByteArrayView(bytes + ends[column - 1], ends[column] - ends[column - 1]);
 }
 
 SpreadsheetText ExportGridModel::exportCell(int row, int column) const
@@ -260,8 +303,6 @@ void ExportGridModel::reorderRows(std::span<const int> order)
 void ExportGridModel::assignEmpty(int count)
 {
     m_blocks.clear();
-    m_blockFree = 0;
-    m_blockNext = nullptr;
     m_texts.clear();
     m_decoded.clear();
     m_rowBytes.assign(std::size_t(count), nullptr);
@@ -270,42 +311,60 @@ void ExportGridModel::assignEmpty(int count)
     std::iota(m_order.begin(), m_order.end(), 0);
 }
 
-void ExportGridModel::reserveRows(int count)
+void ExportGridModel::prepareFill(int count)
 {
-    m_rowBytes.reserve(std::size_t(count));
-    m_ends.reserve(std::size_t(count) * std::size_t(m_columnCount));
-    m_order.reserve(std::size_t(count));
-}
-
-void ExportGridModel::truncateRows(int count)
-{
+    m_blocks.clear();
+    m_texts.clear();
+    m_decoded.clear();
+    m_order.clear();
+    m_rowBytes.clear();
     m_rowBytes.resize(std::size_t(count));
+    m_ends.clear();
     m_ends.resize(std::size_t(count) * std::size_t(m_columnCount));
-    m_order.resize(std::size_t(count));
 }
 
-void ExportGridModel::storeRow(int row, std::string_view bytes, std::span<const quint16> ends,
-                               std::span<const std::pair<int, QString>> texts)
+void ExportGridModel::placeRow(FillPart& part, int row, std::string_view bytes, std::span<const quint16> ends)
 {
     Q_ASSERT(int(ends.size()) == m_columnCount);
-    if (row == int(m_rowBytes.size())) {
-        m_rowBytes.push_back(nullptr);
-        m_ends.resize(m_ends.size() + std::size_t(m_columnCount));
-        m_order.push_back(row);
-    }
-    if (bytes.size() > m_blockFree) {
-        m_blocks.push_back(TextBlock::make(bytes.size()));
-        m_blockNext = m_blocks.back().get();
-        m_blockFree = m_blocks.back().get_deleter().bytes;
-    }
-    char* const at = m_blockNext;
-    m_blockNext = std::copy(bytes.begin(), bytes.end(), at);
-    m_blockFree -= bytes.size();
+    char* const at = part.place(NumberRoom + bytes.size()) + NumberRoom;
+    std::copy(bytes.begin(), bytes.end(), at);
     m_rowBytes[std::size_t(row)] = at;
     std::copy(ends.begin(), ends.end(), m_ends.begin() + std::ptrdiff_t(std::size_t(row) * std::size_t(m_columnCount)));
-    for (const auto& [column, text] : texts) {
-        m_texts.insert(quint64(row) * quint64(m_columnCount) + quint64(column), text);
+}
+
+void ExportGridModel::adoptRows(FillPart& part, int first)
+{
+    const auto columns = std::size_t(m_columnCount);
+    const auto from = std::size_t(part.first);
+    const auto count = std::size_t(part.count);
+    if (part.first != first) {
+        // Rows the earlier parts did not take (skipped or filtered out) leave a gap to close.
+        std::copy_n(m_rowBytes.begin() + std::ptrdiff_t(from), count, m_rowBytes.begin() + first);
+        std::copy_n(m_ends.begin() + std::ptrdiff_t(from * columns), count * columns,
+                    m_ends.begin() + std::ptrdiff_t(std::size_t(first) * columns));
     }
+    for (std::size_t i = 0; i < count; ++i) {
+        char number[NumberRoom];
+        const std::size_t row = std::size_t(first) + i;
+        const char* const end = std::to_chars(number, number + NumberRoom, int(row) + 1).ptr;
+        char* const cells = const_cast<char*>(m_rowBytes[row]);
+        std::copy(static_cast<const char*>(number), end, cells - (end - number));
+    }
+    for (auto& [key, text] : part.texts) {
+        m_texts.insert(quint64(first) * quint64(columns) + key, std::move(text));
+    }
+    std::move(part.blocks.begin(), part.blocks.end(), std::back_inserter(m_blocks));
+    part.blocks.clear();
+}
+
+void ExportGridModel::endFill(int taken, int rows)
+{
+    m_rowBytes.resize(std::size_t(rows));
+    m_ends.resize(std::size_t(rows) * std::size_t(m_columnCount));
+    std::fill(m_rowBytes.begin() + taken, m_rowBytes.end(), nullptr);
+    std::fill(m_ends.begin() + std::ptrdiff_t(std::size_t(taken) * std::size_t(m_columnCount)), m_ends.end(), 0);
+    m_order.resize(std::size_t(rows));
+    std::iota(m_order.begin(), m_order.end(), 0);
 }
 
 int ExportGridModel::rowCount(const QModelIndex& parent) const
@@ -362,28 +421,56 @@ QVariant ExportGridModel::headerData(int section, Qt::Orientation orientation, i
 
 GridFill ExportGridFill(ExportGridModel& grid, const QString& path, const RecordLayout& layout, const RecordTest& test)
 {
+    using FillPart = ExportGridModel::FillPart;
     const std::vector<ResolvedColumn> columns = resolve(grid.columns(), layout);
-    RowBuilder row(grid.columnCount());
-    int taken = 0;
+    const int columnCount = grid.columnCount();
     GridFill result = GridFill::EmptyFile;
     grid.beginResetModel();
     try {
         RecordFile file(path, layout);
         const int count = file.count();
         if (count > 0) {
-            grid.assignEmpty(test ? 0 : count);
-            grid.reserveRows(count);
-            const int skipped = scanEveryRecord(file, [&](int, const char* record) {
-                if (test && !test(record)) {
-                    return;
-                }
-                buildRow(row, taken + 1, columns, record, layout);
-                grid.storeRow(taken, row.bytes(), row.ends(), row.texts());
-                ++taken;
-            });
-            if (skipped > 0 && !test) {
-                grid.truncateRows(taken);
+            grid.prepareFill(count);
+            std::vector<FillPart> parts;
+            parts.reserve(ScanParts);
+            for (int i = 0; i < ScanParts; ++i) {
+                parts.emplace_back(columnCount);
             }
+            int taken = 0;
+            try {
+                // Each part places its rows from the grid row of its first record on, so that the
+                // parts never meet; the rows move down to close the gaps as the parts are taken
+                // over in file order.
+                scanEveryRecordInParts(
+                    file,
+                    [&](int index, int number, const char* record) {
+                        FillPart& part = parts[std::size_t(index)];
+                        if (!part.started) {
+                            part.started = true;
+                            part.first = number - 1;
+                        }
+                        if (test && !test(record)) {
+                            return;
+                        }
+                        RowBuilder& row = part.builder;
+                        buildRow(row, columns, record, layout);
+                        grid.placeRow(part, part.first + part.count, row.bytes(), row.ends());
+                        for (const auto& [column, text] : row.texts()) {
+                            part.texts.emplace_back(quint64(part.count) * quint64(columnCount) + quint64(column), text);
+                        }
+                        ++part.count;
+                    },
+                    [&](int index) {
+                        grid.adoptRows(parts[std::size_t(index)], taken);
+                        taken += parts[std::size_t(index)].count;
+                    });
+            } catch (...) {
+                // Mode ALL keeps its rows, those not reached empty.
+                grid.endFill(taken, test ? taken : count);
+                throw;
+            }
+            // A damaged record gives no row: the rows end with the last one taken.
+            grid.endFill(taken, taken);
             result = GridFill::Filled;
         }
         file.close();
@@ -397,30 +484,38 @@ GridFill ExportGridFill(ExportGridModel& grid, const QString& path, const Record
 
 void StringGridSort(ExportGridModel& grid, int column)
 {
-    // Every key's text one after another in one buffer, decoded from the stored bytes.
-    std::u16string texts;
-    std::vector<std::size_t> ends;
-    ends.reserve(std::size_t(grid.rowCount()));
-    for (int row = 0; row < grid.rowCount(); ++row) {
-        const SpreadsheetText text = grid.exportCell(row, column);
-        if (text.encoded) {
-            const std::size_t begin = texts.size();
-            texts.resize(begin + std::size_t(text.bytes.size()));
-            Win1252::decodeTo(text.bytes, texts.data() + begin);
-        } else {
-            texts.append(reinterpret_cast<const char16_t*>(text.text.data()), std::size_t(text.text.size()));
+    // The keys are decoded from the stored bytes by a few threads, each run of rows into a buffer
+    // of its own that stays where it is once the run is done.
+    constexpr int RunRows = 16384;
+    const int rows = grid.rowCount();
+    const int runs = (rows + RunRows - 1) / RunRows;
+    std::vector<std::u16string> texts(static_cast<std::size_t>(runs));
+    std::vector<QStringView> keys(static_cast<std::size_t>(rows));
+    runInParallel(runs, [&](int run) {
+        const int first = run * RunRows;
+        const int end = std::min(rows, first + RunRows);
+        std::u16string& buffer = texts[std::size_t(run)];
+        std::vector<std::size_t> ends;
+        ends.reserve(std::size_t(end - first));
+        for (int row = first; row < end; ++row) {
+            const SpreadsheetText text = grid.exportCell(row, column);
+            if (text.encoded) {
+                const std::size_t begin = buffer.size();
+                buffer.resize(begin + std::size_t(text.bytes.size()));
+                Win1252::decodeTo(text.bytes, buffer.data() + begin);
+            } else {
+                buffer.append(reinterpret_cast<const char16_t*>(text.text.data()), std::size_t(text.text.size()));
+            }
+            ends.push_back(buffer.size());
         }
-        ends.push_back(texts.size());
-    }
-    std::vector<QStringView> keys;
-    keys.reserve(ends.size());
-    std::size_t begin = 0;
-    for (const std::size_t end : ends) {
-        keys.emplace_back(texts.data() + begin, qsizetype(end - begin));
-        begin = end;
-    }
-    const std::vector<int> order = stringGridSortOrder(keys);
-    grid.reorderRows(order);
+        std::size_t begin = 0;
+        for (int row = first; row < end; ++row) {
+            const std::size_t keyEnd = ends[std::size_t(row - first)];
+            keys[std::size_t(row)] = QStringView(buffer.data() + begin, qsizetype(keyEnd - begin));
+            begin = keyEnd;
+        }
+    });
+    grid.reorderRows(stringGridSortOrder(keys));
 }
 
 void writeGridSpreadsheet(QIODevice& out, const ExportGridModel& grid, QStringView sheetName)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string_view>
 #include <span>
+#include <utility>
 #include <vector>
 
 class CommandButton;
@@ -99,27 +100,54 @@ private:
     // ExportGridFill changes the rows inside one model reset instead of signalling each row.
     friend GridFill ExportGridFill(ExportGridModel&, const QString&, const RecordLayout&,
                                    const std::function<bool(const char*)>&);
+    // The rows one thread of a fill builds, in blocks of its own (exportgrid.cpp).
+    class FillPart;
+
+    // Arrays a fill sets element by element from several threads: sized without being cleared.
+    template <typename T>
+    struct UnclearedAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UnclearedAllocator<U>;
+        };
+        template <typename U>
+        void construct(U* at) noexcept
+        {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* at, Args&&... args)
+        {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+    template <typename T>
+    using Uncleared = std::vector<T, UnclearedAllocator<T>>;
+
+    // Room before a row's cells for its running number, written when the fill knows it.
+    static constexpr std::size_t NumberRoom = 10;
+
     // `count` rows of empty cells.
     void assignEmpty(int count);
-    // Room for `count` rows, so that a filtered fill never moves what it has stored; room not
-    // filled is never touched and costs no memory.
-    void reserveRows(int count);
-    // Keeps the first `count` rows.
-    void truncateRows(int count);
-    // Replaces row `row`, or appends it when it equals the row count: the cells' bytes one after
-    // another, starting with column 0, the end of each cell in them, and the cells kept as text.
-    void storeRow(int row, std::string_view bytes, std::span<const quint16> ends,
-                  std::span<const std::pair<int, QString>> texts);
+    // `count` rows whose cells are not set yet, for the parts of a fill to place their rows in.
+    void prepareFill(int count);
+    // Places row `row` in `part`'s blocks: the bytes of columns 1..N one after another and the end
+    // of each cell in them (the entry of column 0 being 0). Rows of other parts may be placed at
+    // the same time.
+    void placeRow(FillPart& part, int row, std::string_view bytes, std::span<const quint16> ends);
+    // Takes over the rows of `part`, moved down to start at row `first`, with their blocks and
+    // their cells kept as text, and gives them their running numbers.
+    void adoptRows(FillPart& part, int first);
+    // Ends a fill that took `taken` rows: `rows` rows remain, those after the taken ones empty.
+    void endFill(int taken, int rows);
     quint64 cellKey(int row, int column) const;
     QByteArrayView storedBytes(int row, int column) const;
 
     std::span<const ExportColumn> m_columns;
     int m_columnCount;
     std::vector<TextBlock> m_blocks;
-    char* m_blockNext = nullptr;             // where the next row goes in the last block
-    std::size_t m_blockFree = 0;             // bytes left after it
-    std::vector<const char*> m_rowBytes;     // where each stored row's bytes start
-    std::vector<quint16> m_ends;             // end of each cell in its row, stored row by stored row
+    Uncleared<const char*> m_rowBytes;       // where each stored row's cells start; null when empty
+    Uncleared<quint16> m_ends;               // end of each cell in its row, stored row by stored row
     std::vector<int> m_order;                // the stored row shown at each row
     QHash<quint64, QString> m_texts;         // the cells kept as text, by stored row and column
     // The texts cell() has decoded, so that the views it returns stay valid.

@@ -38,6 +38,34 @@ constexpr ExportColumn Columns[] = {
 };
 constexpr int NotaColumn = 3;
 
+// A computed value the code page cannot hold stays apart from the row's bytes, for every seventh
+// record.
+QString markedNumber(const char* record, const RecordLayout& layout)
+{
+    const QString doubled = doubledNumber(record, layout);
+    return doubled.toInt() % 7 == 0 ? doubled + QStringLiteral(" \u2260") : doubled;
+}
+
+constexpr ExportColumn MarkedColumns[] = {
+    {"colNome", "Nome", 100, ReadOnly, {"Nome"}, "Nome", 100},
+    {"colCitta", "Citt\u00e0", 100, Editable, {"Citta"}, "Citt\u00e0", 100},
+    {"colDoppio", "Doppio", 100, ReadOnly, {&markedNumber}, "Doppio", 100},
+};
+
+// Enough records for a fill to be cut into several parts, a damaged number now and then and one
+// record in three in Roma.
+constexpr int LargeCount = 70001;
+
+QList<QByteArray> largeFile()
+{
+    QList<QByteArray> records;
+    for (int i = 1; i <= LargeCount; ++i) {
+        const QByteArray number = i % 9973 == 0 ? QByteArray("x") : QByteArray::number(i);
+        records.append(Synthetic::record("Nome " + QByteArray::number(i), i % 3 == 0 ? "Roma" : "Bari", {}, number));
+    }
+    return records;
+}
+
 QString provaPath()
 {
     return archivePath(QStringLiteral("Prova.pro"));
@@ -127,6 +155,9 @@ private slots:
     void emptyFileKeepsTheDesignRows_data();
     void emptyFileKeepsTheDesignRows();
     void fileFailureEndsTheFill();
+    void largeFileFillsInFileOrder_data();
+    void largeFileFillsInFileOrder();
+    void largeFileFailureLeavesEmptyRows();
     void gridSortMovesWholeRowsEditsIncluded();
     void selectionPanelFillsOnVisualizza();
     void selectionPanelStaysOnAnEmptyFile();
@@ -217,6 +248,48 @@ void TestExportGrid::fileFailureEndsTheFill()
     QCOMPARE(ExportGridFill(grid, provaPath(), Synthetic::layout(), RecordTest(&inRoma)), GridFill::Failed);
     QVERIFY(gridRows(grid).isEmpty());
     QVERIFY(platform.boxes.isEmpty());
+}
+
+void TestExportGrid::largeFileFillsInFileOrder_data()
+{
+    QTest::addColumn<bool>("filtered");
+    QTest::newRow("ALL") << false;
+    QTest::newRow("FILTER") << true;
+}
+
+void TestExportGrid::largeFileFillsInFileOrder()
+{
+    QFETCH(bool, filtered);
+
+    TestPlatform platform;
+    QVERIFY(Synthetic::writeFile(provaPath(), largeFile()));
+    QStringList expected;
+    for (int i = 1; i <= LargeCount; ++i) {
+        if (i % 9973 == 0 || (filtered && i % 3 != 0)) {
+            continue;
+        }
+        const QString doubled = QString::number(2 * i) + ((2 * i) % 7 == 0 ? QStringLiteral(" \u2260") : QString());
+        expected.append(QStringLiteral("%1|Nome %2|%3|%4")
+                            .arg(expected.size() + 1)
+                            .arg(i)
+                            .arg(i % 3 == 0 ? QStringLiteral("Roma") : QStringLiteral("Bari"), doubled));
+    }
+    ExportGridModel grid(MarkedColumns);
+    QCOMPARE(ExportGridFill(grid, provaPath(), Synthetic::layout(), filtered ? RecordTest(&inRoma) : RecordTest()),
+             GridFill::Filled);
+    QCOMPARE(gridRows(grid), expected);
+}
+
+void TestExportGrid::largeFileFailureLeavesEmptyRows()
+{
+    TestPlatform platform;
+    QVERIFY(Synthetic::writeFile(provaPath(), largeFile()));
+    // A grid filled before: the failed fill leaves nothing of it behind.
+    ExportGridModel grid(MarkedColumns);
+    QCOMPARE(ExportGridFill(grid, provaPath(), Synthetic::layout()), GridFill::Filled);
+    FileOpSeam::setHook([](FileOp op) { return op != FileOp::Read; });
+    QCOMPARE(ExportGridFill(grid, provaPath(), Synthetic::layout()), GridFill::Failed);
+    QCOMPARE(gridRows(grid), QStringList(LargeCount, QStringLiteral("|||")));
 }
 
 void TestExportGrid::gridSortMovesWholeRowsEditsIncluded()

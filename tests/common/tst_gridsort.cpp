@@ -97,6 +97,8 @@ private slots:
     void aLibrarySortGivesAnotherOrder();
     void sameOrderAsTheProcedureStepByStep();
     void accentedKeysInTheProcedureOrder();
+    void longTablesInTheProcedureOrder_data();
+    void longTablesInTheProcedureOrder();
 };
 
 void TestGridSort::handWorkedOrders_data()
@@ -164,6 +166,26 @@ void TestGridSort::accentedKeysInTheProcedureOrder()
         }
         QCOMPARE(toList(orderOf(keys)), toList(literalOrder(keys)));
     }
+}
+
+void TestGridSort::longTablesInTheProcedureOrder_data()
+{
+    QTest::addColumn<int>("distinct");
+    QTest::newRow("few values, equal keys everywhere") << 8;
+    QTest::newRow("keys nearly all different") << 1000000;
+}
+
+void TestGridSort::longTablesInTheProcedureOrder()
+{
+    // Long enough for the sort to be shared among threads: the order stays the procedure's.
+    QFETCH(int, distinct);
+    QRandomGenerator random(20261214);
+    QStringList keys;
+    for (int i = 0; i < 120000; ++i) {
+        const int value = int(random.bounded(distinct));
+        keys.append(value % 5 == 0 ? QStringLiteral("Chiave %1").arg(value) : QStringLiteral("chiave %1").arg(value));
+    }
+    QCOMPARE(toList(orderOf(keys)), toList(literalOrder(keys)));
 }
 
 QTEST_GUILESS_MAIN(TestGridSort)

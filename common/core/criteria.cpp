@@ -406,8 +406,7 @@ void ListLines::sort()
     const std::size_t count = m_lines.size();
     const int chunks = int((count + ChunkLines - 1) / ChunkLines);
     const auto chunkBegin = [count](int chunk) { return std::min(count, std::size_t(chunk) * ChunkLines); };
-    // The entries live in huge pages: a list of 100,000 lines would otherwise fault in thousands of
-    // small ones.
+    // The entries live in blocks of their own, written by the threads without being cleared first.
     const TextBlock orderRoom = TextBlock::make(count * sizeof(SortEntry));
     const TextBlock partedRoom = TextBlock::make(count * sizeof(SortEntry));
     auto* const order = reinterpret_cast<SortEntry*>(orderRoom.get());

@@ -54,7 +54,7 @@ constexpr LinePiece freePiece(const char* field)
     return {LinePiece::Kind::Free, field};
 }
 
-// The lines of a result list, their texts written one after another into huge-page blocks that
+// The lines of a result list, their texts written one after another into large blocks that
 // never move, each line a pointer and a length: a list of a whole archive makes a few allocations
 // for its texts rather than one a line, and the sort moves those small entries, never the texts.
 // It holds the lines in list order; sort() puts them in the order every result list shows.

@@ -1,8 +1,8 @@
 // The daily, monthly and yearly sales summaries over a year of 25,000 and 100,000 sales (and
-// 400,000 with --large): each window made, handed the year file, shown and filled (the daily one
+// 400,000 with --large, 1,000,000 with --million): each window made, handed the year file, shown and filled (the daily one
 // for 05 March, the monthly one for March, the yearly one with every sale), next to a plain read of
-// the same year file, with the peak resident memory of the yearly one. The ratios should stay about the same
-// as the year grows; a quadratic step would make them climb.
+// the same year file, with the peak resident memory of the yearly one. The ratios should stay about
+// the same as the year grows; a quadratic step would make them climb.
 #include "bench/benchsales.h"
 #include "bench/benchsupport.h"
 #include "common/core/yearfiles.h"

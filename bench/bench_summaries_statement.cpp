@@ -12,7 +12,6 @@
 #include <QLineEdit>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -48,17 +47,6 @@ double showStatement(const QString& customer, qsizetype& listed)
     return ms;
 }
 
-std::vector<int> statementSizes(int argc, char** argv)
-{
-    std::vector<int> counts = Bench::sizes(argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--million") == 0) {
-            counts.push_back(1000000);
-        }
-    }
-    return counts;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -76,7 +64,7 @@ int main(int argc, char* argv[])
 
     std::printf("%8s %12s %10s %8s %8s %12s %8s %8s\n", "sales", "raw read ms", "all ms", "ratio", "peak MB",
                 "filter ms", "ratio", "found");
-    for (const int count : statementSizes(argc, argv)) {
+    for (const int count : Bench::sizes(argc, argv)) {
         if (Bench::writeWarmFile(yearFile, Layouts::vendita(), count, fillSale) < 0) {
             return 1;
         }

@@ -67,13 +67,19 @@ private:
 };
 
 // The archive sizes every bench runs at: 25,000 and 100,000 records, and 400,000 as well when the
-// bench is started with --large (kept out of the default run so that it stays quick).
+// bench is started with --large (kept out of the default run so that it stays quick), and
+// 1,000,000 with --million.
 inline std::vector<int> sizes(int argc, char** argv)
 {
     std::vector<int> counts{25000, 100000};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--large") == 0) {
             counts.push_back(400000);
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--million") == 0) {
+            counts.push_back(1000000);
         }
     }
     return counts;

@@ -4,8 +4,9 @@
 #include <memory>
 
 // A large block of memory for text that is written once and read until its owner goes: mapped
-// apart from the heap, never cleared by the program (the system hands it over zeroed, page by page
-// as it is first written), and given back to the system when the block goes.
+// apart from the heap and never cleared, so it holds what was last written there (a block is
+// often one given back before); a few blocks given back are kept for the next to be made, the
+// others are returned to the system.
 struct TextBlockUnmap {
     std::size_t bytes = 0;
     void operator()(char* block) const;

@@ -52,6 +52,10 @@ using BenchRecords::fillEntry;
 using BenchRecords::fillPerson;
 using BenchRecords::fillProduct;
 
+// The disk of a virtual machine now and then stalls a large write for a second: each side is the
+// best of more rounds than the other benches take.
+constexpr int WriteRounds = 5;
+
 // Writes `bytes` bytes to a fresh file and syncs it: the time of the plain synced write.
 double syncedWriteMs(const QString& path, qint64 bytes)
 {
@@ -65,7 +69,7 @@ double syncedWriteMs(const QString& path, qint64 bytes)
         }
         ::fsync(fd);
         ::close(fd);
-    });
+    }, WriteRounds);
 }
 
 // One export window opened as the user does (shown, which fills its grid, unless `open` does it
@@ -160,7 +164,7 @@ int main(int argc, char* argv[])
             for (const Case& one : archive.cases) {
                 int rows = 0;
                 Bench::resetPeakMemory();
-                const double ms = Bench::bestMs([&] { one.run(rows); });
+                const double ms = Bench::bestMs([&] { one.run(rows); }, WriteRounds);
                 const double peak = Bench::peakMemoryMb();
                 const qint64 bytes = QFile(archivePath(QString::fromLatin1(one.sheet))).size();
                 const double sync = syncedWriteMs(scratch, bytes);

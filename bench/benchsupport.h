@@ -131,10 +131,10 @@ inline qint64 readWhole(const QString& path)
 inline constexpr int rounds = 3;
 
 template <typename Run>
-double bestMs(Run run)
+double bestMs(Run run, int times = rounds)
 {
     double best = std::numeric_limits<double>::max();
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < times; ++round) {
         best = std::min(best, elapsedMs(run));
     }
     return best;

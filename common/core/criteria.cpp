@@ -80,9 +80,9 @@ const quint8* caseFreeBytes()
     return table.data();
 }
 
-constexpr std::size_t HeadWords = 4;
+constexpr std::size_t HeadWords = 6;
 
-// A line in the sort: 32 of its key bytes as four big-endian numbers (0 after the line's end; as
+// A line in the sort: 48 of its key bytes as six big-endian numbers (0 after the line's end; as
 // every key byte is at least 1, the numbers compare as the texts do and a shorter line comes first),
 // its text and its place in the list.
 struct SortEntry {
@@ -97,8 +97,8 @@ constexpr qsizetype Step = 8 * std::size(SortEntry{}.head);
 // Runs of tied lines this short are sorted by comparing their texts.
 constexpr std::ptrdiff_t FewLines = 8;
 
-// Sorts list lines by their key bytes, 32 at a time: first the 32 that start every line, then, for
-// each run of lines that agree on those, the next 32 of just those lines, and so on until they
+// Sorts list lines by their key bytes, 48 at a time: first the 48 that start every line, then, for
+// each run of lines that agree on those, the next 48 of just those lines, and so on until they
 // differ or end. Only numbers are compared, and a line's text is read only as deep as it ties.
 class KeySort
 {
@@ -129,7 +129,7 @@ public:
             while (next != end && sameHead(*next, *run)) {
                 ++next;
             }
-            // Lines that tie on all 32 bytes either go on after them or all end at the same place.
+            // Lines that tie on all 48 bytes either go on after them or all end at the same place.
             if (next - run > 1 && run->size > depth + Step
                 && !(next - run <= FewLines ? sortFew(run, next, depth + Step) : sort(run, next, depth + Step))) {
                 return false;
@@ -140,7 +140,7 @@ public:
     }
 
     // A few lines that tie so far: an insertion sort that compares their texts from `depth` on,
-    // a character at a time, costs less than reading 32 characters of each for a further step.
+    // a character at a time, costs less than reading 48 characters of each for a further step.
     static bool sortFew(SortEntry* begin, SortEntry* end, qsizetype depth)
     {
         const quint8* const keyByte = caseFreeBytes();
@@ -179,7 +179,7 @@ public:
             }
             const char16_t* const text = entry->text + depth;
             const qsizetype count = std::clamp<qsizetype>(qsizetype(entry->size) - depth, 0, Step);
-            // Eight characters to a number, in a register; most lines have all 32 here.
+            // Eight characters to a number, in a register; most lines have all 48 here.
             for (qsizetype word = 0; word < qsizetype(std::size(entry->head)); ++word) {
                 quint64 eight = 0;
                 if (count >= 8 * (word + 1)) {
@@ -398,7 +398,7 @@ void ListLines::clear()
 
 void ListLines::sort()
 {
-    // Long lists are sorted by a few threads: the lines are parted by ranges of their first 32 key
+    // Long lists are sorted by a few threads: the lines are parted by ranges of their first 48 key
     // bytes, taken from a sample, and each part is sorted on its own; lines that agree on those
     // bytes fall in the same part, so the parts laid end to end are the sorted list.
     constexpr std::size_t ChunkLines = 16384;

@@ -326,12 +326,14 @@ void TestCriteria::sortAgreesWithTheComparison_data()
     QTest::newRow("a few thousand lines") << 3000 << QString();
     // Long lists are parted by ranges of their first characters and sorted a part at a time.
     QTest::newRow("a list sorted in parts") << 60000 << QString();
-    // Twice, so that the sort has to read it: a character outside the code page early on, and one
-    // after forty shared characters.
+    // Twice, so that the sort has to read it: a character outside the code page early on, one after
+    // forty shared characters and one after sixty.
     QTest::newRow("a list sorted in parts, a character outside the code page")
         << 60000 << QStringLiteral("Data: 01/02/2026  Ora: \u03a9");
     QTest::newRow("a list sorted in parts, a character outside the code page after forty")
         << 60000 << QStringLiteral("Data: 01/02/2026  Ora: 10:00  Cod. art. \u03a9");
+    QTest::newRow("a list sorted in parts, a character outside the code page after sixty")
+        << 60000 << QStringLiteral("Data: 01/02/2026  Ora: 10:00  Cod. art. ART-123456789012345 \u03a9");
 }
 
 // Lines of the kind the lists show, long and alike (a shared start, letters of both cases, the

@@ -9,15 +9,15 @@
 
 namespace {
 
-// Blocks given back are kept for the next list or grid, up to this many bytes in all, and the
-// rest returned to the system: on a virtual machine a page first written costs a microsecond or
-// more, a large part of a list's making, while a kept page costs nothing to write again.
-constexpr std::size_t KeptBytes = std::size_t(64) << 20;
+// Blocks of the smallest size, the ones lists and grids are made of, are kept when given back for
+// the next to be made, up to this many (32 MB); larger ones and the rest go back to the system.
+// On a virtual machine a page first written costs a microsecond or more, a large part of a list's
+// making, while a kept page costs nothing to write again.
+constexpr std::size_t KeptCount = 16;
 
 struct KeptBlocks {
     std::mutex mutex;
-    std::vector<std::pair<char*, std::size_t>> blocks;
-    std::size_t bytes = 0;
+    std::vector<char*> blocks;
 };
 
 KeptBlocks& kept()
@@ -34,9 +34,8 @@ void TextBlockUnmap::operator()(char* block) const
     KeptBlocks& keep = kept();
     {
         std::lock_guard lock(keep.mutex);
-        if (keep.bytes + bytes <= KeptBytes) {
-            keep.blocks.emplace_back(block, bytes);
-            keep.bytes += bytes;
+        if (bytes == TextBlock::Unit && keep.blocks.size() < KeptCount) {
+            keep.blocks.push_back(block);
             return;
         }
     }
@@ -47,15 +46,11 @@ TextBlock TextBlock::make(std::size_t size)
 {
     const std::size_t bytes = std::max<std::size_t>(1, (size + Unit - 1) / Unit) * Unit;
     KeptBlocks& keep = kept();
-    {
+    if (bytes == Unit) {
         std::lock_guard lock(keep.mutex);
-        const auto found = std::find_if(keep.blocks.begin(), keep.blocks.end(),
-                                        [bytes](const auto& block) { return block.second == bytes; });
-        if (found != keep.blocks.end()) {
-            char* const block = found->first;
-            *found = keep.blocks.back();
+        if (!keep.blocks.empty()) {
+            char* const block = keep.blocks.back();
             keep.blocks.pop_back();
-            keep.bytes -= bytes;
             return TextBlock(block, TextBlockUnmap{bytes});
         }
     }

@@ -25,7 +25,7 @@ void scanEveryRecordInParts(RecordFile& file, const std::function<void(int part,
                             const std::function<void(int part)>& finish)
 {
     // A part of fewer records than this is not worth a thread.
-    constexpr int PartRecords = 16384;
+    constexpr int PartRecords = 4096;
     const int total = file.count();
     const int parts = std::clamp(total / PartRecords, 1, ScanParts);
     const auto first = [&](int part) { return int(qint64(total) * part / parts) + 1; };

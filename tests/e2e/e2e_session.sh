@@ -20,7 +20,12 @@ program=""
 cleanup() {
     local pid
     for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    # The server is waited for: one still ending removes its socket, which by then may be the next
+    # session's on the same display number.
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT

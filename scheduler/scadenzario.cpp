@@ -6,7 +6,6 @@
 #include "common/core/recordfile.h"
 #include "common/core/recordscan.h"
 #include "common/core/textroutines.h"
-#include "common/core/win1252.h"
 #include "common/core/yearfiles.h"
 #include "common/ui/archivedialogs.h"
 #include "common/ui/callertags.h"
@@ -28,7 +27,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QShowEvent>
-#include <QVarLengthArray>
 #include <QVBoxLayout>
 
 #include <array>
@@ -47,16 +45,10 @@ bool imminentRecord(const char* record, QDate today)
     static const int data = layout.require("Data");
     static const int avviso = layout.require("Avviso");
     // Each field is decoded into room on the stack: the grids test every entry of a year.
-    const auto text = [&](int field, QVarLengthArray<char16_t, 32>& room) {
-        const QByteArrayView bytes = FieldCodec::trimmedBytes(record, layout, field);
-        room.resize(bytes.size());
-        Win1252::decodeTo(bytes, room.data());
-        return QStringView(room.data(), room.size());
-    };
-    QVarLengthArray<char16_t, 32> dateRoom;
-    QVarLengthArray<char16_t, 32> noticeRoom;
-    const QDate due = parseDate(text(data, dateRoom), today);
-    const std::optional<int> notice = wholeNumber(text(avviso, noticeRoom));
+    FieldCodec::FieldRoom dateRoom;
+    FieldCodec::FieldRoom noticeRoom;
+    const QDate due = parseDate(FieldCodec::read(record, layout, data, dateRoom), today);
+    const std::optional<int> notice = wholeNumber(FieldCodec::read(record, layout, avviso, noticeRoom));
     if (!due.isValid() || !notice) {
         throw FieldConversionError("schedule entry without a valid Data or Avviso");
     }

@@ -535,7 +535,7 @@ void FindRecordByListLine(RecordFile& file, const ListLineFormat& line, QStringV
     scanEveryRecordInParts(
         file,
         [&](int part, int number, const char* record) {
-            if (trimField(line.view(record)) == wanted) {
+            if (trimmedField(line.view(record)) == wanted) {
                 found[std::size_t(part)] = {number, QByteArray(record, size)};
             }
         },

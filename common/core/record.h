@@ -15,6 +15,20 @@
 QString trimField(QStringView text);
 // The same trim, as a view into `text`.
 QStringView trimmedField(QStringView text);
+// The same trim on stored Windows-1252 bytes, whose bytes up to 32 are the characters of the same
+// codes.
+inline QByteArrayView trimmedBytes(QByteArrayView bytes)
+{
+    const char* begin = bytes.data();
+    const char* end = begin + bytes.size();
+    while (begin < end && static_cast<unsigned char>(*begin) <= 0x20) {
+        ++begin;
+    }
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 0x20) {
+        --end;
+    }
+    return QByteArrayView(begin, end - begin);
+}
 
 // A record buffer of one layout: zero bytes when new; given bytes of another length are cut or
 // padded with zero bytes to the record size. Text fields are stored as a length byte and
@@ -58,17 +72,7 @@ QByteArrayView trimmedBytes(const char* record, const RecordLayout& layout, int 
 inline QByteArrayView trimmedBytes(const char* at, int capacity)
 {
     // A damaged length byte never reaches past the field's own bytes.
-    const int length = std::min(int(static_cast<unsigned char>(at[0])), capacity);
-    const char* begin = at + 1;
-    const char* end = begin + length;
-    // Blanks and control characters, codes up to 32, as trimField sees them.
-    while (begin < end && static_cast<unsigned char>(*begin) <= 0x20) {
-        ++begin;
-    }
-    while (end > begin && static_cast<unsigned char>(end[-1]) <= 0x20) {
-        --end;
-    }
-    return QByteArrayView(begin, end - begin);
+    return ::trimmedBytes(QByteArrayView(at + 1, std::min(int(static_cast<unsigned char>(at[0])), capacity)));
 }
 // Room for the text of any field: a length byte counts at most 255 bytes.
 using FieldRoom = std::array<char16_t, 255>;

@@ -244,21 +244,6 @@ constexpr auto lowUnits = [] {
     return kinds;
 }();
 
-// The trim of the cells (blanks and controls at both ends) on stored bytes: bytes up to 0x20 are
-// the characters of the same code.
-QByteArrayView trimmedBytes(QByteArrayView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20) {
-        ++begin;
-    }
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20) {
-        --end;
-    }
-    return text.sliced(begin, end - begin);
-}
-
 // Collects part of the document in memory, written straight in Windows-1252 with its markup.
 class Encoder
 {

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
+#include <set>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 // The tasks of a call run once each, whatever else runs at the same time: calls one after another,
-// a call made from inside a task, calls from two threads at once, and a task that throws.
+// a call made from inside a task, calls from two threads at once, a task that throws, and threads
+// that cannot be started.
 class TestParallel : public QObject
 {
     Q_OBJECT
@@ -19,6 +23,9 @@ private slots:
     void everyTaskRunsOnce();
     void callsFromATaskAndFromTwoThreads();
     void aFailureReachesTheCaller();
+    void aThreadThatCannotStartLeavesItsShare_data();
+    void aThreadThatCannotStartLeavesItsShare();
+    void cleanup();
 };
 
 namespace {
@@ -45,7 +52,8 @@ void TestParallel::everyTaskRunsOnce_data()
 void TestParallel::everyTaskRunsOnce()
 {
     QFETCH(int, count);
-    // Again and again, so that threads kept from one call serve the next.
+    // Again and again, as each call starts and joins threads of its own: a task lost or run twice
+    // while they start or stop shows only in some interleavings.
     for (int call = 0; call < 200; ++call) {
         QVERIFY(eachRanOnce(count));
     }
@@ -90,8 +98,85 @@ void TestParallel::aFailureReachesTheCaller()
         }
         QVERIFY(thrown);
     }
-    // The threads serve the next call as before.
+    // A call after failed ones runs every task again: a failure leaves nothing behind for it.
     QVERIFY(eachRanOnce(500));
+}
+
+void TestParallel::aThreadThatCannotStartLeavesItsShare_data()
+{
+    QTest::addColumn<int>("failingStart"); // 1 for the first start; 0 for every start
+    QTest::addColumn<bool>("outOfMemory"); // std::bad_alloc, else std::system_error
+    QTest::addColumn<bool>("taskThrows");
+    QTest::newRow("1st start, no memory") << 1 << true << false;
+    QTest::newRow("2nd start, no memory") << 2 << true << false;
+    QTest::newRow("4th start, no memory") << 4 << true << false;
+    QTest::newRow("every start, no memory") << 0 << true << false;
+    QTest::newRow("1st start, no thread") << 1 << false << false;
+    QTest::newRow("2nd start, no thread") << 2 << false << false;
+    QTest::newRow("4th start, no thread") << 4 << false << false;
+    QTest::newRow("every start, no thread") << 0 << false << false;
+    QTest::newRow("2nd start, no memory, and a task throws") << 2 << true << true;
+}
+
+void TestParallel::aThreadThatCannotStartLeavesItsShare()
+{
+    QFETCH(int, failingStart);
+    QFETCH(bool, outOfMemory);
+    QFETCH(bool, taskThrows);
+    // Up to eight threads in all, the calling one included.
+    if (std::min(std::thread::hardware_concurrency(), 8u) <= unsigned(failingStart)) {
+        QSKIP("Too few processors for that many threads");
+    }
+    constexpr int count = 2000;
+    constexpr int throwingTask = 10;
+    int starts = 0;
+    ParallelSeam::setHook([&] {
+        ++starts;
+        if (failingStart == 0 || starts == failingStart) {
+            if (outOfMemory) {
+                throw std::bad_alloc();
+            }
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+    });
+    // Again and again, so that the failed start meets the helpers already started at every stage.
+    for (int call = 0; call < 50; ++call) {
+        starts = 0;
+        std::vector<std::atomic<int>> runs(count);
+        std::vector<std::thread::id> ranOn(count);
+        QByteArray thrown;
+        try {
+            runInParallel(count, [&](int task) {
+                ++runs[std::size_t(task)];
+                ranOn[std::size_t(task)] = std::this_thread::get_id();
+                if (taskThrows && task == throwingTask) {
+                    throw std::runtime_error("task 10");
+                }
+            });
+        } catch (const std::exception& error) {
+            thrown = error.what();
+        }
+        const auto [fewest, most] = std::minmax_element(runs.begin(), runs.end());
+        QCOMPARE(most->load(), 1);
+        if (taskThrows) {
+            QCOMPARE(thrown, QByteArray("task 10"));
+            QCOMPARE(runs[throwingTask].load(), 1);
+            continue;
+        }
+        QCOMPARE(thrown, QByteArray());
+        QCOMPARE(fewest->load(), 1);
+        // Only the helpers started before the failing one, and the calling thread, ran tasks.
+        const std::set<std::thread::id> threads(ranOn.begin(), ranOn.end());
+        QVERIFY(int(threads.size()) <= std::max(failingStart, 1));
+        if (failingStart <= 1) {
+            QVERIFY(threads.count(std::this_thread::get_id()) == 1);
+        }
+    }
+}
+
+void TestParallel::cleanup()
+{
+    ParallelSeam::clearHook();
 }
 
 QTEST_GUILESS_MAIN(TestParallel)

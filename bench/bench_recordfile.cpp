@@ -1,14 +1,18 @@
 // Sequential read speed of the record layer: a scan of 100,000 customer records that decodes
 // three fields per record, next to a plain read of the same bytes. Then the cost of one card save:
 // the record layer's in-place update, which goes through its rollback journal, next to the plain
-// locked write of the same record that an update was before the journal, with and without a sync.
+// locked write of the same record that an update was before the journal, with and without a sync,
+// and next to the journaled save as it was before the emptied journal was synced at its end; and
+// the cost of a new card, a synced append, next to the unsynced append it was before.
 #include "bench/benchsupport.h"
+#include "common/core/recordjournal.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -16,21 +20,74 @@ namespace {
 constexpr int recordCount = 100000;
 constexpr int saves = 200;
 
-// Open, lock, write one record in place, optionally sync, close: an update without a journal.
-void plainSave(const QByteArray& name, const QByteArray& bytes, qint64 offset, bool synced)
+// Open and lock, as every save does.
+int lockedOpen(const QByteArray& name)
 {
     const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    const bool done = fd >= 0 && ::fcntl(fd, F_SETLKW, &lock) == 0
-                      && ::pwrite(fd, bytes.constData(), std::size_t(bytes.size()), off_t(offset)) == bytes.size()
-                      && (!synced || ::fsync(fd) == 0);
+    if (fd >= 0 && ::fcntl(fd, F_SETLKW, &lock) == 0) {
+        return fd;
+    }
     if (fd >= 0) {
         ::close(fd);
     }
+    throw RecordFileError("locked open failed");
+}
+
+// Open, lock, write one record in place, optionally sync, close: an update without a journal.
+void plainSave(const QByteArray& name, const QByteArray& bytes, qint64 offset, bool synced)
+{
+    const int fd = lockedOpen(name);
+    const bool done = ::pwrite(fd, bytes.constData(), std::size_t(bytes.size()), off_t(offset)) == bytes.size()
+                      && (!synced || ::fsync(fd) == 0);
+    ::close(fd);
     if (!done) {
         throw RecordFileError("plain save failed");
+    }
+}
+
+// The in-place save as the record layer made it before: the record read under the lock, a journal
+// of the same size created, written and synced, its folder synced, the record written and synced,
+// and the journal removed without a sync.
+void earlierJournaledSave(const QByteArray& name, const QByteArray& bytes, qint64 offset)
+{
+    const int fd = lockedOpen(name);
+    const QByteArray journalName = name + ".journal";
+    const QByteArray folder = name.left(name.lastIndexOf('/'));
+    QByteArray before(bytes.size(), Qt::Uninitialized);
+    struct stat file {};
+    const bool read = ::pread(fd, before.data(), std::size_t(before.size()), off_t(offset)) == before.size() && ::fstat(fd, &file) == 0;
+    const QByteArray journal = RecordJournal::encode({int(offset / bytes.size()) + 1, qint64(file.st_size), before, bytes});
+    const int journalFd = read ? ::open(journalName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666) : -1;
+    bool done = journalFd >= 0 && ::pwrite(journalFd, journal.constData(), std::size_t(journal.size()), 0) == journal.size()
+                && ::fdatasync(journalFd) == 0;
+    if (journalFd >= 0) {
+        ::close(journalFd);
+    }
+    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    done = done && folderFd >= 0 && ::fsync(folderFd) == 0;
+    if (folderFd >= 0) {
+        ::close(folderFd);
+    }
+    done = done && ::pwrite(fd, bytes.constData(), std::size_t(bytes.size()), off_t(offset)) == bytes.size() && ::fdatasync(fd) == 0
+           && ::unlink(journalName.constData()) == 0;
+    ::close(fd);
+    if (!done) {
+        throw RecordFileError("earlier journaled save failed");
+    }
+}
+
+// An append as the record layer made it before: at the end, under the lock, without a sync.
+void earlierAppend(const QByteArray& name, const QByteArray& bytes)
+{
+    const int fd = lockedOpen(name);
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    const bool done = end >= 0 && ::pwrite(fd, bytes.constData(), std::size_t(bytes.size()), end - end % bytes.size()) == bytes.size();
+    ::close(fd);
+    if (!done) {
+        throw RecordFileError("earlier append failed");
     }
 }
 
@@ -50,19 +107,22 @@ int main(int argc, char* argv[])
     const int zona = layout.require("Zona");
 
     try {
-        QElapsedTimer writing;
-        writing.start();
-        RecordFile file(path, layout);
+        // Written in one go: appended one by one, each record would wait for its own sync.
+        QByteArray records;
+        records.reserve(qsizetype(recordCount) * layout.size());
         Record record(layout);
         for (int i = 1; i <= recordCount; ++i) {
             record.setText(cliente, QStringLiteral("Cliente numero %1").arg(i));
             record.setText(codFisc, QStringLiteral("RSSMRA80A01H%1").arg(i % 10000, 4, 10, QLatin1Char('0')));
             record.setText(zona, QStringLiteral("Zona %1").arg(i % 17));
-            file.append(record);
+            records += record.bytes();
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(records) != records.size() || !file.flush()) {
+            throw RecordFileError("fixture write failed");
         }
         file.close();
-        std::printf("written:  %d records of %d bytes in %.1f ms\n", recordCount, layout.size(),
-                    double(writing.nsecsElapsed()) / 1e6);
+        std::printf("written:  %d records of %d bytes\n", recordCount, layout.size());
 
         qint64 decoded = 0;
         const double scanMs = Bench::bestMs([&] {
@@ -113,8 +173,31 @@ int main(int argc, char* argv[])
         }
         std::printf("save:     %.3f ms through the journal, %.3f ms as a plain write, %.3f ms as a plain synced write\n",
                     journalMs, plainMs[0], plainMs[1]);
-        std::printf("ratio:    %.1f to the plain write, %.1f to the plain synced write\n", journalMs / plainMs[0],
-                    journalMs / plainMs[1]);
+        const double earlierMs = Bench::bestMs([&] {
+            for (int i = 0; i < saves; ++i) {
+                changed.setText(zona, QStringLiteral("Zona salvata %1").arg(i));
+                earlierJournaledSave(name, changed.bytes(), offset);
+            }
+        }) / saves;
+        std::printf("ratio:    %.1f to the plain write, %.1f to the plain synced write, %.2f to the earlier journaled save (%.3f ms)\n",
+                    journalMs / plainMs[0], journalMs / plainMs[1], journalMs / earlierMs, earlierMs);
+
+        const double appendMs = Bench::bestMs([&] {
+            for (int i = 0; i < saves; ++i) {
+                changed.setText(zona, QStringLiteral("Zona nuova %1").arg(i));
+                RecordFile appending(path, layout);
+                appending.append(changed);
+                appending.close();
+            }
+        }) / saves;
+        const double earlierAppendMs = Bench::bestMs([&] {
+            for (int i = 0; i < saves; ++i) {
+                changed.setText(zona, QStringLiteral("Zona nuova %1").arg(i));
+                earlierAppend(name, changed.bytes());
+            }
+        }) / saves;
+        std::printf("append:   %.3f ms synced, %.3f ms as before without a sync; ratio %.1f\n", appendMs, earlierAppendMs,
+                    appendMs / earlierAppendMs);
     } catch (const RecordFileError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -148,7 +148,9 @@ public:
             return false;
         }
         m_committed = true;
-        syncFolder();
+        // Makes the rename itself durable. The new file is complete and in place by then, so a
+        // folder that cannot be synced does not turn the replacement into a failure.
+        syncFolderOf(m_target);
         return true;
     }
 
@@ -228,19 +230,6 @@ private:
         }
         ::close(fd);
         return same;
-    }
-
-    // Makes the rename itself durable. The new file is complete and in place by then, so a folder
-    // that cannot be synced does not turn the replacement into a failure.
-    void syncFolder() const
-    {
-        const qsizetype slash = m_target.lastIndexOf('/');
-        const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : m_target.left(slash);
-        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
     }
 
     QByteArray m_target;

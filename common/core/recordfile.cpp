@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -146,17 +145,6 @@ private:
     int m_fd;
 };
 
-// Syncs the folder of `path`, so that a file just created in it survives a power cut. Best
-// effort: some file systems cannot sync a folder, and the file's own sync still holds.
-void syncFolderOf(const QString& path)
-{
-    const Descriptor folder(::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.fd() >= 0) {
-        ::fsync(folder.fd());
-    }
-}
-
 // Holds an exclusive lock on the whole file while a record is written. Another copy of the program
 // that holds it is waited for, trying again without blocking, for LockWait::limit() at most; the
 // window cannot hang on a lock that is never released. error() is 0 when the lock is held.
@@ -204,10 +192,11 @@ private:
 
 RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
     : m_path(path)
+    , m_fileName(QFile::encodeName(path))
     , m_journalName(QFile::encodeName(RecordJournal::pathOf(path)))
     , m_layout(&layout)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray& name = m_fileName;
     int fd = -1;
     int error = EIO;
     if (FileOpSeam::allow(FileOp::Open)) {
@@ -222,6 +211,11 @@ RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
         }
         fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         error = errno;
+        if (fd >= 0) {
+            // The first record appended is synced; the file's name must be on the disk too.
+            FileOpSeam::record(FileOp::Create, name);
+            syncFolderOf(name);
+        }
         // Another copy of the program created it since our first try: open that one.
         if (fd < 0 && error == EEXIST && FileOpSeam::allow(FileOp::Open)) {
             fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
@@ -311,6 +305,7 @@ void RecordFile::writeBytes(const char* bytes, qint64 size, qint64 offset)
     if (error != 0) {
         fail("write", error);
     }
+    FileOpSeam::record(FileOp::Write, m_fileName, offset, QByteArrayView(bytes, size));
 }
 
 void RecordFile::sync()
@@ -322,6 +317,7 @@ void RecordFile::sync()
     if (error != 0) {
         fail("sync", error);
     }
+    FileOpSeam::record(FileOp::Sync, m_fileName);
 }
 
 void RecordFile::settleJournal()
@@ -346,67 +342,92 @@ void RecordFile::settleJournal()
         }
         const std::optional<RecordJournal::Entry> entry = error == 0 ? RecordJournal::decode(bytes, size) : std::nullopt;
         const qint64 fileLength = length();
-        struct stat file {};
-        if (entry && entry->number >= 1 && qint64(entry->number) * size <= fileLength && ::fstat(m_fd, &file) == 0) {
+        if (entry && entry->number >= 1 && qint64(entry->number) * size <= fileLength) {
             const QByteArray current = read(entry->number).bytes();
-            if (current != entry->before
-                && RecordJournal::appliesTo(*entry, fileLength, quint64(file.st_dev), quint64(file.st_ino), current)) {
+            if (current != entry->before && RecordJournal::appliesTo(*entry, fileLength, current)) {
                 writeBytes(entry->before.constData(), size, qint64(entry->number - 1) * size);
                 sync();
             }
         }
     }
-    ::unlink(m_journalName.constData());
+    removeJournal();
 }
 
-void RecordFile::writeJournal(const QByteArray& bytes)
+void RecordFile::removeJournal()
+{
+    if (::unlink(m_journalName.constData()) == 0) {
+        FileOpSeam::record(FileOp::Remove, m_journalName);
+    }
+}
+
+int RecordFile::writeJournal(const QByteArray& bytes)
 {
     if (!FileOpSeam::allow(FileOp::Create)) {
         fail("journal create", EIO);
     }
     // Never over an old journal: one that could not be removed (a read-only folder) is kept.
-    const Descriptor journal(::open(m_journalName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (journal.fd() < 0) {
+    const int journal = ::open(m_journalName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (journal < 0) {
         fail("journal create", errno);
     }
-    int error = FileOpSeam::allow(FileOp::Write) ? writeAll(journal.fd(), bytes.constData(), bytes.size(), 0) : EIO;
+    FileOpSeam::record(FileOp::Create, m_journalName);
+    int error = FileOpSeam::allow(FileOp::Write) ? writeAll(journal, bytes.constData(), bytes.size(), 0) : EIO;
     if (error == 0) {
-        error = FileOpSeam::allow(FileOp::Sync) ? syncFile(journal.fd()) : EIO;
+        FileOpSeam::record(FileOp::Write, m_journalName, 0, bytes);
+        error = FileOpSeam::allow(FileOp::Sync) ? syncFile(journal) : EIO;
     }
     if (error != 0) {
         // A journal cut short by a full disk would be ignored anyway; it goes so it is not left.
-        ::unlink(m_journalName.constData());
+        ::close(journal);
+        removeJournal();
         fail("journal write", error);
     }
-    syncFolderOf(m_path);
+    FileOpSeam::record(FileOp::Sync, m_journalName);
+    syncFolderOf(m_journalName);
+    return journal;
+}
+
+void RecordFile::emptyJournal(int journal)
+{
+    int error = EIO;
+    if (FileOpSeam::allow(FileOp::Truncate)) {
+        while ((error = ::ftruncate(journal, 0) == 0 ? 0 : errno) == EINTR) {
+        }
+    }
+    if (error != 0) {
+        fail("journal truncate", error);
+    }
+    FileOpSeam::record(FileOp::Truncate, m_journalName, 0);
+    error = FileOpSeam::allow(FileOp::Sync) ? syncFile(journal) : EIO;
+    if (error != 0) {
+        fail("journal sync", error);
+    }
+    FileOpSeam::record(FileOp::Sync, m_journalName);
 }
 
 void RecordFile::overwrite(int number, const QByteArray& before, const QByteArray& after)
 {
     const qint64 offset = qint64(number - 1) * m_layout->size();
-    struct stat file {};
-    if (::fstat(m_fd, &file) != 0) {
-        fail("stat", errno);
-    }
-    writeJournal(RecordJournal::encode({number, length(), quint64(file.st_dev), quint64(file.st_ino), before, after}));
+    const Descriptor journal(writeJournal(RecordJournal::encode({number, length(), before, after})));
     try {
         writeBytes(after.constData(), after.size(), offset);
         sync();
-        if (!FileOpSeam::allow(FileOp::Remove)) {
-            fail("journal removal", EIO);
-        }
-        if (::unlink(m_journalName.constData()) != 0) {
-            fail("journal removal", errno);
-        }
-        // The removal is not synced: a power cut that brings the journal back undoes this save
-        // whole, as if the cut had come a moment earlier; no record is ever half of each.
+        // The save stands from here: a power cut after it may bring the journal's name back, but
+        // only empty, and an empty journal is never applied. One sync of the journal costs no more
+        // than one of its folder and works where a folder cannot be synced.
+        emptyJournal(journal.fd());
     } catch (const RecordFileError&) {
         // The record gets its old bytes back and the journal goes. When they cannot be put back,
-        // the journal stays, and the next program to open the file puts them back.
+        // the journal stays, and the next program to open the file puts them back; only a failure
+        // after the journal was emptied, twice over, can leave the new record behind the error.
         if (writeAll(m_fd, before.constData(), before.size(), offset) == 0 && syncFile(m_fd) == 0) {
-            ::unlink(m_journalName.constData());
+            removeJournal();
         }
         throw;
+    }
+    // The empty journal goes; one left (a refused removal) is removed by the next open or save.
+    if (FileOpSeam::allow(FileOp::Remove)) {
+        removeJournal();
     }
 }
 
@@ -464,10 +485,20 @@ int RecordFile::append(const Record& record)
     const int number = int(earlier / m_layout->size()) + 1;
     try {
         writeBytes(record.bytes().constData(), m_layout->size(), qint64(number - 1) * m_layout->size());
+        // Synced before the card says it is stored, so that a power cut cannot take it back.
+        sync();
     } catch (const RecordFileError&) {
         // A full disk may have taken part of the record: cut it away while the lock is held, so no
-        // reader ever sees it. A failing cut leaves at most that part, which is no whole record.
-        while (::ftruncate(m_fd, off_t(earlier)) != 0 && errno == EINTR) {
+        // reader ever sees it, and sync the cut, so that a record refused does not come back after
+        // a power cut. A failing cut leaves at most that part, which is no whole record.
+        int error = 0;
+        while ((error = ::ftruncate(m_fd, off_t(earlier)) == 0 ? 0 : errno) == EINTR) {
+        }
+        if (error == 0) {
+            FileOpSeam::record(FileOp::Truncate, m_fileName, earlier);
+            if (syncFile(m_fd) == 0) {
+                FileOpSeam::record(FileOp::Sync, m_fileName);
+            }
         }
         throw;
     }

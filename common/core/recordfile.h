@@ -43,11 +43,12 @@ void notify(bool waiting);
 // closed file throws too, except close() itself, which then does nothing.
 //
 // Every in-place change of a record goes through a rollback journal beside the file (see
-// RecordJournal), written and synced before the record and removed once the record is synced, all
-// under the exclusive lock: a crash or a power cut at any moment leaves each record either as it was
-// or as the save made it. The open costs one stat more to look for a journal; when it finds one, it
-// takes the lock and puts the record of the stopped save back before anything is read, so a reader
-// never sees a record torn by a crash.
+// RecordJournal), written and synced before the record and emptied and synced once the record is
+// synced, all under the exclusive lock: a crash or a power cut at any moment leaves each record
+// either as it was or as the save made it, and a save that has returned stays made. An appended
+// record is synced before append returns. The open costs one stat more to look for a journal; when
+// it finds one, it takes the lock and puts the record of the stopped save back before anything is
+// read, so a reader never sees a record torn by a crash.
 class RecordFile
 {
 public:
@@ -65,9 +66,9 @@ public:
     // throws and leaves the record with its earlier bytes.
     void update(int number, const Record& record);
     // Appends under an exclusive lock, taking the end position while holding it (two copies of the
-    // program sharing a folder never write over each other); returns the new record's number.
-    // A write that fails (a full disk) is undone under the same lock: the file is cut back to its
-    // earlier length before the error is thrown.
+    // program sharing a folder never write over each other), and syncs; returns the new record's
+    // number. A write or sync that fails (a full disk) is undone under the same lock: the file is
+    // cut back to its earlier length before the error is thrown.
     int append(const Record& record);
     // Rewrites chosen fields of the existing record `number` under one exclusive lock, so that two
     // copies of the program changing the same record lose no update (the warehouse import reads the
@@ -96,15 +97,21 @@ private:
     void writeBytes(const char* bytes, qint64 size, qint64 offset);
     void sync();
     // With the write lock held: when a journal is there, puts back the old bytes of its record if it
-    // is whole and still belongs to this file, then removes it (a journal that cannot be removed,
+    // is whole and the record is as a stopped save can leave it (RecordJournal::appliesTo), then
+    // removes it (a journal that cannot be removed,
     // in a read-only folder, is left: its record holds its old bytes by then, or it never applied).
     void settleJournal();
     // With the write lock held: record `number`, which holds `before`, gets `after` through the journal.
     void overwrite(int number, const QByteArray& before, const QByteArray& after);
-    void writeJournal(const QByteArray& bytes);
+    // Creates the journal, writes and syncs it and its folder; returns its descriptor.
+    int writeJournal(const QByteArray& bytes);
+    // Cuts the journal to nothing and syncs it: the commit of a save.
+    void emptyJournal(int journal);
+    void removeJournal();
 
     int m_fd = -1;
     QString m_path;
+    QByteArray m_fileName;
     QByteArray m_journalName;
     const RecordLayout* m_layout;
 };

@@ -3,13 +3,16 @@
 #include <QCryptographicHash>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace RecordJournal {
 
 namespace {
 
 constexpr char magic[] = "MVJRNL01";
 constexpr qsizetype magicSize = sizeof(magic) - 1;
-constexpr qsizetype headerSize = magicSize + 4 + 4 + 8 + 8 + 8;
+constexpr qsizetype unusedSize = 16;
+constexpr qsizetype headerSize = magicSize + 4 + 4 + 8 + unusedSize;
 constexpr qsizetype checksumSize = 32;
 
 QByteArray checksum(QByteArrayView bytes)
@@ -50,8 +53,7 @@ QByteArray encode(const Entry& entry)
     put<quint32>(bytes, quint32(entry.number));
     put<quint32>(bytes, quint32(entry.before.size()));
     put<quint64>(bytes, quint64(entry.fileLength));
-    put<quint64>(bytes, entry.device);
-    put<quint64>(bytes, entry.inode);
+    bytes.append(unusedSize, '\0');
     bytes += entry.before;
     bytes += entry.after;
     bytes += checksum(bytes);
@@ -74,25 +76,24 @@ std::optional<Entry> decode(const QByteArray& bytes, int recordSize)
     Entry entry;
     entry.number = int(take<quint32>(header));
     entry.fileLength = qint64(take<quint64>(header + 8));
-    entry.device = take<quint64>(header + 16);
-    entry.inode = take<quint64>(header + 24);
     entry.before = bytes.mid(headerSize, recordSize);
     entry.after = bytes.mid(headerSize + recordSize, recordSize);
     return entry;
 }
 
-bool appliesTo(const Entry& entry, qint64 fileLength, quint64 device, quint64 inode, const QByteArray& current)
+bool appliesTo(const Entry& entry, qint64 fileLength, const QByteArray& current)
 {
-    if (entry.fileLength != fileLength || current.size() != entry.before.size()) {
+    if (entry.fileLength != fileLength || current.size() != entry.before.size() || entry.number < 1) {
         return false;
     }
-    if (entry.device == device && entry.inode == inode) {
-        return true;
-    }
-    for (qsizetype i = 0; i < current.size(); ++i) {
-        if (current[i] != entry.before[i] && current[i] != entry.after[i]) {
+    const qint64 start = qint64(entry.number - 1) * current.size();
+    for (qsizetype at = 0; at < current.size();) {
+        const qsizetype length = std::min<qsizetype>(current.size() - at, sectorSize - (start + at) % sectorSize);
+        const QByteArrayView sector = QByteArrayView(current).sliced(at, length);
+        if (sector != QByteArrayView(entry.before).sliced(at, length) && sector != QByteArrayView(entry.after).sliced(at, length)) {
             return false;
         }
+        at += length;
     }
     return true;
 }

@@ -6,22 +6,26 @@
 #include <optional>
 
 // The rollback journal of a record file, "<file>.journal" beside it. Before a record is overwritten
-// in place, the journal receives the record's number, the file's length and identity, the record's
-// bytes before and after the save and a checksum, and is synced; once the record is written and
-// synced, the journal is removed. A journal still there when the file is next opened belongs to a
-// save that a crash or a power cut stopped: its old bytes are put back, so every record is either
-// as it was before a save or as it is after it, never part of each.
+// in place, the journal receives the record's number, the file's length, the record's bytes before
+// and after the save and a checksum, and is synced; once the record is written and synced, the
+// journal is emptied and synced, which is the moment the save stands, and then removed. A whole
+// journal still there when the file is next opened belongs to a save that a crash or a power cut
+// stopped: its old bytes are put back, so every record is either as it was before a save or as it
+// is after it, never part of each.
 //
 // Layout (little-endian): "MVJRNL01", record number (4 bytes), record size (4), file length (8),
-// device (8) and inode (8) of the file, the record before and the record after (record size each),
-// then the SHA-256 of everything before it (32).
+// 16 bytes of zeros, the record before and the record after (record size each), then the SHA-256 of
+// everything before it (32). Earlier versions wrote the file's device and inode in the 16 bytes;
+// they are not read, as a backup copied over the file can have the same ones, and a journal such a
+// version left behind is read as any other.
 namespace RecordJournal {
+
+// The unit that a disk writes whole: a crash or a power cut leaves each one old or new.
+inline constexpr qint64 sectorSize = 512;
 
 struct Entry {
     int number = 0;          // 1-based
     qint64 fileLength = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
     QByteArray before;
     QByteArray after;
 };
@@ -35,11 +39,12 @@ std::optional<Entry> decode(const QByteArray& bytes, int recordSize);
 qint64 sizeFor(int recordSize);
 
 // Whether the journal's old bytes may be put back into `current`, the record as it is now in a file
-// of `fileLength` bytes. The file must still have the length of the save; then, for the file the
-// save wrote, always (a power cut may have left any bytes in the sectors it was writing); for
-// another file (the folder restored from a copy, or the file replaced) only when every byte of the
-// record is its byte before or after the save, that is a copy of the same record caught in the
-// middle of it. Anything else is a journal left for a file that is no longer there.
-bool appliesTo(const Entry& entry, qint64 fileLength, quint64 device, quint64 inode, const QByteArray& current);
+// of `fileLength` bytes: only when the file still has the length of the save and every sector of
+// the record (its part of each 512-byte sector of the file) holds the bytes it had before the save
+// or those the save wrote, which is all a stopped save can leave there. A record that is anything
+// else was put there since, by a backup or a copy of the folder, and is the user's: the journal
+// must not touch it. A restored record that is sector by sector old and new cannot be told from a
+// torn one and is put back; the README says to start the program once before restoring a backup.
+bool appliesTo(const Entry& entry, qint64 fileLength, const QByteArray& current);
 
 }

@@ -511,7 +511,8 @@ void TestCardEngine::faultLoop_data()
 
 // Every file operation of the action fails in turn, once or from then on: the user always sees the
 // access message and nothing else, no descriptor stays open, the card keeps what it showed and
-// the archive keeps every record it had.
+// the archive keeps every record it had. The one exception is the removal of the journal that a
+// save in place has emptied: the save is made by then, and says so.
 void TestCardEngine::faultLoop()
 {
     QFETCH(Scenario, scenario);
@@ -519,16 +520,20 @@ void TestCardEngine::faultLoop()
     const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
     const QByteArray fixture = twelveRecords();
 
-    int operations = 0;
+    QList<FileOp> ops;
     {
         TestFiles::write(path, fixture);
         TestCard card;
         prepare(card, scenario);
-        FileOpSeam::setHook([&operations](FileOp) { ++operations; return true; });
+        FileOpSeam::setHook([&ops](FileOp op) {
+            ops.append(op);
+            return true;
+        });
         run(card, scenario);
         FileOpSeam::clearHook();
         QVERIFY(!platform.boxTexts().contains(QStringLiteral("accesso")));
     }
+    const int operations = int(ops.size());
     QVERIFY(operations >= 3);
 
     for (int failing = 1; failing <= operations; ++failing) {
@@ -551,12 +556,18 @@ void TestCardEngine::faultLoop()
             FileOpSeam::clearHook();
 
             QVERIFY2(platform.boxes.size() == 1, runName);
-            QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
-            QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Error);
             QVERIFY2(TestFiles::openDescriptors() == descriptors, runName);
             QVERIFY2(card.txtNome->text() == nameBefore, runName);
-
             const QByteArray after = TestFiles::read(path);
+            if (ops[failing - 1] == FileOp::Remove && !onwards) {
+                QCOMPARE(scenario, Scenario::Update);
+                QCOMPARE(platform.lastBox().text, QStringLiteral("modificata"));
+                QCOMPARE(after, QByteArray(fixture).replace(4 * recordSize, recordSize, built));
+                continue;
+            }
+            QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
+            QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Error);
+
             if (scenario == Scenario::Append) {
                 // A record that reached the file before the failure is the card's from then on, so
                 // a second save cannot append it twice.

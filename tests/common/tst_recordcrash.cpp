@@ -5,6 +5,7 @@
 #include "common/core/fileopseam.h"
 #include "common/core/layouts.h"
 #include "common/core/recordfile.h"
+#include "support/files.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +17,9 @@
 #include <csignal>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +87,18 @@ QByteArray outsideStock(QByteArray bytes)
         bytes.replace(layout.offset(field), layout.capacity(field) + 1, QByteArray(layout.capacity(field) + 1, '\0'));
     }
     return bytes;
+}
+
+// Forks a child that dies with this test: a test killed by its time-out leaves no saving child
+// behind to go on writing. Returns the child's pid in the parent, 0 in the child.
+pid_t forkSaver()
+{
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0 && (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)) {
+        ::_exit(4);
+    }
+    return child;
 }
 
 // The child: saves in a loop, opening the archive for each save as the program's handlers do, until
@@ -168,6 +184,8 @@ private slots:
     void killedSaves();
     void killedAtEveryStep_data();
     void killedAtEveryStep();
+    void backupPutBackAfterACrash_data();
+    void backupPutBackAfterACrash();
 };
 
 void TestRecordCrash::killedSaves_data()
@@ -206,7 +224,7 @@ void TestRecordCrash::killedSaves()
     elapsed.start();
     int kills = 0;
     for (; kills < killsPerArchive && elapsed.elapsed() < timeCapMs; ++kills) {
-        const pid_t child = ::fork();
+        const pid_t child = forkSaver();
         QVERIFY(child >= 0);
         if (child == 0) {
             saveForever(path, layout, warehouse, (kills + 1) * 100000);
@@ -280,7 +298,7 @@ void TestRecordCrash::killedAtEveryStep()
 
     for (int step = 1; step <= operations; ++step) {
         seed();
-        const pid_t child = ::fork();
+        const pid_t child = forkSaver();
         QVERIFY(child >= 0);
         if (child == 0) {
             int asked = 0;
@@ -302,6 +320,141 @@ void TestRecordCrash::killedAtEveryStep()
         file.close();
         QVERIFY2(stored == before || stored == after, qPrintable(QStringLiteral("killed before operation %1").arg(step)));
     }
+}
+
+namespace {
+
+// An appointment of the schedule: its note and whether it is to be confirmed and done.
+QByteArray appointment(const QString& note, const QString& toConfirm, const QString& done)
+{
+    Record record(Layouts::scadenza(), versionBytes(Layouts::scadenza(), 2, 0));
+    record.setText("Note", note);
+    record.setText("DaConfermare", toConfirm);
+    record.setText("Effettuata", done);
+    return record.bytes();
+}
+
+QByteArray scheduleWith(const QByteArray& second)
+{
+    const RecordLayout& layout = Layouts::scadenza();
+    return versionBytes(layout, 1, 0) + second + versionBytes(layout, 3, 0);
+}
+
+quint64 inodeOf(const QString& path)
+{
+    struct stat file {};
+    return ::stat(QFile::encodeName(path).constData(), &file) == 0 ? quint64(file.st_ino) : 0;
+}
+
+} // namespace
+
+void TestRecordCrash::backupPutBackAfterACrash_data()
+{
+    QTest::addColumn<QString>("killed");  // where in its record write the save was killed
+    QTest::addColumn<QString>("restore"); // how the user put the backup back, if at all
+    QTest::addColumn<QString>("backup");  // what the backup holds in the record the save changed
+
+    const QStringList kills{QStringLiteral("before"), QStringLiteral("during"), QStringLiteral("after")};
+    for (const QString& killed : kills) {
+        QTest::addRow("killed %s its record write, nothing restored", qPrintable(killed)) << killed << QString() << QString();
+        for (const QString restore : {QStringLiteral("copied over the archive"), QStringLiteral("removed, then copied back"),
+                                      QStringLiteral("copied aside, then renamed")}) {
+            for (const QString backup : {QStringLiteral("an older note"), QStringLiteral("one field old, one new")}) {
+                QTest::addRow("killed %s its record write, backup with %s %s", qPrintable(killed), qPrintable(backup),
+                              qPrintable(restore))
+                    << killed << restore << backup;
+            }
+        }
+    }
+}
+
+// A save of an appointment (its note changed, and to be confirmed "Sì", done "No" become "No",
+// "Sì") is killed before, during or after its record write and leaves its journal. Opened as it is, the archive gets the
+// record of before the save back, torn or not. But when the user first puts a backup of the archive
+// in its place, the journal must leave the backup as it is: a record holding an older note, or one
+// whose every byte is the old or the new one's while the record as a whole is neither (to be
+// confirmed "No", done "No"), is the user's, not the stopped save's.
+void TestRecordCrash::backupPutBackAfterACrash()
+{
+    QFETCH(QString, killed);
+    QFETCH(QString, restore);
+    QFETCH(QString, backup);
+
+    const RecordLayout& layout = Layouts::scadenza();
+    // The note lies in the sector of the file from byte 2,048, the two answers in the next one.
+    const QString today = QStringLiteral("Richiamare dopo le 15");
+    const QByteArray before = scheduleWith(appointment(today, QStringLiteral("Sì"), QStringLiteral("No")));
+    const Record saved(layout, appointment(QStringLiteral("Confermato al telefono"), QStringLiteral("No"), QStringLiteral("Sì")));
+    const QByteArray backupBytes = scheduleWith(backup == u"an older note"
+                                                    ? appointment(QStringLiteral("Primo contatto"), QStringLiteral("Sì"), QStringLiteral("No"))
+                                                    : appointment(today, QStringLiteral("No"), QStringLiteral("No")));
+    QVERIFY(backupBytes != before);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("2026.sca"));
+    const QString journalPath = path + QStringLiteral(".journal");
+    {
+        QFile seed(path);
+        QVERIFY(seed.open(QIODevice::WriteOnly));
+        QCOMPARE(seed.write(before), before.size());
+    }
+
+    const pid_t child = forkSaver();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray newBytes = saved.bytes();
+        int writes = 0;
+        FileOpSeam::setHook([&](FileOp op) {
+            // The journal is the first write, the record the second; the commit truncates.
+            const bool recordWrite = op == FileOp::Write && ++writes == 2;
+            if (recordWrite && killed == u"during") {
+                // The disk took the record's sectors up to byte 2,560 of the file: the new note
+                // beside the old answers.
+                const int fd = ::open(name.constData(), O_WRONLY);
+                const qint64 offset = layout.size();
+                ::pwrite(fd, newBytes.constData(), std::size_t(2560 - offset), off_t(offset));
+                ::fsync(fd);
+            }
+            if ((recordWrite && killed != u"after") || (op == FileOp::Truncate && killed == u"after")) {
+                ::raise(SIGKILL);
+            }
+            return true;
+        });
+        RecordFile file(path, layout);
+        file.update(2, saved);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QVERIFY2(WIFSIGNALED(status), "the save was not killed");
+    QVERIFY(QFileInfo::exists(journalPath));
+    const QByteArray crashed = TestFiles::read(path);
+    QCOMPARE(crashed == before, killed == u"before");
+    QCOMPARE(crashed == scheduleWith(saved.bytes()), killed == u"after");
+
+    const quint64 inode = inodeOf(path);
+    if (restore == u"copied over the archive") {
+        TestFiles::write(path, backupBytes);
+        QCOMPARE(inodeOf(path), inode);
+    } else if (restore == u"removed, then copied back") {
+        QVERIFY(QFile::remove(path));
+        TestFiles::write(path, backupBytes);
+        if (inodeOf(path) != inode) {
+            qInfo("the file system gave the copy another inode number");
+        }
+    } else if (restore == u"copied aside, then renamed") {
+        const QString aside = dir.filePath(QStringLiteral("2026.sca.copia"));
+        TestFiles::write(aside, backupBytes);
+        QCOMPARE(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()), 0);
+    }
+
+    RecordFile file(path, layout);
+    QCOMPARE(file.count(), 3);
+    file.close();
+    QCOMPARE(TestFiles::read(path), restore.isEmpty() ? before : backupBytes);
+    QVERIFY(!QFileInfo::exists(journalPath));
 }
 
 QTEST_GUILESS_MAIN(TestRecordCrash)

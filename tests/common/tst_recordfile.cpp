@@ -58,6 +58,8 @@ const char* opName(FileOp op)
     case FileOp::Sync: return "sync";
     case FileOp::Rename: return "rename";
     case FileOp::Remove: return "remove";
+    case FileOp::Truncate: return "truncate";
+    case FileOp::FolderSync: return "folder sync";
     }
     return "?";
 }
@@ -112,9 +114,10 @@ QByteArray productBytes(int seed, int stock)
     return bytes;
 }
 
-// A journal as the record layer leaves it beside a file, built by hand: "MVJRNL01", then record
-// number, record size, file length, device and inode (little-endian), the record before and after
-// the save, and the SHA-256 of all of it.
+// A journal as earlier versions of the record layer left it beside a file, built by hand:
+// "MVJRNL01", then record number, record size, file length, device and inode (little-endian), the
+// record before and after the save, and the SHA-256 of all of it. Today's journals hold zeros where
+// the device and inode were, and neither is read, so these journals are read as today's.
 struct HandJournal {
     quint32 number = 0;
     quint32 size = 0;
@@ -142,8 +145,9 @@ struct HandJournal {
 constexpr int scheduleSize = 1368;
 const QByteArray oldSecond = handRecord(scheduleSize, 2);
 const QByteArray newSecond = handRecord(scheduleSize, 20);
-// Stopped where the kernel stopped copying: the first page new, the rest old.
-const QByteArray tornSecond = newSecond.left(1000) + oldSecond.mid(1000);
+// Stopped by a power cut while the disk wrote it: new up to the sector that starts at byte 2,048 of
+// the file (680 of the record), old from there on.
+const QByteArray tornSecond = newSecond.left(680) + oldSecond.mid(680);
 
 QByteArray scheduleFile(const QByteArray& second)
 {
@@ -199,6 +203,8 @@ private slots:
     void updateFieldsThatChangesNothing_data();
     void updateFieldsThatChangesNothing();
     void updateFieldsFailingHalfwayPutsBack();
+    void updateFieldsOfEveryLength_data();
+    void updateFieldsOfEveryLength();
     void twoProgramsDecreasingLoseNoUpdate();
     void journalLeftBehind_data();
     void journalLeftBehind();
@@ -445,6 +451,7 @@ void TestRecordFile::everyFailingOperation_data()
 {
     QTest::addColumn<int>("failing");
     QTest::addColumn<bool>("fromThenOn");
+    QTest::addColumn<bool>("stands"); // the refused step comes after the save was made
 
     // Count the operations of the sequence once, then fail each of them in turn.
     const QString path = freshPath(QStringLiteral("Count.pro"));
@@ -460,8 +467,9 @@ void TestRecordFile::everyFailingOperation_data()
 
     for (int n = 0; n < ops.size(); ++n) {
         const QByteArray name = QByteArray::number(n + 1) + " " + opName(ops[n]);
-        QTest::addRow("%s once", name.constData()) << n << false;
-        QTest::addRow("%s from then on", name.constData()) << n << true;
+        // The removal of the emptied journal is the one step a save survives: it is made by then.
+        QTest::addRow("%s once", name.constData()) << n << false << (ops[n] == FileOp::Remove);
+        QTest::addRow("%s from then on", name.constData()) << n << true << false;
     }
 }
 
@@ -469,6 +477,7 @@ void TestRecordFile::everyFailingOperation()
 {
     QFETCH(int, failing);
     QFETCH(bool, fromThenOn);
+    QFETCH(bool, stands);
 
     const QString path = freshPath(QStringLiteral("Clienti.pro"));
     const QByteArray earlier = handRecords(customerSize, 3);
@@ -488,12 +497,15 @@ void TestRecordFile::everyFailingOperation()
     }
     FileOpSeam::clearHook();
 
-    QVERIFY(thrown);
+    QCOMPARE(thrown, !stands);
     QCOMPARE(TestFiles::openDescriptors(), before);
     const QByteArray after = TestFiles::read(path);
     QCOMPARE(after.left(earlier.size()), earlier);
     const QByteArray fourth = after.mid(earlier.size());
     QVERIFY(fourth.isEmpty() || fourth == handRecord(customerSize, 10) || fourth == handRecord(customerSize, 11));
+    if (stands) {
+        QCOMPARE(fourth, handRecord(customerSize, 11));
+    }
 }
 
 void TestRecordFile::readOnlyFolder_data()
@@ -757,6 +769,49 @@ void TestRecordFile::updateFieldsFailingHalfwayPutsBack()
     QCOMPARE(TestFiles::read(path), earlier);
 }
 
+void TestRecordFile::updateFieldsOfEveryLength_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("shorter") << QStringLiteral("1000") << QStringLiteral("5");
+    QTest::newRow("longer") << QStringLiteral("5") << QStringLiteral("1000");
+    QTest::newRow("the whole field, over the whole field") << QStringLiteral("111111111111111") << QStringLiteral("222222222222222");
+    QTest::newRow("the whole field, over one character") << QStringLiteral("7") << QStringLiteral("999999999999999");
+    QTest::newRow("all but the last character") << QStringLiteral("111111111111111") << QStringLiteral("99999999999999");
+}
+
+// The stock rewritten by the import reaches the file whole at every length, to the field's last
+// byte, and the record's other bytes and its neighbour stay as they were.
+void TestRecordFile::updateFieldsOfEveryLength()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    const RecordLayout& layout = Layouts::articolo();
+    const int giacenza = layout.require("Giacenza");
+    QCOMPARE(layout.capacity(giacenza), 15);
+    const QString path = freshPath(QStringLiteral("Magazzino.pro"));
+    Record stored(layout, productBytes(2, 0));
+    stored.setText(giacenza, before);
+    TestFiles::write(path, productBytes(1, 4) + stored.bytes());
+
+    const int fields[] = {giacenza};
+    RecordFile file(path, layout);
+    QVERIFY(file.updateFields(2, fields, [&](Record& record) {
+        record.setText(giacenza, after);
+        return true;
+    }));
+    file.close();
+
+    const QByteArray bytes = TestFiles::read(path);
+    QCOMPARE(bytes.left(layout.size()), productBytes(1, 4));
+    const Record written(layout, bytes.mid(layout.size()));
+    QCOMPARE(written.text(giacenza), after);
+    QCOMPARE(QByteArray(bytes.mid(layout.size())).remove(layout.offset(giacenza), 16),
+             QByteArray(stored.bytes()).remove(layout.offset(giacenza), 16));
+}
+
 // Two programs each take 1 from the same stock 100 times at once: every decrease counts.
 void TestRecordFile::twoProgramsDecreasingLoseNoUpdate()
 {
@@ -800,7 +855,7 @@ void TestRecordFile::journalLeftBehind_data()
     QTest::newRow("killed while writing the record") << tornSecond << QString() << oldSecond;
     QTest::newRow("killed before removing the journal") << newSecond << QString() << oldSecond;
     QTest::newRow("killed before writing the record") << oldSecond << QString() << oldSecond;
-    QTest::newRow("sectors garbled by a power cut") << handRecord(scheduleSize, 44) << QString() << oldSecond;
+    QTest::newRow("a record the save never wrote: a backup put back") << handRecord(scheduleSize, 44) << QString() << handRecord(scheduleSize, 44);
     QTest::newRow("wrong checksum") << tornSecond << QStringLiteral("checksum") << tornSecond;
     QTest::newRow("a byte of the old record changed") << tornSecond << QStringLiteral("body") << tornSecond;
     QTest::newRow("longer than a journal") << tornSecond << QStringLiteral("longer") << tornSecond;
@@ -943,22 +998,27 @@ void TestRecordFile::failingSaveStep_data()
     QTest::addColumn<int>("room");       // unless the disk allows files of this size only
     QTest::addColumn<int>("number");
     QTest::addColumn<bool>("journalLeft");
+    QTest::addColumn<bool>("stands"); // the step fails once the save is made
 
     // The journal of a schedule record takes 2,808 bytes; record 3 lies at 2,736 to 4,104.
-    QTest::newRow("full disk: no room for the journal") << FileOp::Write << 0 << 0 << 2 << false;
-    QTest::newRow("full disk: room for part of the journal") << FileOp::Write << 0 << 2000 << 2 << false;
-    QTest::newRow("full disk: halfway through the record") << FileOp::Write << 0 << 3000 << 3 << true;
-    QTest::newRow("journal not created") << FileOp::Create << 1 << -1 << 2 << false;
-    QTest::newRow("journal write fails") << FileOp::Write << 1 << -1 << 2 << false;
-    QTest::newRow("journal sync fails") << FileOp::Sync << 1 << -1 << 2 << false;
-    QTest::newRow("record write fails") << FileOp::Write << 2 << -1 << 2 << false;
-    QTest::newRow("record sync fails") << FileOp::Sync << 2 << -1 << 2 << false;
-    QTest::newRow("journal not removed") << FileOp::Remove << 1 << -1 << 2 << false;
+    QTest::newRow("full disk: no room for the journal") << FileOp::Write << 0 << 0 << 2 << false << false;
+    QTest::newRow("full disk: room for part of the journal") << FileOp::Write << 0 << 2000 << 2 << false << false;
+    QTest::newRow("full disk: halfway through the record") << FileOp::Write << 0 << 3000 << 3 << true << false;
+    QTest::newRow("journal not created") << FileOp::Create << 1 << -1 << 2 << false << false;
+    QTest::newRow("journal write fails") << FileOp::Write << 1 << -1 << 2 << false << false;
+    QTest::newRow("journal sync fails") << FileOp::Sync << 1 << -1 << 2 << false << false;
+    QTest::newRow("record write fails") << FileOp::Write << 2 << -1 << 2 << false << false;
+    QTest::newRow("record sync fails") << FileOp::Sync << 2 << -1 << 2 << false << false;
+    QTest::newRow("journal not emptied") << FileOp::Truncate << 1 << -1 << 2 << false << false;
+    QTest::newRow("emptied journal not synced") << FileOp::Sync << 3 << -1 << 2 << false << false;
+    QTest::newRow("emptied journal not removed") << FileOp::Remove << 1 << -1 << 2 << true << true;
 }
 
-// Each step of an in-place save failing, through update and through updateFields: the save throws
-// the access error, no descriptor stays open, and the record keeps its earlier bytes; a journal is
-// left only when the record could not be put back at once, and the next open puts it back.
+// Each step of an in-place save failing, through update and through updateFields: until the
+// emptied journal is synced, the save throws the access error and the record keeps its earlier
+// bytes; a journal is left only when the record could not be put back at once, and the next open
+// puts it back. After it, the save is made and says so, and the empty journal left is removed by
+// the next open. No descriptor stays open either way.
 void TestRecordFile::failingSaveStep()
 {
     QFETCH(FileOp, refused);
@@ -966,6 +1026,7 @@ void TestRecordFile::failingSaveStep()
     QFETCH(int, room);
     QFETCH(int, number);
     QFETCH(bool, journalLeft);
+    QFETCH(bool, stands);
 
     const QString path = freshPath(QStringLiteral("2026.sca"));
     const QString journalPath = path + QStringLiteral(".journal");
@@ -973,16 +1034,17 @@ void TestRecordFile::failingSaveStep()
     const QByteArray changed = handRecord(scheduleSize, 30);
     const int note = Layouts::scadenza().require("Note");
     const int fields[] = {note};
-    const std::function<void(RecordFile&)> saves[] = {
-        [&](RecordFile& file) { file.update(number, Record(Layouts::scadenza(), changed)); },
-        [&](RecordFile& file) {
-            file.updateFields(number, fields, [note](Record& record) {
-                record.setText(note, QStringLiteral("Nota cambiata"));
-                return true;
-            });
-        },
+    const auto withNote = [note](Record& record) {
+        record.setText(note, QStringLiteral("Nota cambiata"));
+        return true;
     };
-    for (const auto& save : saves) {
+    Record noted(Layouts::scadenza(), original.mid((number - 1) * scheduleSize, scheduleSize));
+    withNote(noted);
+    const std::pair<std::function<void(RecordFile&)>, QByteArray> saves[] = {
+        {[&](RecordFile& file) { file.update(number, Record(Layouts::scadenza(), changed)); }, changed},
+        {[&](RecordFile& file) { file.updateFields(number, fields, withNote); }, noted.bytes()},
+    };
+    for (const auto& [save, saved] : saves) {
         TestFiles::write(path, original);
         const int descriptors = TestFiles::openDescriptors();
         bool thrown = false;
@@ -1002,14 +1064,15 @@ void TestRecordFile::failingSaveStep()
             }
             FileOpSeam::clearHook();
         }
-        QVERIFY(thrown);
+        QCOMPARE(thrown, !stands);
         QCOMPARE(TestFiles::openDescriptors(), descriptors);
         QCOMPARE(QFileInfo::exists(journalPath), journalLeft);
 
+        const QByteArray expected = stands ? saved : original.mid((number - 1) * scheduleSize, scheduleSize);
         RecordFile file(path, Layouts::scadenza());
-        QCOMPARE(file.read(number).bytes(), original.mid((number - 1) * scheduleSize, scheduleSize));
+        QCOMPARE(file.read(number).bytes(), expected);
         file.close();
-        QCOMPARE(TestFiles::read(path), original);
+        QCOMPARE(TestFiles::read(path), QByteArray(original).replace((number - 1) * scheduleSize, scheduleSize, expected));
         QVERIFY(!QFileInfo::exists(journalPath));
     }
 }

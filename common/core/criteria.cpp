@@ -129,8 +129,10 @@ public:
             while (next != end && sameHead(*next, *run)) {
                 ++next;
             }
-            // Lines that tie on all 48 bytes either go on after them or all end at the same place.
-            if (next - run > 1 && run->size > depth + Step
+            // Lines that tie on all 48 bytes either all end at one place among them or all reach
+            // their end, where a line that stops there ties with longer ones: such a run is
+            // ordered on, whichever line stands first in it.
+            if (next - run > 1 && run->size >= depth + Step
                 && !(next - run <= FewLines ? sortFew(run, next, depth + Step) : sort(run, next, depth + Step))) {
                 return false;
             }

@@ -95,6 +95,8 @@ private slots:
 
     void findRecordByListLine_data();
     void findRecordByListLine();
+    void findRecordInALargeFile_data();
+    void findRecordInALargeFile();
     void findRecordFailureKeepsNoMatch();
 
 private:
@@ -302,6 +304,12 @@ void TestCriteria::sortFoldsOnlyAsciiLetters_data()
     QTest::newRow("a character outside the code page")
         << QStringList{QStringLiteral("\u03a9 b"), "z", QStringLiteral("\u03a9 a")}
         << QStringList{"z", QStringLiteral("\u03a9 a"), QStringLiteral("\u03a9 b")};
+    QTest::newRow("a line as long as the characters compared so far comes before longer lines tied with it")
+        << QStringList{QString(48, u'A'), QString(48, u'A') + u'Z', QString(48, u'a') + u'B'}
+        << QStringList{QString(48, u'A'), QString(48, u'a') + u'B', QString(48, u'A') + u'Z'};
+    QTest::newRow("a character outside the code page after a line as long as the characters compared so far")
+        << QStringList{QString(48, u'A'), QString(48, u'A') + u'\u03a9', QString(48, u'a') + u'B'}
+        << QStringList{QString(48, u'A'), QString(48, u'a') + u'B', QString(48, u'A') + u'\u03a9'};
     QTest::newRow("a character outside the code page after forty shared characters")
         << QStringList{QStringLiteral("Data: 01/02/2026  Ora: 10:00  Cod. art. z"),
                        QStringLiteral("Data: 01/02/2026  Ora: 10:00  Cod. art. \u03a9"),
@@ -322,33 +330,60 @@ void TestCriteria::sortAgreesWithTheComparison_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("outsider");
+    QTest::addColumn<int>("tied");
 
-    QTest::newRow("a few thousand lines") << 3000 << QString();
+    QTest::newRow("a few thousand lines") << 3000 << QString() << 0;
     // Long lists are parted by ranges of their first characters and sorted a part at a time.
-    QTest::newRow("a list sorted in parts") << 60000 << QString();
+    QTest::newRow("a list sorted in parts") << 60000 << QString() << 0;
     // Twice, so that the sort has to read it: a character outside the code page early on, one after
     // forty shared characters and one after sixty.
     QTest::newRow("a list sorted in parts, a character outside the code page")
-        << 60000 << QStringLiteral("Data: 01/02/2026  Ora: \u03a9");
+        << 60000 << QStringLiteral("Data: 01/02/2026  Ora: \u03a9") << 0;
     QTest::newRow("a list sorted in parts, a character outside the code page after forty")
-        << 60000 << QStringLiteral("Data: 01/02/2026  Ora: 10:00  Cod. art. \u03a9");
+        << 60000 << QStringLiteral("Data: 01/02/2026  Ora: 10:00  Cod. art. \u03a9") << 0;
     QTest::newRow("a list sorted in parts, a character outside the code page after sixty")
-        << 60000 << QStringLiteral("Data: 01/02/2026  Ora: 10:00  Cod. art. ART-123456789012345 \u03a9");
+        << 60000 << QStringLiteral("Data: 01/02/2026  Ora: 10:00  Cod. art. ART-123456789012345 \u03a9") << 0;
+    // The sort takes 48 characters a step; a run of at most eight lines tied so far is finished by
+    // comparing their texts, a longer one by a further step.
+    QTest::newRow("runs of five lines tied at a step's end") << 0 << QString() << 5;
+    QTest::newRow("runs of twenty lines tied at a step's end") << 0 << QString() << 20;
+    QTest::newRow("a list sorted in parts, runs of five lines tied at a step's end") << 60000 << QString() << 5;
+    QTest::newRow("a list sorted in parts, runs of twenty lines tied at a step's end") << 60000 << QString() << 20;
 }
 
 // Lines of the kind the lists show, long and alike (a shared start, letters of both cases, the
 // characters between Z and a, code page characters above 7F, prefixes of one another), sorted and
-// compared with a stable sort by the comparison itself.
+// compared with a stable sort by the comparison itself. Ahead of them, `tied` lines for each start
+// of 47, 48, 49, 95, 96, 97 and 144 characters: they share it, in either case, and one of them ends
+// there, first, in the middle or last of its lines, while the others go on by 1 to 60 characters.
 void TestCriteria::sortAgreesWithTheComparison()
 {
     QFETCH(int, count);
     QFETCH(QString, outsider);
+    QFETCH(int, tied);
     const QString alphabet = QStringLiteral("aAbBzZ_[`~ 0/9\u00e0\u00c0\u00ff\u20ac\u0152\u0081");
     std::mt19937 random(20261212);
     QStringList lines;
     if (!outsider.isEmpty()) {
         lines.append(outsider);
         lines.append(outsider);
+    }
+    const QString filler = QStringLiteral("Rossi Mario  Via Roma 12  Bari  Tel. 080 ");
+    for (const int shared : {47, 48, 49, 95, 96, 97, 144}) {
+        for (const int endsThere : {0, tied / 2, tied - 1}) {
+            QString start = QStringLiteral("%1 %2 ").arg(shared).arg(endsThere);
+            while (start.size() < shared) {
+                start += filler.at(start.size() % filler.size());
+            }
+            for (int i = 0; i < tied; ++i) {
+                QString line = i % 3 == 1 ? start.toUpper() : start;
+                const int length = i == endsThere ? 0 : 1 + int(random() % 60);
+                for (int c = 0; c < length; ++c) {
+                    line += alphabet.at(int(random() % alphabet.size()));
+                }
+                lines.append(line);
+            }
+        }
     }
     for (int i = 0; i < count; ++i) {
         QString line = QStringLiteral("Data: 0%1/02/2026  Ora: ").arg(i % 3);
@@ -438,6 +473,42 @@ void TestCriteria::findRecordByListLine()
     FindRecordByListLine(file, ListLineFormat(prova(), NameAndNote), chosen, match);
     QCOMPARE(match.number, number);
     QCOMPARE(match.record, number > 0 ? records[number - 1] : QByteArray());
+}
+
+void TestCriteria::findRecordInALargeFile_data()
+{
+    QTest::addColumn<QList<int>>("giving");   // the records that give the chosen line
+    QTest::addColumn<int>("number");
+
+    // The scan reads 20,000 records in four parts of 5,000 at once.
+    QTest::newRow("in two parts") << QList<int>{3, 12000} << 12000;
+    QTest::newRow("twice in one part") << QList<int>{7000, 9000} << 9000;
+    QTest::newRow("three times in the first part") << QList<int>{1, 2500, 4999} << 4999;
+    QTest::newRow("in every part, twice in the last") << QList<int>{10, 6000, 11000, 16000, 19999} << 19999;
+    QTest::newRow("last of one part and first of the next") << QList<int>{5000, 5001} << 5001;
+    QTest::newRow("twice in one part, once in a later one") << QList<int>{6000, 9999, 14000} << 14000;
+    QTest::newRow("first and last record of the file") << QList<int>{1, 20000} << 20000;
+    QTest::newRow("one record") << QList<int>{12345} << 12345;
+}
+
+// Records that give the same line differ in a field the line leaves out, so the record found
+// tells which one it was.
+void TestCriteria::findRecordInALargeFile()
+{
+    QFETCH(QList<int>, giving);
+    QFETCH(int, number);
+
+    constexpr int Count = 20000;
+    QList<QByteArray> records;
+    for (int i = 1; i <= Count; ++i) {
+        const QByteArray citta = QByteArray::number(i);
+        records.append(giving.contains(i) ? handRecord("Rossi", citta, "x") : handRecord("Nome " + citta, citta, "x"));
+    }
+    RecordFile file(writeFile(records), prova());
+    ListLineMatch match;
+    FindRecordByListLine(file, ListLineFormat(prova(), NameAndNote), u"Rossi     x", match);
+    QCOMPARE(match.number, number);
+    QCOMPARE(match.record, records[number - 1]);
 }
 
 void TestCriteria::findRecordFailureKeepsNoMatch()

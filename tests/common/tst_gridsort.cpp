@@ -1,4 +1,5 @@
 #include "common/core/gridsort.h"
+#include "support/literalgridsort.h"
 
 #include <QRandomGenerator>
 #include <QString>
@@ -10,69 +11,6 @@
 #include <vector>
 
 namespace {
-
-// The grid's quicksort written out step by step, as independent of the code under test as it can
-// be: recursion where the procedure recurses, the platform's case-insensitive comparison on every
-// step, whole pairs exchanged.
-struct Pair {
-    QString key;
-    int row;
-};
-
-int compareKeys(const Pair& a, const Pair& b)
-{
-    return QString::compare(a.key, b.key, Qt::CaseInsensitive);
-}
-
-void literalQuickSort(std::vector<Pair>& list, int l, int r)
-{
-    int i;
-    do {
-        i = l;
-        int j = r;
-        int p = (l + r) / 2;
-        do {
-            while (compareKeys(list[i], list[p]) < 0) {
-                ++i;
-            }
-            while (compareKeys(list[j], list[p]) > 0) {
-                --j;
-            }
-            if (i <= j) {
-                if (i != j) {
-                    std::swap(list[i], list[j]);
-                }
-                if (p == i) {
-                    p = j;
-                } else if (p == j) {
-                    p = i;
-                }
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (l < j) {
-            literalQuickSort(list, l, j);
-        }
-        l = i;
-    } while (i < r);
-}
-
-std::vector<int> literalOrder(const QStringList& keys)
-{
-    std::vector<Pair> list;
-    for (int i = 0; i < keys.size(); ++i) {
-        list.push_back({keys[i], i});
-    }
-    if (list.size() >= 2) {
-        literalQuickSort(list, 0, int(list.size()) - 1);
-    }
-    std::vector<int> order;
-    for (const Pair& pair : list) {
-        order.push_back(pair.row);
-    }
-    return order;
-}
 
 std::vector<int> orderOf(const QStringList& keys)
 {
@@ -99,6 +37,8 @@ private slots:
     void accentedKeysInTheProcedureOrder();
     void longTablesInTheProcedureOrder_data();
     void longTablesInTheProcedureOrder();
+    void keysAroundAPackedWord_data();
+    void keysAroundAPackedWord();
 };
 
 void TestGridSort::handWorkedOrders_data()
@@ -146,7 +86,7 @@ void TestGridSort::sameOrderAsTheProcedureStepByStep()
         for (int i = 0; i < rows; ++i) {
             keys.append(values[int(random.bounded(values.size()))]);
         }
-        QCOMPARE(toList(orderOf(keys)), toList(literalOrder(keys)));
+        QCOMPARE(toList(orderOf(keys)), toList(LiteralGridSort::order(keys)));
     }
 }
 
@@ -164,7 +104,7 @@ void TestGridSort::accentedKeysInTheProcedureOrder()
         for (int i = 0; i < rows; ++i) {
             keys.append(values[int(random.bounded(values.size()))]);
         }
-        QCOMPARE(toList(orderOf(keys)), toList(literalOrder(keys)));
+        QCOMPARE(toList(orderOf(keys)), toList(LiteralGridSort::order(keys)));
     }
 }
 
@@ -185,7 +125,64 @@ void TestGridSort::longTablesInTheProcedureOrder()
         const int value = int(random.bounded(distinct));
         keys.append(value % 5 == 0 ? QStringLiteral("Chiave %1").arg(value) : QStringLiteral("chiave %1").arg(value));
     }
-    QCOMPARE(toList(orderOf(keys)), toList(literalOrder(keys)));
+    QCOMPARE(toList(orderOf(keys)), toList(LiteralGridSort::order(keys)));
+}
+
+void TestGridSort::keysAroundAPackedWord_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<int>("tables");
+    QTest::addColumn<int>("rows");
+
+    // A key of up to eight units below 0x100 is compared as one number: these keys tie on that
+    // number, or on its units, and differ in their length or after it.
+    const QString nul(QChar(u'\0'));
+    const QStringList eight{"abcdefgh", "ABCDEFGH", "abcdefg", "abcdefgh ", "abcdefghA", "ABCDEFGHa", "abcdefghZ",
+                            "abcdefgi", QStringLiteral("abcdefgh\u00ff"), QStringLiteral("abcdefgh\u0101")};
+    QTest::newRow("keys of eight units and longer keys that start with them") << eight << 200 << 100;
+    QTest::newRow("keys of sixteen units and longer keys that start with them")
+        << QStringList{"0307093012312359", "0307093012312359a", "0307093012312359A", "030709301231235",
+                       "0307093012312360", QStringLiteral("0307093012312359\u00e8"),
+                       QStringLiteral("0307093012312359\u00c8"), QStringLiteral("030709301231235\u0101")}
+        << 200 << 100;
+    QTest::newRow("keys tied on their first eight units")
+        << QStringList{"Codice01", "CODICE01", "codice01A", "Codice01b", "CODICE01B", "Codice010",
+                       QStringLiteral("Codice01\u00c8"), QStringLiteral("codice01\u00e8"),
+                       QStringLiteral("codice01\u20ac")}
+        << 200 << 100;
+    QTest::newRow("units beyond Latin-1 after a shared start")
+        << QStringList{"abc", "abcd", QStringLiteral("abc\u00ff"), QStringLiteral("abc\u0178"),
+                       QStringLiteral("abc\u0101"), QStringLiteral("ABC\u0100"), QStringLiteral("abc\u0101d"),
+                       QStringLiteral("abc\u20ac"), QStringLiteral("ABC\u00ffz")}
+        << 200 << 100;
+    // The micro sign folds to a Greek letter, beyond Latin-1; U+0100 folds to U+0101.
+    QTest::newRow("units at the end of Latin-1 and just beyond")
+        << QStringList{QStringLiteral("\u00ff"), QStringLiteral("\u0178"), QStringLiteral("\u0101"),
+                       QStringLiteral("\u0100"), QStringLiteral("\u00ffa"), QStringLiteral("\u00b5"),
+                       QStringLiteral("\u03bc"), QStringLiteral("\u039c"), "y", "Y"}
+        << 200 << 100;
+    QTest::newRow("keys that differ by trailing zero units")
+        << QStringList{"", nul, "a", "A", "a" + nul, "a" + nul + nul, "A" + nul + "b", "a\u0001", "abcdefg" + nul,
+                       "abcdefg" + nul + nul}
+        << 200 << 100;
+    QTest::newRow("keys of eight units and longer ones, sorted by threads") << eight << 1 << 70000;
+}
+
+// Tables of rows/2 to rows keys drawn from a few values, in the procedure's order.
+void TestGridSort::keysAroundAPackedWord()
+{
+    QFETCH(QStringList, values);
+    QFETCH(int, tables);
+    QFETCH(int, rows);
+    QRandomGenerator random(20261215);
+    for (int table = 0; table < tables; ++table) {
+        const int count = rows / 2 + int(random.bounded(rows / 2 + 1));
+        QStringList keys;
+        for (int i = 0; i < count; ++i) {
+            keys.append(values[int(random.bounded(values.size()))]);
+        }
+        QCOMPARE(toList(orderOf(keys)), toList(LiteralGridSort::order(keys)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGridSort)

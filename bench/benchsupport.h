@@ -7,7 +7,7 @@
 #include "common/core/record.h"
 #include "common/core/recordfile.h"
 #include "common/ui/criteriasearch.h"
-#include "common/ui/exportgrid.h"
+#include "common/ui/exportform.h"
 
 #include <QApplication>
 #include <QByteArray>

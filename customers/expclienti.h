@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/exportgrid.h"
+#include "common/ui/exportform.h"
 
 // The customer export: every customer in a grid, exported to Clienti.xls.
 class TfrmExpClienti : public ExportForm

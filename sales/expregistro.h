@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/exportgrid.h"
+#include "common/ui/exportform.h"
 
 // The sales export: the sales of the year the sale card has open, in a grid, exported to
 // Registro_Vendite.xls.

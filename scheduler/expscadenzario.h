@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/exportgrid.h"
+#include "common/ui/exportform.h"
 
 // The yearly export: every entry of the year file the scheduler card has open, in file order,
 // exported to Scadenzario_e_Appuntamenti.xls.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/exportgrid.h"
+#include "common/ui/exportform.h"
 
 // The staff export: every operator and agent in a grid, exported to Personale_Interno.xls.
 class TfrmExpIstruttori : public ExportForm

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/exportgrid.h"
+#include "common/ui/exportform.h"
 
 class QLabel;
 

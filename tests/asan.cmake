@@ -1,7 +1,10 @@
 # Copies of morvane_core, morvane_forms and morvane_testsupport built with AddressSanitizer, used
-# only by tst_formteardown: every form's teardown is checked for reads of freed memory. Qt itself
-# is not instrumented, but its frees are tracked, so a form's code reaching a widget Qt has already
+# by tst_formteardown: every form's teardown is checked for reads of freed memory. Qt itself is not
+# instrumented, but its frees are tracked, so a form's code reaching a widget Qt has already
 # deleted is reported. Built at -O1 with line tables only, to keep the extra compile time small.
+# tst_exportgrid runs over them too, besides its ordinary run: the grid fill's threads write their
+# rows into tables sized before they start, and a row written past the end goes unnoticed in an
+# ordinary build wherever the allocation's slack hides it.
 set(MORVANE_ASAN_FLAGS -fsanitize=address -fno-omit-frame-pointer -O1 -g1)
 
 function(morvane_asan_copy target original)
@@ -26,11 +29,16 @@ morvane_asan_copy(morvane_forms_asan morvane_forms)
 morvane_asan_copy(morvane_testsupport_asan morvane_testsupport)
 target_include_directories(morvane_testsupport_asan PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
-add_executable(tst_formteardown common/tst_formteardown.cpp)
-target_compile_options(tst_formteardown PRIVATE ${MORVANE_ASAN_FLAGS})
-target_link_libraries(tst_formteardown PRIVATE morvane_testsupport_asan)
-add_test(NAME common/tst_formteardown COMMAND tst_formteardown)
-# Qt's own allocations that live to the end of the process are no fault of the forms.
-set_tests_properties(common/tst_formteardown PROPERTIES
-    TIMEOUT 120
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0")
+function(morvane_asan_test name source)
+    add_executable(${name} ${source})
+    target_compile_options(${name} PRIVATE ${MORVANE_ASAN_FLAGS})
+    target_link_libraries(${name} PRIVATE morvane_testsupport_asan)
+    add_test(NAME common/${name} COMMAND ${name})
+    # Qt's own allocations that live to the end of the process are no fault of the forms.
+    set_tests_properties(common/${name} PROPERTIES
+        TIMEOUT 120
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0")
+endfunction()
+
+morvane_asan_test(tst_formteardown common/tst_formteardown.cpp)
+morvane_asan_test(tst_exportgrid_asan common/tst_exportgrid.cpp)

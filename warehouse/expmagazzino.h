@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/exportgrid.h"
+#include "common/ui/exportform.h"
 
 // The warehouse export: every product in a grid, exported to Magazzino.xls. It reads
 // Magazzino.pro itself when shown:

@@ -1,5 +1,6 @@
 #include "common/core/recordfile.h"
 #include "common/core/recordscan.h"
+#include "common/ui/exportform.h"
 #include "common/ui/exportgrid.h"
 #include "support/syntheticrecords.h"
 #include "support/testplatform.h"
@@ -52,18 +53,46 @@ constexpr ExportColumn MarkedColumns[] = {
     {"colDoppio", "Doppio", 100, ReadOnly, {&markedNumber}, "Doppio", 100},
 };
 
-// Enough records for a fill to be cut into several parts, a damaged number now and then and one
-// record in three in Roma.
+// Enough records for a fill to be cut into several parts (eight of about 8,750: a part holds at
+// least 4,096), a damaged number now and then unless the file is whole, and one record in three in
+// Roma. An odd count leaves the allocator no slack after the grid's table of row starts (8 bytes a
+// row), so that a row placed past its end corrupts the heap even where AddressSanitizer is not
+// watching.
 constexpr int LargeCount = 70001;
 
-QList<QByteArray> largeFile()
+enum class Damage { Some, None };
+
+bool damagedNumber(int i, Damage damage)
+{
+    return damage == Damage::Some && i % 9973 == 0;
+}
+
+QList<QByteArray> largeFile(Damage damage = Damage::Some)
 {
     QList<QByteArray> records;
     for (int i = 1; i <= LargeCount; ++i) {
-        const QByteArray number = i % 9973 == 0 ? QByteArray("x") : QByteArray::number(i);
+        const QByteArray number = damagedNumber(i, damage) ? QByteArray("x") : QByteArray::number(i);
         records.append(Synthetic::record("Nome " + QByteArray::number(i), i % 3 == 0 ? "Roma" : "Bari", {}, number));
     }
     return records;
+}
+
+// The rows of largeFile() in MarkedColumns: every record with a whole number, or only those in
+// Roma, numbered in file order.
+QStringList largeFileRows(Damage damage, bool onlyRoma)
+{
+    QStringList rows;
+    for (int i = 1; i <= LargeCount; ++i) {
+        if (damagedNumber(i, damage) || (onlyRoma && i % 3 != 0)) {
+            continue;
+        }
+        const QString doubled = QString::number(2 * i) + ((2 * i) % 7 == 0 ? QStringLiteral(" \u2260") : QString());
+        rows.append(QStringLiteral("%1|Nome %2|%3|%4")
+                        .arg(rows.size() + 1)
+                        .arg(i)
+                        .arg(i % 3 == 0 ? QStringLiteral("Roma") : QStringLiteral("Bari"), doubled));
+    }
+    return rows;
 }
 
 QString provaPath()
@@ -157,6 +186,8 @@ private slots:
     void fileFailureEndsTheFill();
     void largeFileFillsInFileOrder_data();
     void largeFileFillsInFileOrder();
+    void wholeLargeFileFillsAFreshGrid_data();
+    void wholeLargeFileFillsAFreshGrid();
     void largeFileFailureLeavesEmptyRows();
     void gridSortMovesWholeRowsEditsIncluded();
     void selectionPanelFillsOnVisualizza();
@@ -263,21 +294,33 @@ void TestExportGrid::largeFileFillsInFileOrder()
 
     TestPlatform platform;
     QVERIFY(Synthetic::writeFile(provaPath(), largeFile()));
-    QStringList expected;
-    for (int i = 1; i <= LargeCount; ++i) {
-        if (i % 9973 == 0 || (filtered && i % 3 != 0)) {
-            continue;
-        }
-        const QString doubled = QString::number(2 * i) + ((2 * i) % 7 == 0 ? QStringLiteral(" \u2260") : QString());
-        expected.append(QStringLiteral("%1|Nome %2|%3|%4")
-                            .arg(expected.size() + 1)
-                            .arg(i)
-                            .arg(i % 3 == 0 ? QStringLiteral("Roma") : QStringLiteral("Bari"), doubled));
-    }
     ExportGridModel grid(MarkedColumns);
     QCOMPARE(ExportGridFill(grid, provaPath(), Synthetic::layout(), filtered ? RecordTest(&inRoma) : RecordTest()),
              GridFill::Filled);
-    QCOMPARE(gridRows(grid), expected);
+    QCOMPARE(gridRows(grid), largeFileRows(Damage::Some, filtered));
+}
+
+void TestExportGrid::wholeLargeFileFillsAFreshGrid_data()
+{
+    QTest::addColumn<bool>("filtered");
+    QTest::newRow("ALL") << false;
+    QTest::newRow("FILTER taking every record") << true;
+}
+
+void TestExportGrid::wholeLargeFileFillsAFreshGrid()
+{
+    QFETCH(bool, filtered);
+
+    // Nothing skipped: each part's rows end where the next part's begin, and the last part's at
+    // the end of a row table no earlier fill has made larger, so a part placed one row too low
+    // runs past it.
+    TestPlatform platform;
+    QVERIFY(Synthetic::writeFile(provaPath(), largeFile(Damage::None)));
+    ExportGridModel grid(MarkedColumns);
+    const RecordTest everyRecord = [](const char*) { return true; };
+    QCOMPARE(ExportGridFill(grid, provaPath(), Synthetic::layout(), filtered ? everyRecord : RecordTest()),
+             GridFill::Filled);
+    QCOMPARE(gridRows(grid), largeFileRows(Damage::None, false));
 }
 
 void TestExportGrid::largeFileFailureLeavesEmptyRows()

@@ -122,6 +122,16 @@ int syncFile(int fd)
     return rc == 0 ? 0 : errno;
 }
 
+// Cuts the file to `length` bytes; 0 or errno.
+int truncateFile(int fd, qint64 length)
+{
+    int rc = -1;
+    do {
+        rc = ::ftruncate(fd, off_t(length));
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : errno;
+}
+
 // A descriptor closed on every path.
 class Descriptor
 {
@@ -389,11 +399,7 @@ int RecordFile::writeJournal(const QByteArray& bytes)
 
 void RecordFile::emptyJournal(int journal)
 {
-    int error = EIO;
-    if (FileOpSeam::allow(FileOp::Truncate)) {
-        while ((error = ::ftruncate(journal, 0) == 0 ? 0 : errno) == EINTR) {
-        }
-    }
+    int error = FileOpSeam::allow(FileOp::Truncate) ? truncateFile(journal, 0) : EIO;
     if (error != 0) {
         fail("journal truncate", error);
     }
@@ -491,10 +497,7 @@ int RecordFile::append(const Record& record)
         // A full disk may have taken part of the record: cut it away while the lock is held, so no
         // reader ever sees it, and sync the cut, so that a record refused does not come back after
         // a power cut. A failing cut leaves at most that part, which is no whole record.
-        int error = 0;
-        while ((error = ::ftruncate(m_fd, off_t(earlier)) == 0 ? 0 : errno) == EINTR) {
-        }
-        if (error == 0) {
+        if (truncateFile(m_fd, earlier) == 0) {
             FileOpSeam::record(FileOp::Truncate, m_fileName, earlier);
             if (syncFile(m_fd) == 0) {
                 FileOpSeam::record(FileOp::Sync, m_fileName);

@@ -194,19 +194,6 @@ const char* reachName(Reach reach)
     return "?";
 }
 
-const char* opName(FileOp op)
-{
-    switch (op) {
-    case FileOp::Create: return "create";
-    case FileOp::Write: return "write";
-    case FileOp::Sync: return "sync";
-    case FileOp::Truncate: return "truncate";
-    case FileOp::Remove: return "remove";
-    case FileOp::FolderSync: return "folder sync";
-    default: return "?";
-    }
-}
-
 // Every state the disk may hold when the power fails before change `cut`, each with its story.
 std::vector<std::pair<Folder, QString>> statesAt(const Folder& before, const std::vector<Change>& changes, int files,
                                                  std::size_t cut)
@@ -227,7 +214,7 @@ std::vector<std::pair<Folder, QString>> statesAt(const Folder& before, const std
             Reach reach = Reach::Whole;
             if (next < pending.size() && pending[next] == i) {
                 reach = reachesOf(changes[i])[choice[next++]];
-                story.append(QStringLiteral("%1 %2 %3").arg(opName(changes[i].op), QString::fromLatin1(changes[i].name), QLatin1String(reachName(reach))));
+                story.append(QStringLiteral("%1 %2 %3").arg(TestFiles::opName(changes[i].op), QString::fromLatin1(changes[i].name), QLatin1String(reachName(reach))));
             }
             disk.apply(changes[i], reach);
         }

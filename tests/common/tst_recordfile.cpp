@@ -45,25 +45,6 @@ QByteArray handRecords(int size, int count)
     return bytes;
 }
 
-const char* opName(FileOp op)
-{
-    switch (op) {
-    case FileOp::Open: return "open";
-    case FileOp::Create: return "create";
-    case FileOp::Seek: return "seek";
-    case FileOp::Read: return "read";
-    case FileOp::Write: return "write";
-    case FileOp::Lock: return "lock";
-    case FileOp::Close: return "close";
-    case FileOp::Sync: return "sync";
-    case FileOp::Rename: return "rename";
-    case FileOp::Remove: return "remove";
-    case FileOp::Truncate: return "truncate";
-    case FileOp::FolderSync: return "folder sync";
-    }
-    return "?";
-}
-
 // The operations of a card that saves a new record, corrects it and shows it again.
 void saveCorrectShow(const QString& path)
 {
@@ -466,7 +447,7 @@ void TestRecordFile::everyFailingOperation_data()
     QVERIFY(ops.contains(FileOp::Lock) && ops.contains(FileOp::Write) && ops.contains(FileOp::Close));
 
     for (int n = 0; n < ops.size(); ++n) {
-        const QByteArray name = QByteArray::number(n + 1) + " " + opName(ops[n]);
+        const QByteArray name = QByteArray::number(n + 1) + " " + TestFiles::opName(ops[n]);
         // The removal of the emptied journal is the one step a save survives: it is made by then.
         QTest::addRow("%s once", name.constData()) << n << false << (ops[n] == FileOp::Remove);
         QTest::addRow("%s from then on", name.constData()) << n << true << false;

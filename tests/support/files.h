@@ -21,6 +21,26 @@
 
 namespace TestFiles {
 
+// The name of a file operation, for the names of test rows and failure messages.
+inline const char* opName(FileOp op)
+{
+    switch (op) {
+    case FileOp::Open: return "open";
+    case FileOp::Create: return "create";
+    case FileOp::Seek: return "seek";
+    case FileOp::Read: return "read";
+    case FileOp::Write: return "write";
+    case FileOp::Lock: return "lock";
+    case FileOp::Close: return "close";
+    case FileOp::Sync: return "sync";
+    case FileOp::Rename: return "rename";
+    case FileOp::Remove: return "remove";
+    case FileOp::Truncate: return "truncate";
+    case FileOp::FolderSync: return "folder sync";
+    }
+    return "?";
+}
+
 inline void write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -95,15 +95,12 @@ public:
     {
         struct stat existing {};
         const bool exists = ::stat(m_target.constData(), &existing) == 0;
-        if (!FileOpSeam::allow(FileOp::Create)) {
-            return;
-        }
         // The name keeps the target's own and adds a random suffix: too long a target name makes
         // the create fail rather than write somewhere else.
         for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
             m_temporary = m_target + '.' + randomSuffix();
-            m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd < 0 && errno != EEXIST) {
+            const int error = FileCalls::create(m_temporary, O_WRONLY, m_fd);
+            if (error != 0 && error != EEXIST) {
                 return;
             }
         }
@@ -124,7 +121,7 @@ public:
             ::close(m_fd);
         }
         if (m_created && !m_committed) {
-            ::unlink(m_temporary.constData());
+            FileCalls::remove(m_temporary);
         }
     }
 
@@ -133,7 +130,7 @@ public:
         if (m_fd < 0 || m_failed) {
             return false;
         }
-        if (!FileOpSeam::allow(FileOp::Sync) || ::fsync(m_fd) != 0) {
+        if (FileCalls::syncAll(m_fd, m_temporary) != 0) {
             return false;
         }
         if (!readBackMatches()) {
@@ -144,13 +141,13 @@ public:
         if (!allowedClose || closed != 0) {
             return false;
         }
-        if (!FileOpSeam::allow(FileOp::Rename) || ::rename(m_temporary.constData(), m_target.constData()) != 0) {
+        if (FileCalls::rename(m_temporary, m_target) != 0) {
             return false;
         }
         m_committed = true;
         // Makes the rename itself durable. The new file is complete and in place by then, so a
         // folder that cannot be synced does not turn the replacement into a failure.
-        syncFolderOf(m_target);
+        FileCalls::syncFolderOf(m_target);
         return true;
     }
 
@@ -159,21 +156,9 @@ protected:
 
     qint64 writeData(const char* data, qint64 size) override
     {
-        if (m_fd < 0 || m_failed || !FileOpSeam::allow(FileOp::Write)) {
+        if (m_fd < 0 || m_failed || FileCalls::write(m_fd, m_temporary, m_written, QByteArrayView(data, size)) != 0) {
             m_failed = true;
             return -1;
-        }
-        qint64 done = 0;
-        while (done < size) {
-            const ssize_t put = ::write(m_fd, data + done, std::size_t(size - done));
-            if (put < 0 && errno == EINTR) {
-                continue;
-            }
-            if (put <= 0) {
-                m_failed = true;
-                return -1;
-            }
-            done += put;
         }
         m_digest.add(data, size);
         m_written += size;

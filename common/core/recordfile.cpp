@@ -6,8 +6,13 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include <fcntl.h>
@@ -74,23 +79,6 @@ int setLock(int fd, short type)
     return rc == 0 ? 0 : errno;
 }
 
-// Writes all `size` bytes at `offset`: 0, or errno (ENOSPC for a write that took nothing).
-int writeAll(int fd, const char* bytes, qint64 size, qint64 offset)
-{
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t put = ::pwrite(fd, bytes + done, std::size_t(size - done), off_t(offset + done));
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return put < 0 ? errno : ENOSPC;
-        }
-        done += put;
-    }
-    return 0;
-}
-
 // Reads all `size` bytes at `offset`: 0, errno, or -1 when the file ends first.
 int readAll(int fd, char* buffer, qint64 size, qint64 offset)
 {
@@ -108,29 +96,62 @@ int readAll(int fd, char* buffer, qint64 size, qint64 offset)
     return 0;
 }
 
-// Brings the file's bytes and length to the disk (its times may stay behind); 0 or errno.
-int syncFile(int fd)
+// Appends that the disk refused and whose record could not be cut away at once, by file name. Kept
+// for the whole program, as the next open of the archive is another RecordFile.
+struct RefusedAppend {
+    qint64 earlier = 0; // the file's length before the append
+    qint64 end = 0;     // its length with the refused record
+    QByteArray record;
+};
+
+namespace RefusedAppends {
+
+struct Memory {
+    std::mutex mutex;
+    std::map<QByteArray, RefusedAppend> byFile;
+    // Read without the mutex by every open: false but in the rare run where a cut failed.
+    std::atomic<bool> any{false};
+};
+
+Memory& memory()
 {
-    int rc = -1;
-    do {
-#if defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
-        rc = ::fdatasync(fd);
-#else
-        rc = ::fsync(fd);
-#endif
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0 ? 0 : errno;
+    static Memory kept;
+    return kept;
 }
 
-// Cuts the file to `length` bytes; 0 or errno.
-int truncateFile(int fd, qint64 length)
+void remember(const QByteArray& file, RefusedAppend append)
 {
-    int rc = -1;
-    do {
-        rc = ::ftruncate(fd, off_t(length));
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0 ? 0 : errno;
+    Memory& kept = memory();
+    const std::lock_guard guard(kept.mutex);
+    kept.byFile[file] = std::move(append);
+    kept.any = true;
 }
+
+std::optional<RefusedAppend> find(const QByteArray& file)
+{
+    Memory& kept = memory();
+    if (!kept.any) {
+        return std::nullopt;
+    }
+    const std::lock_guard guard(kept.mutex);
+    const auto found = kept.byFile.find(file);
+    return found == kept.byFile.end() ? std::nullopt : std::optional(found->second);
+}
+
+bool has(const QByteArray& file)
+{
+    return find(file).has_value();
+}
+
+void forget(const QByteArray& file)
+{
+    Memory& kept = memory();
+    const std::lock_guard guard(kept.mutex);
+    kept.byFile.erase(file);
+    kept.any = !kept.byFile.empty();
+}
+
+} // namespace RefusedAppends
 
 // A descriptor closed on every path.
 class Descriptor
@@ -216,15 +237,10 @@ RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
     // Only a file that is not there is created: an existing file that cannot be opened for
     // reading and writing (no permission, locked medium) keeps its data and the open fails.
     if (fd < 0 && error == ENOENT) {
-        if (!FileOpSeam::allow(FileOp::Create)) {
-            fail("create", EIO);
-        }
-        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        error = errno;
+        error = FileCalls::create(name, O_RDWR, fd);
         if (fd >= 0) {
             // The first record appended is synced; the file's name must be on the disk too.
-            FileOpSeam::record(FileOp::Create, name);
-            syncFolderOf(name);
+            FileCalls::syncFolderOf(name);
         }
         // Another copy of the program created it since our first try: open that one.
         if (fd < 0 && error == EEXIST && FileOpSeam::allow(FileOp::Open)) {
@@ -236,9 +252,10 @@ RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
         fail("open", error);
     }
     m_fd = fd;
-    // The one stat a reader pays: only a journal left by a stopped save costs more.
+    // The one stat a reader pays: only a journal left by a stopped save, or a refused append that
+    // could not be cut away, costs more.
     struct stat journal {};
-    if (::stat(m_journalName.constData(), &journal) == 0) {
+    if (::stat(m_journalName.constData(), &journal) == 0 || RefusedAppends::has(m_fileName)) {
         try {
             const WriteLock lock(m_fd);
             requireLock(lock.error());
@@ -306,28 +323,21 @@ void RecordFile::requireOwnLayout(const Record& record) const
     }
 }
 
-void RecordFile::writeBytes(const char* bytes, qint64 size, qint64 offset)
+void RecordFile::failOn(const char* operation, int error) const
 {
-    if (!FileOpSeam::allow(FileOp::Write)) {
-        fail("write", EIO);
-    }
-    const int error = writeAll(m_fd, bytes, size, offset);
     if (error != 0) {
-        fail("write", error);
+        fail(operation, error);
     }
-    FileOpSeam::record(FileOp::Write, m_fileName, offset, QByteArrayView(bytes, size));
+}
+
+void RecordFile::writeBytes(QByteArrayView bytes, qint64 offset)
+{
+    failOn("write", FileCalls::write(m_fd, m_fileName, offset, bytes));
 }
 
 void RecordFile::sync()
 {
-    if (!FileOpSeam::allow(FileOp::Sync)) {
-        fail("sync", EIO);
-    }
-    const int error = syncFile(m_fd);
-    if (error != 0) {
-        fail("sync", error);
-    }
-    FileOpSeam::record(FileOp::Sync, m_fileName);
+    failOn("sync", FileCalls::syncData(m_fd, m_fileName));
 }
 
 void RecordFile::settleJournal()
@@ -355,85 +365,109 @@ void RecordFile::settleJournal()
         if (entry && entry->number >= 1 && qint64(entry->number) * size <= fileLength) {
             const QByteArray current = read(entry->number).bytes();
             if (current != entry->before && RecordJournal::appliesTo(*entry, fileLength, current)) {
-                writeBytes(entry->before.constData(), size, qint64(entry->number - 1) * size);
+                writeBytes(entry->before, qint64(entry->number - 1) * size);
                 sync();
             }
         }
     }
-    removeJournal();
+    // A journal that cannot be removed (a read-only folder) is left: its record holds its old bytes
+    // by then, or it never applied.
+    FileCalls::remove(m_journalName);
 }
 
-void RecordFile::removeJournal()
+void RecordFile::settleRefusedAppend()
 {
-    if (::unlink(m_journalName.constData()) == 0) {
-        FileOpSeam::record(FileOp::Remove, m_journalName);
+    const std::optional<RefusedAppend> refused = RefusedAppends::find(m_fileName);
+    if (!refused) {
+        return;
     }
+    const qint64 now = length();
+    bool whole = now == refused->end;
+    if (whole) {
+        QByteArray last(refused->record.size(), Qt::Uninitialized);
+        readAt(last.data(), last.size(), now - last.size());
+        whole = last == refused->record;
+    }
+    // Anything else than the refused record at the end, or the length of before the append, means
+    // the file has changed since (another copy of the program appended): it is no longer ours to cut.
+    if (whole) {
+        failOn("truncate", FileCalls::truncate(m_fd, m_fileName, refused->earlier));
+    }
+    if (whole || now == refused->earlier) {
+        sync();
+    }
+    RefusedAppends::forget(m_fileName);
 }
 
 int RecordFile::writeJournal(const QByteArray& bytes)
 {
-    if (!FileOpSeam::allow(FileOp::Create)) {
-        fail("journal create", EIO);
+    struct stat archive {};
+    if (::fstat(m_fd, &archive) != 0) {
+        fail("stat", errno);
     }
     // Never over an old journal: one that could not be removed (a read-only folder) is kept.
-    const int journal = ::open(m_journalName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (journal < 0) {
-        fail("journal create", errno);
-    }
-    FileOpSeam::record(FileOp::Create, m_journalName);
-    int error = FileOpSeam::allow(FileOp::Write) ? writeAll(journal, bytes.constData(), bytes.size(), 0) : EIO;
+    int journal = -1;
+    failOn("journal create", FileCalls::create(m_journalName, O_WRONLY, journal));
+    // Whoever may open the archive must be able to read the journal that a crash leaves beside it,
+    // or the archive stays closed to them until this user opens it again: the journal takes the
+    // archive's group and permission bits, whatever this user's umask. Best effort: the group of an
+    // archive this user is no member of cannot be given.
+    std::ignore = ::fchown(journal, uid_t(-1), archive.st_gid);
+    ::fchmod(journal, (archive.st_mode & 0777) | 0600);
+    int error = FileCalls::write(journal, m_journalName, 0, bytes);
     if (error == 0) {
-        FileOpSeam::record(FileOp::Write, m_journalName, 0, bytes);
-        error = FileOpSeam::allow(FileOp::Sync) ? syncFile(journal) : EIO;
+        error = FileCalls::syncData(journal, m_journalName);
     }
     if (error != 0) {
         // A journal cut short by a full disk would be ignored anyway; it goes so it is not left.
         ::close(journal);
-        removeJournal();
+        FileCalls::remove(m_journalName);
         fail("journal write", error);
     }
-    FileOpSeam::record(FileOp::Sync, m_journalName);
-    syncFolderOf(m_journalName);
+    FileCalls::syncFolderOf(m_journalName);
     return journal;
 }
 
 void RecordFile::emptyJournal(int journal)
 {
-    int error = FileOpSeam::allow(FileOp::Truncate) ? truncateFile(journal, 0) : EIO;
-    if (error != 0) {
-        fail("journal truncate", error);
-    }
-    FileOpSeam::record(FileOp::Truncate, m_journalName, 0);
-    error = FileOpSeam::allow(FileOp::Sync) ? syncFile(journal) : EIO;
-    if (error != 0) {
-        fail("journal sync", error);
-    }
-    FileOpSeam::record(FileOp::Sync, m_journalName);
+    failOn("journal truncate", FileCalls::truncate(journal, m_journalName, 0));
+    failOn("journal sync", FileCalls::syncData(journal, m_journalName));
 }
 
 void RecordFile::overwrite(int number, const QByteArray& before, const QByteArray& after)
 {
     const qint64 offset = qint64(number - 1) * m_layout->size();
-    const Descriptor journal(writeJournal(RecordJournal::encode({number, length(), before, after})));
+    const QByteArray entry = RecordJournal::encode({number, length(), before, after});
+    const Descriptor journal(writeJournal(entry));
+    bool emptying = false;
     try {
-        writeBytes(after.constData(), after.size(), offset);
+        writeBytes(after, offset);
         sync();
-        // The save stands from here: a power cut after it may bring the journal's name back, but
-        // only empty, and an empty journal is never applied. One sync of the journal costs no more
-        // than one of its folder and works where a folder cannot be synced.
+        // The save stands once the emptied journal is synced: a power cut after it may bring the
+        // journal's name back, but only empty, and an empty journal is never applied. One sync of
+        // the journal costs no more than one of its folder and works where a folder cannot be synced.
+        emptying = true;
         emptyJournal(journal.fd());
     } catch (const RecordFileError&) {
-        // The record gets its old bytes back and the journal goes. When they cannot be put back,
-        // the journal stays, and the next program to open the file puts them back; only a failure
-        // after the journal was emptied, twice over, can leave the new record behind the error.
-        if (writeAll(m_fd, before.constData(), before.size(), offset) == 0 && syncFile(m_fd) == 0) {
-            removeJournal();
-        }
+        putBack(journal.fd(), entry, emptying, before, offset);
         throw;
     }
     // The empty journal goes; one left (a refused removal) is removed by the next open or save.
-    if (FileOpSeam::allow(FileOp::Remove)) {
-        removeJournal();
+    FileCalls::remove(m_journalName);
+}
+
+void RecordFile::putBack(int journal, const QByteArray& entry, bool rewriteJournal, const QByteArray& before, qint64 offset)
+{
+    // Once its emptying began, the journal may be empty on the disk: it is written whole and synced
+    // again before the record is touched. When that fails, the record stays as the save wrote and
+    // synced it, whole, and the journal, whole or empty, is settled by the next open.
+    if (rewriteJournal
+        && (FileCalls::write(journal, m_journalName, 0, entry) != 0 || FileCalls::syncData(journal, m_journalName) != 0)) {
+        return;
+    }
+    // When the old bytes cannot be put back, the whole journal stays and the next open puts them back.
+    if (FileCalls::write(m_fd, m_fileName, offset, before) == 0 && FileCalls::syncData(m_fd, m_fileName) == 0) {
+        FileCalls::remove(m_journalName);
     }
 }
 
@@ -460,6 +494,7 @@ void RecordFile::requireLock(int lockError)
         fail("lock", lockError);
     }
     settleJournal();
+    settleRefusedAppend();
 }
 
 void RecordFile::requireLockedRecord(int lockError, int number)
@@ -490,18 +525,17 @@ int RecordFile::append(const Record& record)
     const qint64 earlier = length();
     const int number = int(earlier / m_layout->size()) + 1;
     try {
-        writeBytes(record.bytes().constData(), m_layout->size(), qint64(number - 1) * m_layout->size());
+        writeBytes(record.bytes(), qint64(number - 1) * m_layout->size());
         // Synced before the card says it is stored, so that a power cut cannot take it back.
         sync();
     } catch (const RecordFileError&) {
         // A full disk may have taken part of the record: cut it away while the lock is held, so no
         // reader ever sees it, and sync the cut, so that a record refused does not come back after
-        // a power cut. A failing cut leaves at most that part, which is no whole record.
-        if (truncateFile(m_fd, earlier) == 0) {
-            FileOpSeam::record(FileOp::Truncate, m_fileName, earlier);
-            if (syncFile(m_fd) == 0) {
-                FileOpSeam::record(FileOp::Sync, m_fileName);
-            }
+        // a power cut. When the cut or its sync fails too, the record may still be whole at the end
+        // of the file: it is cut at the next open or write of the file, before anything is read or
+        // written, so that the card that was told it is not stored stores it once when saved again.
+        if (FileCalls::truncate(m_fd, m_fileName, earlier) != 0 || FileCalls::syncData(m_fd, m_fileName) != 0) {
+            RefusedAppends::remember(m_fileName, {earlier, qint64(number) * m_layout->size(), record.bytes()});
         }
         throw;
     }

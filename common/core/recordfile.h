@@ -48,7 +48,8 @@ void notify(bool waiting);
 // either as it was or as the save made it, and a save that has returned stays made. An appended
 // record is synced before append returns. The open costs one stat more to look for a journal; when
 // it finds one, it takes the lock and puts the record of the stopped save back before anything is
-// read, so a reader never sees a record torn by a crash.
+// read, so a reader never sees a record torn by a crash. The journal has the archive's group and
+// permission bits, so whoever can open the archive can settle it.
 class RecordFile
 {
 public:
@@ -63,12 +64,14 @@ public:
     Record read(int number);
     // Overwrites the existing record `number` under an exclusive lock (never past the last record),
     // through the journal. A failure at any step (a full disk while writing the journal among them)
-    // throws and leaves the record with its earlier bytes.
+    // throws and leaves the record with its earlier bytes; only when the disk also refuses to write
+    // the journal whole again after its emptying began does the record keep the new bytes, whole.
     void update(int number, const Record& record);
     // Appends under an exclusive lock, taking the end position while holding it (two copies of the
     // program sharing a folder never write over each other), and syncs; returns the new record's
     // number. A write or sync that fails (a full disk) is undone under the same lock: the file is
-    // cut back to its earlier length before the error is thrown.
+    // cut back to its earlier length before the error is thrown. A cut that fails too is made again
+    // at the next open or write of the file in this program, before anything is read or written.
     int append(const Record& record);
     // Rewrites chosen fields of the existing record `number` under one exclusive lock, so that two
     // copies of the program changing the same record lose no update (the warehouse import reads the
@@ -87,27 +90,34 @@ public:
 private:
     [[noreturn]] void fail(const char* operation, int error) const;
     void requireOpen(const char* operation) const;
-    // Fails unless the write lock was taken (`lockError` 0); then settles the journal.
+    // Fails unless the write lock was taken (`lockError` 0); then settles the journal and a refused
+    // append.
     void requireLock(int lockError);
     // requireLock, then fails unless record `number` exists.
     void requireLockedRecord(int lockError, int number);
     void requireOwnLayout(const Record& record) const;
     qint64 length();
+    // Fails unless `error`, an errno value, is 0.
+    void failOn(const char* operation, int error) const;
     void readAt(char* buffer, qint64 size, qint64 offset);
-    void writeBytes(const char* bytes, qint64 size, qint64 offset);
+    void writeBytes(QByteArrayView bytes, qint64 offset);
     void sync();
     // With the write lock held: when a journal is there, puts back the old bytes of its record if it
     // is whole and the record is as a stopped save can leave it (RecordJournal::appliesTo), then
-    // removes it (a journal that cannot be removed,
-    // in a read-only folder, is left: its record holds its old bytes by then, or it never applied).
+    // removes it.
     void settleJournal();
+    // With the write lock held: cuts away the record of an append of this program that failed and
+    // could not cut it at once, if the file still ends with it, and syncs the cut.
+    void settleRefusedAppend();
     // With the write lock held: record `number`, which holds `before`, gets `after` through the journal.
     void overwrite(int number, const QByteArray& before, const QByteArray& after);
     // Creates the journal, writes and syncs it and its folder; returns its descriptor.
     int writeJournal(const QByteArray& bytes);
     // Cuts the journal to nothing and syncs it: the commit of a save.
     void emptyJournal(int journal);
-    void removeJournal();
+    // After a failed overwrite: puts the record's old bytes back behind a whole journal on the disk,
+    // writing the journal `entry` whole again first when its emptying had begun; never throws.
+    void putBack(int journal, const QByteArray& entry, bool rewriteJournal, const QByteArray& before, qint64 offset);
 
     int m_fd = -1;
     QString m_path;

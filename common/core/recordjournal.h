@@ -40,11 +40,12 @@ qint64 sizeFor(int recordSize);
 
 // Whether the journal's old bytes may be put back into `current`, the record as it is now in a file
 // of `fileLength` bytes: only when the file still has the length of the save and every sector of
-// the record (its part of each 512-byte sector of the file) holds the bytes it had before the save
-// or those the save wrote, which is all a stopped save can leave there. A record that is anything
-// else was put there since, by a backup or a copy of the folder, and is the user's: the journal
-// must not touch it. A restored record that is sector by sector old and new cannot be told from a
-// torn one and is put back; the README says to start the program once before restoring a backup.
+// the record (its part of each 512-byte sector of the file, counted from the start of the file)
+// holds the bytes it had before the save or those the save wrote, which is all a stopped save can
+// leave there. A record that is anything else was put there since, by a backup or a copy of the
+// folder, and is the user's: the journal must not touch it. A restored record that is sector by
+// sector old and new cannot be told from a torn one and is put back; the README says to open the
+// archive once in the program, or to delete its journal, before restoring a backup.
 bool appliesTo(const Entry& entry, qint64 fileLength, const QByteArray& current);
 
 }

@@ -511,7 +511,7 @@ void TestCardEngine::faultLoop_data()
 
 // Every file operation of the action fails in turn, once or from then on: the user always sees the
 // access message and nothing else, no descriptor stays open, the card keeps what it showed and
-// the archive keeps every record it had. The one exception is the removal of the journal that a
+// the archive, as the program reads it next, keeps every record it had. The one exception is the removal of the journal that a
 // save in place has emptied: the save is made by then, and says so.
 void TestCardEngine::faultLoop()
 {
@@ -558,7 +558,7 @@ void TestCardEngine::faultLoop()
             QVERIFY2(platform.boxes.size() == 1, runName);
             QVERIFY2(TestFiles::openDescriptors() == descriptors, runName);
             QVERIFY2(card.txtNome->text() == nameBefore, runName);
-            const QByteArray after = TestFiles::read(path);
+            const QByteArray after = TestFiles::openedRecords(path, testLayout());
             if (ops[failing - 1] == FileOp::Remove && !onwards) {
                 QCOMPARE(scenario, Scenario::Update);
                 QCOMPARE(platform.lastBox().text, QStringLiteral("modificata"));

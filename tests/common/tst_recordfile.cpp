@@ -177,6 +177,8 @@ private slots:
     void readOnlyFolder();
     void failedAppendIsCutBack_data();
     void failedAppendIsCutBack();
+    void refusedAppendCutLater_data();
+    void refusedAppendCutLater();
     void lostCreateRaceOpensTheOthersFile();
     void lockWaitIsBounded();
     void lockWaitEndsWhenReleased();
@@ -194,6 +196,8 @@ private slots:
     void journalInReadOnlyFolder();
     void failingSaveStep_data();
     void failingSaveStep();
+    void journalReadableByOtherUsers_data();
+    void journalReadableByOtherUsers();
 
 private:
     QTemporaryDir m_dir;
@@ -480,7 +484,7 @@ void TestRecordFile::everyFailingOperation()
 
     QCOMPARE(thrown, !stands);
     QCOMPARE(TestFiles::openDescriptors(), before);
-    const QByteArray after = TestFiles::read(path);
+    const QByteArray after = TestFiles::openedRecords(path, Layouts::cliente());
     QCOMPARE(after.left(earlier.size()), earlier);
     const QByteArray fourth = after.mid(earlier.size());
     QVERIFY(fourth.isEmpty() || fourth == handRecord(customerSize, 10) || fourth == handRecord(customerSize, 11));
@@ -591,6 +595,72 @@ void TestRecordFile::failedAppendIsCutBack()
     QVERIFY(thrown);
     QCOMPARE(QFileInfo(path).size(), earlier.size());
     QCOMPARE(TestFiles::read(path).left(records * customerSize), earlier.left(records * customerSize));
+}
+
+void TestRecordFile::refusedAppendCutLater_data()
+{
+    QTest::addColumn<bool>("cutRefused"); // else the cut is made but its sync refused
+    QTest::addColumn<bool>("otherAppended");
+
+    QTest::newRow("cut refused") << true << false;
+    QTest::newRow("cut made, its sync refused") << false << false;
+    QTest::newRow("cut refused, another program appended since") << true << true;
+}
+
+// The sync of an appended record fails and the cut that undoes it fails too, so the whole refused
+// record stays at the end of the file although the card was told it is not stored. The next open
+// of the archive cuts it away (or syncs a cut not yet synced) before anything is read, and saving
+// the card again stores it once. A record appended after it by another program is left alone: the
+// refused one is no longer the last and no longer ours to cut.
+void TestRecordFile::refusedAppendCutLater()
+{
+    QFETCH(bool, cutRefused);
+    QFETCH(bool, otherAppended);
+
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    const QByteArray earlier = handRecords(customerSize, 3);
+    const QByteArray refused = handRecord(customerSize, 9);
+    const QByteArray theirs = handRecord(customerSize, 8);
+    TestFiles::write(path, earlier);
+    {
+        RecordFile file(path, Layouts::cliente());
+        FileOpSeam::setHook([cutRefused](FileOp op) { return op != FileOp::Sync && (op != FileOp::Truncate || !cutRefused); });
+        QVERIFY_THROWS_EXCEPTION(RecordFileError, file.append(Record(Layouts::cliente(), refused)));
+        FileOpSeam::clearHook();
+    }
+    QCOMPARE(TestFiles::read(path), cutRefused ? earlier + refused : earlier);
+    if (otherAppended) {
+        QFile other(path);
+        QVERIFY(other.open(QIODevice::Append));
+        QCOMPARE(other.write(theirs), theirs.size());
+    }
+    const QByteArray left = TestFiles::read(path);
+
+    QList<FileOp> ops;
+    FileOpSeam::setHook([&ops](FileOp op) {
+        ops.append(op);
+        return true;
+    });
+    RecordFile file(path, Layouts::cliente());
+    const int opened = file.count();
+    FileOpSeam::clearHook();
+    QCOMPARE(opened, otherAppended ? 5 : 3);
+    QCOMPARE(TestFiles::read(path), otherAppended ? left : earlier);
+    // A cut, or a cut made before, is synced at the open.
+    QCOMPARE(ops.contains(FileOp::Sync), !otherAppended);
+
+    QCOMPARE(file.append(Record(Layouts::cliente(), refused)), opened + 1);
+    file.close();
+    QCOMPARE(TestFiles::read(path), left.left(qsizetype(opened) * customerSize) + refused);
+    // Settled once: the next open asks for no lock.
+    ops.clear();
+    FileOpSeam::setHook([&ops](FileOp op) {
+        ops.append(op);
+        return true;
+    });
+    RecordFile(path, Layouts::cliente()).close();
+    FileOpSeam::clearHook();
+    QVERIFY(!ops.contains(FileOp::Lock));
 }
 
 // Two programs open a missing archive at once: the other one creates it between our open and our
@@ -746,7 +816,8 @@ void TestRecordFile::updateFieldsFailingHalfwayPutsBack()
     QVERIFY_THROWS_EXCEPTION(RecordFileError, decreaseStock(file, 1, 4));
     FileOpSeam::clearHook();
     file.close();
-    QCOMPARE(writes, 2);
+    // The journal, the record refused, and the record's old bytes put back.
+    QCOMPARE(writes, 3);
     QCOMPARE(TestFiles::read(path), earlier);
 }
 
@@ -1055,6 +1126,77 @@ void TestRecordFile::failingSaveStep()
         file.close();
         QCOMPARE(TestFiles::read(path), QByteArray(original).replace((number - 1) * scheduleSize, scheduleSize, expected));
         QVERIFY(!QFileInfo::exists(journalPath));
+    }
+}
+
+void TestRecordFile::journalReadableByOtherUsers_data()
+{
+    QTest::addColumn<int>("archiveMode");
+    QTest::addColumn<bool>("journalHidden"); // its permissions taken away after the crash
+
+    QTest::newRow("archive open to all") << 0666 << false;
+    QTest::newRow("archive open to all, journal not readable by the other user") << 0666 << true;
+}
+
+// A user whose umask is 077 leaves the journal of a stopped save in a folder shared with another
+// user. The journal has the archive's permissions, so the other user's open puts the record back
+// and goes on. A journal the other user cannot read keeps the archive closed to them, untouched:
+// the record it may have to put back is unknown.
+void TestRecordFile::journalReadableByOtherUsers()
+{
+    QFETCH(int, archiveMode);
+    QFETCH(bool, journalHidden);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QCOMPARE(::chmod(folder.constData(), 0777), 0);
+    const QString path = dir.filePath(QStringLiteral("2026.sca"));
+    const QString journalPath = path + QStringLiteral(".journal");
+    TestFiles::write(path, scheduleFile(oldSecond));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(archiveMode)), 0);
+
+    // The save stops after its journal: its record write is refused, and so is the put-back.
+    const mode_t umask = ::umask(077);
+    {
+        RecordFile file(path, Layouts::scadenza());
+        int writes = 0;
+        FileOpSeam::setHook([&writes](FileOp op) { return op != FileOp::Write || ++writes < 2; });
+        QVERIFY_THROWS_EXCEPTION(RecordFileError, file.update(2, Record(Layouts::scadenza(), newSecond)));
+        FileOpSeam::clearHook();
+    }
+    ::umask(umask);
+    struct stat journal {};
+    QCOMPARE(::stat(QFile::encodeName(journalPath).constData(), &journal), 0);
+    QCOMPARE(journal.st_mode & 0777, mode_t(archiveMode));
+    // As a power cut during the record write leaves it: new up to the sector at byte 2,048.
+    TestFiles::write(path, scheduleFile(tornSecond));
+    if (journalHidden) {
+        QCOMPARE(::chmod(QFile::encodeName(journalPath).constData(), 0600), 0);
+    }
+
+    bool unprivileged = false;
+    bool opened = false;
+    QByteArray read;
+    {
+        const UnprivilegedFiles guard;
+        unprivileged = ::geteuid() != 0 || UnprivilegedFiles::active();
+        try {
+            RecordFile file(path, Layouts::scadenza());
+            read = file.read(2).bytes();
+            file.close();
+            opened = true;
+        } catch (const RecordFileError&) {
+        }
+    }
+    if (!unprivileged) {
+        QSKIP("cannot drop the file-system user id");
+    }
+    QCOMPARE(opened, !journalHidden);
+    QCOMPARE(TestFiles::read(path), scheduleFile(journalHidden ? tornSecond : oldSecond));
+    QCOMPARE(QFileInfo::exists(journalPath), journalHidden);
+    if (opened) {
+        QCOMPARE(read, oldSecond);
     }
 }
 

@@ -3,6 +3,7 @@
 // File helpers shared by the tests (header-only, so GUI-free tests can use them too).
 
 #include "common/core/fileopseam.h"
+#include "common/core/recordfile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -53,6 +54,19 @@ inline QByteArray read(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The archive as the program reads it next: every record, opened through the record layer, which
+// first settles whatever a failed or stopped save left behind (a journal, a refused append).
+inline QByteArray openedRecords(const QString& path, const RecordLayout& layout)
+{
+    QByteArray records;
+    RecordFile file(path, layout);
+    for (int number = 1; number <= file.count(); ++number) {
+        records += file.read(number).bytes();
+    }
+    file.close();
+    return records;
 }
 
 // Open descriptors of this process: a file layer that leaks one changes the count.

@@ -5,6 +5,7 @@
 #include "common/core/fileopseam.h"
 #include "common/core/layouts.h"
 #include "common/core/recordfile.h"
+#include "common/core/recordjournal.h"
 #include "support/files.h"
 
 #include <QElapsedTimer>
@@ -15,7 +16,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -101,12 +104,24 @@ pid_t forkSaver()
     return child;
 }
 
+// Runs `body` in a forked child and ends the child with it: an exception never runs back into the
+// test runner, which would go on with the parent's tests until the time-out.
+[[noreturn]] void endChildWith(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (...) {
+        ::_exit(3);
+    }
+    ::_exit(0);
+}
+
 // The child: saves in a loop, opening the archive for each save as the program's handlers do, until
 // it is killed.
 [[noreturn]] void saveForever(const QString& path, const RecordLayout& layout, bool warehouse, int firstVersion)
 {
     const int fields[] = {Layouts::articolo().require("Giacenza"), Layouts::articolo().require("Valore")};
-    try {
+    endChildWith([&] {
         for (int version = firstVersion;; ++version) {
             for (int number = 1; number <= versioned; ++number) {
                 RecordFile file(path, layout);
@@ -125,9 +140,7 @@ pid_t forkSaver()
                 file.close();
             }
         }
-    } catch (const RecordFileError&) {
-        ::_exit(3);
-    }
+    });
 }
 
 struct Findings {
@@ -308,8 +321,7 @@ void TestRecordCrash::killedAtEveryStep()
                 }
                 return true;
             });
-            save();
-            ::_exit(0);
+            endChildWith(save);
         }
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -324,20 +336,42 @@ void TestRecordCrash::killedAtEveryStep()
 
 namespace {
 
-// An appointment of the schedule: its note and whether it is to be confirmed and done.
-QByteArray appointment(const QString& note, const QString& toConfirm, const QString& done)
-{
-    Record record(Layouts::scadenza(), versionBytes(Layouts::scadenza(), 2, 0));
-    record.setText("Note", note);
-    record.setText("DaConfermare", toConfirm);
-    record.setText("Effettuata", done);
-    return record.bytes();
-}
+// An appointment of the schedule, as the crash test's save changes it. The record is the second of
+// the file, at bytes 1,368 to 2,736: the payer lies in its first sector, the partial one from byte
+// 1,024 of the file; the workshop in the first half of the sector from byte 2,048 and the start of
+// the note in its second half; the two answers in the sector from byte 2,560.
+struct Appointment {
+    QString payer = QStringLiteral("Bianchi Luca");
+    QString workshop = QStringLiteral("Officina Bianchi");
+    QString note = QStringLiteral("Richiamare dopo le 15");
+    QString toConfirm = QStringLiteral("Sì");
+    QString done = QStringLiteral("No");
+
+    QByteArray bytes() const
+    {
+        Record record(Layouts::scadenza(), versionBytes(Layouts::scadenza(), 2, 0));
+        record.setText("Pagatore", payer);
+        record.setText("Officina", workshop);
+        record.setText("Note", note);
+        record.setText("DaConfermare", toConfirm);
+        record.setText("Effettuata", done);
+        return record.bytes();
+    }
+};
 
 QByteArray scheduleWith(const QByteArray& second)
 {
     const RecordLayout& layout = Layouts::scadenza();
     return versionBytes(layout, 1, 0) + second + versionBytes(layout, 3, 0);
+}
+
+// Where in the file field `name` of the second record keeps a text of `length` characters: from
+// its length byte to its last character.
+std::pair<qint64, qint64> bytesOf(const char* name, qsizetype length)
+{
+    const RecordLayout& layout = Layouts::scadenza();
+    const qint64 at = layout.size() + layout.offset(layout.require(name));
+    return {at, at + 1 + length};
 }
 
 quint64 inodeOf(const QString& path)
@@ -359,7 +393,9 @@ void TestRecordCrash::backupPutBackAfterACrash_data()
         QTest::addRow("killed %s its record write, nothing restored", qPrintable(killed)) << killed << QString() << QString();
         for (const QString restore : {QStringLiteral("copied over the archive"), QStringLiteral("removed, then copied back"),
                                       QStringLiteral("copied aside, then renamed")}) {
-            for (const QString backup : {QStringLiteral("an older note"), QStringLiteral("one field old, one new")}) {
+            for (const QString backup : {QStringLiteral("an older note"), QStringLiteral("one field old, one new"),
+                                         QStringLiteral("a payer of its own in the record's first, partial, sector"),
+                                         QStringLiteral("old and new halves of one sector")}) {
                 QTest::addRow("killed %s its record write, backup with %s %s", qPrintable(killed), qPrintable(backup),
                               qPrintable(restore))
                     << killed << restore << backup;
@@ -368,12 +404,15 @@ void TestRecordCrash::backupPutBackAfterACrash_data()
     }
 }
 
-// A save of an appointment (its note changed, and to be confirmed "Sì", done "No" become "No",
-// "Sì") is killed before, during or after its record write and leaves its journal. Opened as it is, the archive gets the
-// record of before the save back, torn or not. But when the user first puts a backup of the archive
-// in its place, the journal must leave the backup as it is: a record holding an older note, or one
-// whose every byte is the old or the new one's while the record as a whole is neither (to be
-// confirmed "No", done "No"), is the user's, not the stopped save's.
+// A save of an appointment (its workshop and note changed, and to be confirmed "Sì", done "No"
+// become "No", "Sì") is killed before, during or after its record write and leaves its journal.
+// Opened as it is, the archive gets the record of before the save back, torn or not. But when the
+// user first puts a backup of the archive in its place, the journal must leave the backup as it
+// is: a record holding an older note; one whose every byte is the old or the new one's while the
+// record as a whole is neither (to be confirmed "No", done "No"); one that differs from both only
+// in the record's first sector, which starts inside a sector of the file; one whose sector from
+// byte 2,048 is new for its first 256 bytes and old for the rest. Each is the user's, not the
+// stopped save's.
 void TestRecordCrash::backupPutBackAfterACrash()
 {
     QFETCH(QString, killed);
@@ -381,14 +420,40 @@ void TestRecordCrash::backupPutBackAfterACrash()
     QFETCH(QString, backup);
 
     const RecordLayout& layout = Layouts::scadenza();
-    // The note lies in the sector of the file from byte 2,048, the two answers in the next one.
-    const QString today = QStringLiteral("Richiamare dopo le 15");
-    const QByteArray before = scheduleWith(appointment(today, QStringLiteral("Sì"), QStringLiteral("No")));
-    const Record saved(layout, appointment(QStringLiteral("Confermato al telefono"), QStringLiteral("No"), QStringLiteral("Sì")));
-    const QByteArray backupBytes = scheduleWith(backup == u"an older note"
-                                                    ? appointment(QStringLiteral("Primo contatto"), QStringLiteral("Sì"), QStringLiteral("No"))
-                                                    : appointment(today, QStringLiteral("No"), QStringLiteral("No")));
-    QVERIFY(backupBytes != before);
+    const Appointment earlier;
+    Appointment confirmed = earlier;
+    confirmed.workshop = QStringLiteral("Officina Verdi");
+    confirmed.note = QStringLiteral("Confermato al telefono");
+    confirmed.toConfirm = QStringLiteral("No");
+    confirmed.done = QStringLiteral("Sì");
+
+    // The sectors of the file that the rows rely on, against the record layout.
+    const auto within = [](std::pair<qint64, qint64> bytes, qint64 from, qint64 to) { return bytes.first >= from && bytes.second <= to; };
+    QVERIFY(layout.size() % RecordJournal::sectorSize != 0);
+    QVERIFY(within(bytesOf("Pagatore", 12), layout.size(), (layout.size() / RecordJournal::sectorSize + 1) * RecordJournal::sectorSize));
+    QVERIFY(within(bytesOf("Officina", 16), 2048, 2304));
+    QVERIFY(within(bytesOf("Note", 22), 2304, 2560));
+    QVERIFY(within(bytesOf("DaConfermare", 2), 2560, 3072) && within(bytesOf("Effettuata", 2), 2560, 3072));
+
+    const QByteArray before = scheduleWith(earlier.bytes());
+    const Record saved(layout, confirmed.bytes());
+    QByteArray backupBytes;
+    if (backup == u"an older note") {
+        Appointment older = earlier;
+        older.note = QStringLiteral("Primo contatto");
+        backupBytes = scheduleWith(older.bytes());
+    } else if (backup == u"one field old, one new") {
+        Appointment neither = earlier;
+        neither.toConfirm = QStringLiteral("No");
+        backupBytes = scheduleWith(neither.bytes());
+    } else if (backup.startsWith(u"a payer")) {
+        Appointment otherPayer = confirmed;
+        otherPayer.payer = QStringLiteral("Rossi Mario");
+        backupBytes = scheduleWith(otherPayer.bytes());
+    } else {
+        backupBytes = QByteArray(before).replace(2048, 256, scheduleWith(saved.bytes()).mid(2048, 256));
+    }
+    QVERIFY(backupBytes != before && backupBytes != scheduleWith(saved.bytes()));
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -410,8 +475,8 @@ void TestRecordCrash::backupPutBackAfterACrash()
             // The journal is the first write, the record the second; the commit truncates.
             const bool recordWrite = op == FileOp::Write && ++writes == 2;
             if (recordWrite && killed == u"during") {
-                // The disk took the record's sectors up to byte 2,560 of the file: the new note
-                // beside the old answers.
+                // The disk took the record's sectors up to byte 2,560 of the file: the new
+                // workshop and note beside the old answers.
                 const int fd = ::open(name.constData(), O_WRONLY);
                 const qint64 offset = layout.size();
                 ::pwrite(fd, newBytes.constData(), std::size_t(2560 - offset), off_t(offset));
@@ -422,9 +487,10 @@ void TestRecordCrash::backupPutBackAfterACrash()
             }
             return true;
         });
-        RecordFile file(path, layout);
-        file.update(2, saved);
-        ::_exit(0);
+        endChildWith([&] {
+            RecordFile file(path, layout);
+            file.update(2, saved);
+        });
     }
     int status = 0;
     ::waitpid(child, &status, 0);

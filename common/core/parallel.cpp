@@ -15,6 +15,8 @@ Hook& installedHook()
     static Hook hook;
     return hook;
 }
+
+std::atomic<int> threadCount{0};
 } // namespace
 
 void setHook(Hook hook)
@@ -22,9 +24,15 @@ void setHook(Hook hook)
     installedHook() = std::move(hook);
 }
 
-void clearHook()
+void setThreadCount(int threadsInAll)
+{
+    threadCount = threadsInAll;
+}
+
+void clear()
 {
     installedHook() = nullptr;
+    threadCount = 0;
 }
 
 } // namespace ParallelSeam
@@ -46,7 +54,8 @@ void runInParallel(int count, const std::function<void(int task)>& task)
             }
         }
     };
-    const int threadsInAll = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int setCount = ParallelSeam::threadCount;
+    const int threadsInAll = setCount > 0 ? setCount : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     const int helpers = std::max(0, std::min(count, threadsInAll) - 1);
     std::vector<std::thread> threads;
     // Nothing may leave this frame while a started thread runs, as its work refers to the locals

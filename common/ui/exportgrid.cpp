@@ -442,14 +442,13 @@ void StringGridSort(ExportGridModel& grid, int column)
 {
     // The keys are decoded from the stored bytes by a few threads, each run of rows into a buffer
     // of its own that stays where it is once the run is done.
-    constexpr int RunRows = 16384;
     const int rows = grid.rowCount();
-    const int runs = (rows + RunRows - 1) / RunRows;
+    const int runs = (rows + StringGridSortRunRows - 1) / StringGridSortRunRows;
     std::vector<std::u16string> texts(static_cast<std::size_t>(runs));
     std::vector<QStringView> keys(static_cast<std::size_t>(rows));
     runInParallel(runs, [&](int run) {
-        const int first = run * RunRows;
-        const int end = std::min(rows, first + RunRows);
+        const int first = run * StringGridSortRunRows;
+        const int end = std::min(rows, first + StringGridSortRunRows);
         std::u16string& buffer = texts[std::size_t(run)];
         std::vector<std::size_t> ends;
         ends.reserve(std::size_t(end - first));

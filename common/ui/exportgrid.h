@@ -170,3 +170,5 @@ GridFill ExportGridFill(ExportGridModel& grid, const QString& path, const Record
 // cells moving with their rows; equal keys end in the order of stringGridSortOrder
 // (common/core/gridsort.h), which is not file order.
 void StringGridSort(ExportGridModel& grid, int column);
+// StringGridSort decodes the keys in runs of this many rows, each run a task of its own.
+inline constexpr int StringGridSortRunRows = 16384;

@@ -43,9 +43,6 @@ const Key Keys[] = {
 // A key that sorts after every one of Keys.
 const Key Last{"zz fine", QStringLiteral("zz fine")};
 
-// The sort reads its keys in runs of this many rows, each run on a thread of its own.
-constexpr int RunRows = 16384;
-
 } // namespace
 
 class TestExportGridSort : public QObject
@@ -56,12 +53,13 @@ private slots:
     void largeGridInTheProcedureOrder();
 };
 
-// Over 70,000 rows, the first and last row of every run of keys hold a key that sorts last, some
-// as stored bytes and some as an edited text beyond the code page: a run read a row short or from
-// a row too far would put those rows elsewhere.
+// Over four runs of keys and part of a fifth, the first and last row of every run hold a key that
+// sorts last, some as stored bytes and some as an edited text beyond the code page: a run read a
+// row short or from a row too far would put those rows elsewhere.
 void TestExportGridSort::largeGridInTheProcedureOrder()
 {
-    constexpr int Rows = 70000;
+    constexpr int RunRows = StringGridSortRunRows;
+    constexpr int Rows = 4 * RunRows + RunRows / 4;
     TestPlatform platform;
     QRandomGenerator random(20261216);
     QList<QByteArray> records;

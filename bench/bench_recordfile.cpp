@@ -2,14 +2,19 @@
 // three fields per record, next to a plain read of the same bytes. Then the cost of one card save:
 // the record layer's in-place update, which goes through its rollback journal, next to the plain
 // locked write of the same record that an update was before the journal, with and without a sync,
-// and next to the journaled save as it was before the emptied journal was synced at its end; and
-// the cost of a new card, a synced append, next to the unsynced append it was before.
+// and next to the journaled save as it was before the emptied journal was synced at its end. Those
+// two are timed in blocks that take turns, each going first in every other pair, so that a spell
+// of load on a shared machine weighs on both alike: the median ratio of the pairs is printed with
+// its quartiles and extremes. Then the cost of a new card, a synced append, next to the unsynced
+// append it was before.
 #include "bench/benchsupport.h"
 #include "common/core/recordjournal.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +24,9 @@ namespace {
 
 constexpr int recordCount = 100000;
 constexpr int saves = 200;
+// The new and the earlier journaled save: this many pairs of blocks, odd for a plain median.
+constexpr int blockPairs = 21;
+constexpr int blockSaves = 20;
 
 // Open and lock, as every save does.
 int lockedOpen(const QByteArray& name)
@@ -91,6 +99,22 @@ void earlierAppend(const QByteArray& name, const QByteArray& bytes)
     }
 }
 
+// The lowest, the lower quartile, the median, the upper quartile and the highest of `values`.
+struct Spread {
+    double lowest;
+    double lower;
+    double median;
+    double upper;
+    double highest;
+};
+
+Spread spread(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const auto at = [&](int quarter) { return values[(values.size() - 1) * std::size_t(quarter) / 4]; };
+    return {at(0), at(1), at(2), at(3), at(4)};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -154,14 +178,42 @@ int main(int argc, char* argv[])
         const qint64 offset = qint64(number - 1) * layout.size();
         // The file just written is still waiting in the cache: its first sync would count it all.
         plainSave(name, changed.bytes(), offset, true);
-        const double journalMs = Bench::bestMs([&] {
-            for (int i = 0; i < saves; ++i) {
-                changed.setText(zona, QStringLiteral("Zona salvata %1").arg(i));
-                RecordFile saving(path, layout);
-                saving.update(number, changed);
-                saving.close();
+        int saved = 0;
+        // A block of saves made by `save`: its time per save.
+        const auto blockMs = [&](const auto& save) {
+            return Bench::elapsedMs([&] {
+                       for (int i = 0; i < blockSaves; ++i) {
+                           changed.setText(zona, QStringLiteral("Zona salvata %1").arg(++saved));
+                           save();
+                       }
+                   })
+                   / blockSaves;
+        };
+        const auto journalSave = [&] {
+            RecordFile saving(path, layout);
+            saving.update(number, changed);
+            saving.close();
+        };
+        const auto earlierSave = [&] { earlierJournaledSave(name, changed.bytes(), offset); };
+        std::vector<double> journalBlockMs;
+        std::vector<double> earlierBlockMs;
+        std::vector<double> ratios;
+        for (int pair = 0; pair < blockPairs; ++pair) {
+            double journal = 0;
+            double earlier = 0;
+            if (pair % 2 == 0) {
+                journal = blockMs(journalSave);
+                earlier = blockMs(earlierSave);
+            } else {
+                earlier = blockMs(earlierSave);
+                journal = blockMs(journalSave);
             }
-        }) / saves;
+            journalBlockMs.push_back(journal);
+            earlierBlockMs.push_back(earlier);
+            ratios.push_back(journal / earlier);
+        }
+        const double journalMs = spread(journalBlockMs).median;
+        const double earlierMs = spread(earlierBlockMs).median;
         double plainMs[2] = {};
         for (const bool synced : {false, true}) {
             plainMs[synced] = Bench::bestMs([&] {
@@ -171,16 +223,15 @@ int main(int argc, char* argv[])
                 }
             }) / saves;
         }
-        std::printf("save:     %.3f ms through the journal, %.3f ms as a plain write, %.3f ms as a plain synced write\n",
-                    journalMs, plainMs[0], plainMs[1]);
-        const double earlierMs = Bench::bestMs([&] {
-            for (int i = 0; i < saves; ++i) {
-                changed.setText(zona, QStringLiteral("Zona salvata %1").arg(i));
-                earlierJournaledSave(name, changed.bytes(), offset);
-            }
-        }) / saves;
-        std::printf("ratio:    %.1f to the plain write, %.1f to the plain synced write, %.2f to the earlier journaled save (%.3f ms)\n",
-                    journalMs / plainMs[0], journalMs / plainMs[1], journalMs / earlierMs, earlierMs);
+        std::printf("save:     %.3f ms through the journal, %.3f ms as the earlier journaled save (medians of %d blocks of %d)\n",
+                    journalMs, earlierMs, blockPairs, blockSaves);
+        std::printf("          %.3f ms as a plain write, %.3f ms as a plain synced write\n", plainMs[0], plainMs[1]);
+        const Spread ratio = spread(ratios);
+        std::printf("ratio:    %.2f to the earlier journaled save (median of the pairs; quartiles %.2f to %.2f, "
+                    "extremes %.2f to %.2f)\n",
+                    ratio.median, ratio.lower, ratio.upper, ratio.lowest, ratio.highest);
+        std::printf("          %.1f to the plain write, %.1f to the plain synced write\n", journalMs / plainMs[0],
+                    journalMs / plainMs[1]);
 
         const double appendMs = Bench::bestMs([&] {
             for (int i = 0; i < saves; ++i) {

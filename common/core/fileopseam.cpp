@@ -83,6 +83,19 @@ QByteArray openedPath(int fd, const QByteArray& given)
     return given;
 }
 
+// A Sync made by `call` (fsync or fdatasync).
+int syncedBy(int (*call)(int), int fd, const QByteArray& path)
+{
+    if (!FileOpSeam::allow(FileOp::Sync)) {
+        return EIO;
+    }
+    const int error = retried([call, fd] { return call(fd); });
+    if (error == 0) {
+        record(FileOp::Sync, path);
+    }
+    return error;
+}
+
 } // namespace
 
 int create(const QByteArray& path, int access, int& fd)
@@ -125,30 +138,16 @@ int write(int fd, const QByteArray& path, qint64 offset, QByteArrayView bytes)
 
 int syncData(int fd, const QByteArray& path)
 {
-    if (!FileOpSeam::allow(FileOp::Sync)) {
-        return EIO;
-    }
 #if defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
-    const int error = retried([fd] { return ::fdatasync(fd); });
+    return syncedBy(::fdatasync, fd, path);
 #else
-    const int error = retried([fd] { return ::fsync(fd); });
+    return syncedBy(::fsync, fd, path);
 #endif
-    if (error == 0) {
-        record(FileOp::Sync, path);
-    }
-    return error;
 }
 
 int syncAll(int fd, const QByteArray& path)
 {
-    if (!FileOpSeam::allow(FileOp::Sync)) {
-        return EIO;
-    }
-    const int error = retried([fd] { return ::fsync(fd); });
-    if (error == 0) {
-        record(FileOp::Sync, path);
-    }
-    return error;
+    return syncedBy(::fsync, fd, path);
 }
 
 int truncate(int fd, const QByteArray& path, qint64 length)

@@ -525,10 +525,7 @@ void TestCardEngine::faultLoop()
         TestFiles::write(path, fixture);
         TestCard card;
         prepare(card, scenario);
-        FileOpSeam::setHook([&ops](FileOp op) {
-            ops.append(op);
-            return true;
-        });
+        TestFiles::listOperations(ops);
         run(card, scenario);
         FileOpSeam::clearHook();
         QVERIFY(!platform.boxTexts().contains(QStringLiteral("accesso")));

@@ -442,10 +442,7 @@ void TestRecordFile::everyFailingOperation_data()
     const QString path = freshPath(QStringLiteral("Count.pro"));
     TestFiles::write(path, handRecords(customerSize, 3));
     QList<FileOp> ops;
-    FileOpSeam::setHook([&ops](FileOp op) {
-        ops.append(op);
-        return true;
-    });
+    TestFiles::listOperations(ops);
     saveCorrectShow(path);
     FileOpSeam::clearHook();
     QVERIFY(ops.contains(FileOp::Lock) && ops.contains(FileOp::Write) && ops.contains(FileOp::Close));
@@ -637,10 +634,7 @@ void TestRecordFile::refusedAppendCutLater()
     const QByteArray left = TestFiles::read(path);
 
     QList<FileOp> ops;
-    FileOpSeam::setHook([&ops](FileOp op) {
-        ops.append(op);
-        return true;
-    });
+    TestFiles::listOperations(ops);
     RecordFile file(path, Layouts::cliente());
     const int opened = file.count();
     FileOpSeam::clearHook();
@@ -654,10 +648,7 @@ void TestRecordFile::refusedAppendCutLater()
     QCOMPARE(TestFiles::read(path), left.left(qsizetype(opened) * customerSize) + refused);
     // Settled once: the next open asks for no lock.
     ops.clear();
-    FileOpSeam::setHook([&ops](FileOp op) {
-        ops.append(op);
-        return true;
-    });
+    TestFiles::listOperations(ops);
     RecordFile(path, Layouts::cliente()).close();
     FileOpSeam::clearHook();
     QVERIFY(!ops.contains(FileOp::Lock));

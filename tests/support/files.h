@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QTest>
 
@@ -40,6 +41,15 @@ inline const char* opName(FileOp op)
     case FileOp::FolderSync: return "folder sync";
     }
     return "?";
+}
+
+// Until the hook is cleared, every operation asked of it is added to `ops`, and none is refused.
+inline void listOperations(QList<FileOp>& ops)
+{
+    FileOpSeam::setHook([&ops](FileOp op) {
+        ops.append(op);
+        return true;
+    });
 }
 
 inline void write(const QString& path, const QByteArray& bytes)

@@ -66,6 +66,11 @@ const char* const ProductGone =
 const char* const ProductChanged =
     "Attenzione: la scheda dell'articolo selezionato \u00e8 stata modificata dopo la ricerca.\n\r\n\r"
     "Chiudere la finestra e ripetere la ricerca per aggiornare l'elenco.";
+// Added to the access message when the stock the failed import wrote may stand all the same:
+// importing again at once could decrease it twice.
+const char* const StockMayBeDecreased =
+    "\n\r\n\rLa giacenza dell'articolo potrebbe comunque essere stata scaricata: verificarla prima di "
+    "importare di nuovo l'articolo.";
 
 // The record behind a chosen line: the last of the file that gives it (number 0: none).
 ListLineMatch findProduct(RecordFile& file, const QString& line)
@@ -89,22 +94,23 @@ StockDecrease::Outcome outcomeOf(StockDecrease::Change::Result result)
     return Outcome::Unreadable;
 }
 
-// The warning of an import that wrote nothing and leaves the window open; nothing when the window
+// The warning of an import that imported nothing and leaves the window open; empty when the window
 // closes (after the import, or silently when the stored stock or the quantity is not a number).
-const char* warningFor(StockDecrease::Outcome outcome)
+QString warningFor(StockDecrease::Outcome outcome)
 {
     using StockDecrease::Outcome;
     switch (outcome) {
-    case Outcome::AboveStock: return AboveStock;
-    case Outcome::BelowZero: return BelowZero;
-    case Outcome::Gone: return ProductGone;
-    case Outcome::Changed: return ProductChanged;
-    case Outcome::AccessFailed: return CardTexts::accessError;
-    case Outcome::TooLong: return CardTexts::amountRefused;
+    case Outcome::AboveStock: return QString::fromUtf8(AboveStock);
+    case Outcome::BelowZero: return QString::fromUtf8(BelowZero);
+    case Outcome::Gone: return QString::fromUtf8(ProductGone);
+    case Outcome::Changed: return QString::fromUtf8(ProductChanged);
+    case Outcome::AccessFailed: return QString::fromUtf8(CardTexts::accessError);
+    case Outcome::AccessUncertain: return QString::fromUtf8(CardTexts::accessError) + QString::fromUtf8(StockMayBeDecreased);
+    case Outcome::TooLong: return QString::fromUtf8(CardTexts::amountRefused);
     case Outcome::Decreased:
-    case Outcome::Unreadable: return nullptr;
+    case Outcome::Unreadable: return {};
     }
-    return nullptr;
+    return {};
 }
 
 } // namespace
@@ -328,6 +334,8 @@ StockDecrease::Outcome TfrmImportaMagazzino::decreaseStock(int selected, const Q
         }
         file.close();
         return outcome;
+    } catch (const UncertainWriteError&) {
+        return Outcome::AccessUncertain;
     } catch (const std::exception&) {
         // A write that failed was undone by the file; a close that fails after the write leaves the
         // stock decreased, and the sale follows it.
@@ -351,8 +359,8 @@ void TfrmImportaMagazzino::btnAggiornaClick()
     // A quantity below zero is refused before the file is touched.
     const StockDecrease::Outcome outcome =
         taken && *taken < 0 ? StockDecrease::Outcome::BelowZero : decreaseStock(selected, quantity, product, number);
-    if (const char* text = warningFor(outcome)) {
-        Platform::warning(this, QString::fromUtf8(text));
+    if (const QString text = warningFor(outcome); !text.isEmpty()) {
+        Platform::warning(this, text);
         return;
     }
     if (product) {

@@ -54,6 +54,7 @@ enum class Outcome {
     Gone,          // no record stands at the product's number any more
     Changed,       // another product stands there, or the line matches no record any more
     AccessFailed,  // the file could not be opened, read, locked or written
+    AccessUncertain, // the write failed, but the decreased stock may stand in the file all the same
     Unreadable,    // the stored stock or the quantity is not a number
     TooLong,       // the new stock or value would not fit its record field whole
 };

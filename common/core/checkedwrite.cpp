@@ -94,12 +94,14 @@ public:
         : m_target(QFile::encodeName(resolvedTarget(target)))
     {
         struct stat existing {};
-        const bool exists = ::stat(m_target.constData(), &existing) == 0;
+        // Only a regular file is swapped out: anything else in its place (a folder) makes the rename fail.
+        m_replacing = ::stat(m_target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
         // The name keeps the target's own and adds a random suffix: too long a target name makes
-        // the create fail rather than write somewhere else.
+        // the create fail rather than write somewhere else. A replacement is created readable by
+        // this user alone and given the permissions of the file it replaces before a byte is in it.
         for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
             m_temporary = m_target + '.' + randomSuffix();
-            const int error = FileCalls::create(m_temporary, O_WRONLY, m_fd);
+            const int error = FileCalls::create(m_temporary, O_WRONLY, m_replacing ? 0600 : 0666, m_fd);
             if (error != 0 && error != EEXIST) {
                 return;
             }
@@ -108,8 +110,7 @@ public:
             return;
         }
         m_created = true;
-        // The replacement keeps the permissions of the file it replaces.
-        if (exists && ::fchmod(m_fd, existing.st_mode & 07777) != 0) {
+        if (m_replacing && FileCalls::shareAccessOf(m_fd, m_temporary, existing, 0) != 0) {
             m_failed = true;
         }
         QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -141,13 +142,28 @@ public:
         if (!allowedClose || closed != 0) {
             return false;
         }
+        if (m_replacing) {
+            const int swapped = FileCalls::exchange(m_temporary, m_target);
+            if (swapped == 0) {
+                return settleExchange();
+            }
+            if (swapped != EINVAL && swapped != ENOSYS) {
+                return false;
+            }
+        }
+        // A new file, or a file system that cannot swap two names: the new file is renamed over the
+        // target. When the rename cannot be made durable, a new file goes again; a replaced one can
+        // no longer be given back there, and the failure is still reported.
         if (FileCalls::rename(m_temporary, m_target) != 0) {
             return false;
         }
         m_committed = true;
-        // Makes the rename itself durable. The new file is complete and in place by then, so a
-        // folder that cannot be synced does not turn the replacement into a failure.
-        FileCalls::syncFolderOf(m_target);
+        if (FileCalls::syncFolderOf(m_target) != 0) {
+            if (!m_replacing) {
+                FileCalls::remove(m_target);
+            }
+            return false;
+        }
         return true;
     }
 
@@ -167,6 +183,25 @@ protected:
     }
 
 private:
+    // After the swap of the two names: the target is the new file and the temporary name the earlier
+    // one. Once the folder is synced the swap stands and the earlier file goes; when it cannot be,
+    // the two are swapped back and the replacement fails, leaving the earlier file in place.
+    bool settleExchange()
+    {
+        if (FileCalls::syncFolderOf(m_target) == 0) {
+            m_committed = true;
+            FileCalls::remove(m_temporary);
+            return true;
+        }
+        if (FileCalls::exchange(m_temporary, m_target) == 0) {
+            FileCalls::syncFolderOf(m_target);
+        } else {
+            // The earlier file is left under the temporary name rather than removed.
+            m_committed = true;
+        }
+        return false;
+    }
+
     // Hands what was written so far to the disk in steps while the rest is still being produced,
     // so that the sync at the end waits only for the last step instead of for the whole file.
     void startWriteBack()
@@ -225,6 +260,7 @@ private:
     int m_fd = -1;
     bool m_failed = false;
     bool m_created = false;
+    bool m_replacing = false;              // the target exists and is replaced
     bool m_committed = false;
 };
 

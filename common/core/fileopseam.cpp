@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace {
@@ -28,7 +29,7 @@ void setHook(Hook hook)
     installedHook() = std::move(hook);
 }
 
-void clearHook()
+void clear()
 {
     installedHook() = nullptr;
     installedRecorder() = nullptr;
@@ -51,22 +52,29 @@ namespace FileCalls {
 
 namespace {
 
-void record(FileOp op, QByteArrayView path, qint64 offset = 0, QByteArrayView bytes = {}, QByteArrayView target = {})
+void record(FileOp op, QByteArrayView path, qint64 offset = 0, QByteArrayView bytes = {}, QByteArrayView target = {}, int error = 0)
 {
     if (const FileOpSeam::Recorder& recorder = installedRecorder()) {
-        recorder(FileChange{op, path, offset, bytes, target});
+        recorder(FileChange{op, path, offset, bytes, target, error});
     }
 }
 
-// Runs `call` again while it is interrupted; 0 or errno.
+// Runs `call` again while it is interrupted; `call` returns -1 with errno on failure.
 template <typename Call>
-int retried(Call call)
+auto retried(Call call)
 {
-    int rc = -1;
+    decltype(call()) rc;
     do {
         rc = call();
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0 ? 0 : errno;
+    } while (rc < 0 && errno == EINTR);
+    return rc;
+}
+
+// 0 or errno, for calls that return 0 or -1.
+template <typename Call>
+int errorOf(Call call)
+{
+    return retried(call) == 0 ? 0 : errno;
 }
 
 // The path of the file that `fd` was opened on, as the system names it, so that a record says what
@@ -83,33 +91,44 @@ QByteArray openedPath(int fd, const QByteArray& given)
     return given;
 }
 
-// A Sync made by `call` (fsync or fdatasync).
+// A Sync made by `call` (fsync or fdatasync); one that fails is recorded too.
 int syncedBy(int (*call)(int), int fd, const QByteArray& path)
 {
-    if (!FileOpSeam::allow(FileOp::Sync)) {
-        return EIO;
-    }
-    const int error = retried([call, fd] { return call(fd); });
-    if (error == 0) {
-        record(FileOp::Sync, path);
-    }
+    const int error = FileOpSeam::allow(FileOp::Sync) ? errorOf([call, fd] { return call(fd); }) : EIO;
+    record(FileOp::Sync, path, 0, {}, {}, error);
     return error;
 }
 
 } // namespace
 
-int create(const QByteArray& path, int access, int& fd)
+int create(const QByteArray& path, int access, mode_t mode, int& fd)
 {
     fd = -1;
     if (!FileOpSeam::allow(FileOp::Create)) {
         return EIO;
     }
-    fd = ::open(path.constData(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = retried([&] { return ::open(path.constData(), access | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
     if (fd < 0) {
         return errno;
     }
     record(FileOp::Create, path);
     return 0;
+}
+
+int shareAccessOf(int fd, const QByteArray& path, const struct stat& model, mode_t extra)
+{
+    if (!FileOpSeam::allow(FileOp::Permissions)) {
+        return EIO;
+    }
+    mode_t bits = (model.st_mode & 07777) | extra;
+    if (errorOf([&] { return ::fchown(fd, uid_t(-1), model.st_gid); }) != 0) {
+        bits &= ~mode_t(S_IRWXG | S_ISGID);
+    }
+    const int error = errorOf([&] { return ::fchmod(fd, bits); });
+    if (error == 0) {
+        record(FileOp::Permissions, path);
+    }
+    return error;
 }
 
 int write(int fd, const QByteArray& path, qint64 offset, QByteArrayView bytes)
@@ -155,7 +174,7 @@ int truncate(int fd, const QByteArray& path, qint64 length)
     if (!FileOpSeam::allow(FileOp::Truncate)) {
         return EIO;
     }
-    const int error = retried([fd, length] { return ::ftruncate(fd, off_t(length)); });
+    const int error = errorOf([fd, length] { return ::ftruncate(fd, off_t(length)); });
     if (error == 0) {
         record(FileOp::Truncate, path, length);
     }
@@ -167,11 +186,11 @@ int remove(const QByteArray& path)
     if (!FileOpSeam::allow(FileOp::Remove)) {
         return EIO;
     }
-    if (::unlink(path.constData()) != 0) {
-        return errno;
+    const int error = errorOf([&] { return ::unlink(path.constData()); });
+    if (error == 0) {
+        record(FileOp::Remove, path);
     }
-    record(FileOp::Remove, path);
-    return 0;
+    return error;
 }
 
 int rename(const QByteArray& from, const QByteArray& to)
@@ -179,25 +198,52 @@ int rename(const QByteArray& from, const QByteArray& to)
     if (!FileOpSeam::allow(FileOp::Rename)) {
         return EIO;
     }
-    if (::rename(from.constData(), to.constData()) != 0) {
-        return errno;
+    const int error = errorOf([&] { return ::rename(from.constData(), to.constData()); });
+    if (error == 0) {
+        record(FileOp::Rename, from, 0, {}, to);
     }
-    record(FileOp::Rename, from, 0, {}, to);
-    return 0;
+    return error;
 }
 
-void syncFolderOf(const QByteArray& filePath)
+int exchange(const QByteArray& first, const QByteArray& second)
+{
+    if (!FileOpSeam::allow(FileOp::Exchange)) {
+        return EIO;
+    }
+#ifdef RENAME_EXCHANGE
+    const int error = errorOf([&] { return ::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE); });
+#else
+    const int error = EINVAL;
+#endif
+    if (error == 0) {
+        record(FileOp::Exchange, first, 0, {}, second);
+    }
+    return error;
+}
+
+int syncFolderOf(const QByteArray& filePath)
 {
     const qsizetype slash = filePath.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : filePath.left(slash);
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return;
+    if (!FileOpSeam::allow(FileOp::FolderSync)) {
+        record(FileOp::FolderSync, folder, 0, {}, {}, EIO);
+        return EIO;
     }
-    if (retried([fd] { return ::fsync(fd); }) == 0 && installedRecorder()) {
-        record(FileOp::FolderSync, openedPath(fd, folder));
+    const int fd = retried([&] { return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0) {
+        return errno;
+    }
+    int error = errorOf([fd] { return ::fsync(fd); });
+    // A file system that cannot sync a folder at all: the file's own sync holds what it can.
+    if (error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP) {
+        ::close(fd);
+        return 0;
+    }
+    if (installedRecorder()) {
+        record(FileOp::FolderSync, openedPath(fd, folder), 0, {}, {}, error);
     }
     ::close(fd);
+    return error;
 }
 
 } // namespace FileCalls

@@ -5,28 +5,35 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 // The file operations of the record layer and of the checked whole-file write. Each goes through
 // FileOpSeam first, so a test can make the Nth operation fail. Seek is the query of the file's
 // length (count, append, update, scan); Lock is the exclusive lock that update and append hold
-// while they write; Sync and Rename are the last two steps of a whole-file replacement. An in-place
-// update also goes through Create, Write and Sync for its journal, Write and Sync for the record,
-// Truncate and Sync for the journal once the record is safe, and Remove for the emptied journal;
-// a failed update through Write and Sync to put the journal and the record back; an append goes
-// through Write and Sync, and Truncate and Sync when it cuts a refused record away.
-// FolderSync, the sync of a folder after a file was created, renamed or removed in it, is best
-// effort (some file systems cannot sync a folder) and is never asked of the hook.
-enum class FileOp { Open, Create, Seek, Read, Write, Lock, Close, Sync, Rename, Remove, Truncate, FolderSync };
+// while they write. An in-place update goes through Create, Permissions, Write, Sync and
+// FolderSync for its journal, Write and Sync for the record, Truncate and Sync for the journal once
+// the record is safe, and Remove for the emptied journal; a failed update through Write and Sync
+// to put the journal and the record back. An append goes through Write and Sync (and FolderSync
+// for the first record of a file), and Truncate and Sync when it cuts a refused record away. An
+// open that finds a journal goes through Read, Write, Sync and FolderSync for the journal, Write
+// and Sync for the record, and Remove. A whole-file replacement goes through Create, Permissions,
+// Write, Sync, Read, Close, Exchange (or Rename for a new file), FolderSync and Remove.
+enum class FileOp { Open, Create, Seek, Read, Write, Lock, Close, Sync, Rename, Remove, Truncate, FolderSync, Exchange, Permissions };
 
 // A change made to the disk, as a test replaying power cuts needs it: the file (for FolderSync,
 // the folder synced), and for Write the bytes and where they went, for Truncate the new length in
-// `offset`, for Rename the new name in `target`. Create, Remove, FolderSync and Sync carry only the
-// path. The views live only during the call.
+// `offset`, for Rename and Exchange the other name in `target`. Create, Remove, Permissions,
+// FolderSync and Sync carry only the path. A sync that failed is told too, with its errno in
+// `error`: the disk may have lost the writes it was to make durable. The views live only during
+// the call.
 struct FileChange {
     FileOp op;
     QByteArrayView path;
     qint64 offset = 0;
     QByteArrayView bytes;
     QByteArrayView target;
+    int error = 0;
 };
 
 namespace FileOpSeam {
@@ -34,28 +41,36 @@ namespace FileOpSeam {
 using Hook = std::function<bool(FileOp)>;
 void setHook(Hook hook);
 // Removes the hook and the recorder.
-void clearHook();
+void clear();
 bool allow(FileOp op);
 
-// Told every change that FileCalls made, once the system has taken it, in the order they were made.
+// Told every change that FileCalls made, once the system has taken it, in the order they were
+// made, and every sync that failed.
 using Recorder = std::function<void(const FileChange&)>;
 void setRecorder(Recorder recorder);
 }
 
 // The system calls that change a file or a folder, each in one place with its question to the hook
 // and its record: a call refused by the hook fails with EIO and reaches no system call; one the
-// system took is told to the recorder, a write that stopped short with the part it wrote. Leaving
-// a call out leaves its record out too, so a replay of the records sees what the disk was given.
-// Every function tries again after EINTR and returns 0 or the errno value.
+// system took is told to the recorder, a write that stopped short with the part it wrote, and so
+// is a sync that failed. Leaving a call out leaves its record out too, so a replay of the records
+// sees what the disk was given. Every function tries again after EINTR and returns 0 or the errno
+// value.
 //
 // Not routed through them, and not recorded: the opens, reads, length queries, locks and closes,
 // which change nothing (the hook is asked for them as Open, Read, Seek, Lock and Close where a
-// test refuses them); the permission bits and group given to a new journal or temporary file; the
-// write-back hint of a large whole-file write, which makes nothing durable.
+// test refuses them), and the write-back hint of a large whole-file write, which makes nothing
+// durable.
 namespace FileCalls {
 // Creates `path`, which must not exist yet, opened for `access` (O_RDWR or O_WRONLY), with the
-// permissions 0666 less the umask; sets `fd`.
-int create(const QByteArray& path, int access, int& fd);
+// permissions `mode` less the umask; sets `fd`.
+int create(const QByteArray& path, int access, mode_t mode, int& fd);
+// Gives the file on `fd`, which this program created 0600, the group of `model` and its
+// permission bits, and `extra` ones: whoever may read or write the model may then do so with the
+// file too, whatever this user's umask. Where this user may not give that group, the file keeps
+// the user's own and gets no group bits, so that the members of the user's group cannot read what
+// the model keeps from them.
+int shareAccessOf(int fd, const QByteArray& path, const struct stat& model, mode_t extra);
 // Writes all of `bytes` at `offset`; a write that took nothing counts as ENOSPC.
 int write(int fd, const QByteArray& path, qint64 offset, QByteArrayView bytes);
 // Brings the file's bytes and length to the disk (fdatasync; its times may stay behind).
@@ -65,8 +80,12 @@ int syncAll(int fd, const QByteArray& path);
 int truncate(int fd, const QByteArray& path, qint64 length);
 int remove(const QByteArray& path);
 int rename(const QByteArray& from, const QByteArray& to);
+// Swaps the two names in one step, so that a replaced file is still there under the other name;
+// EINVAL (or ENOSYS) where the file system cannot.
+int exchange(const QByteArray& first, const QByteArray& second);
 // Syncs the folder that holds `filePath`, so that a file just created, renamed or removed there
-// stays so after a power cut. Best effort and never refused: a folder that cannot be synced leaves
-// the file's own sync to hold what it can.
-void syncFolderOf(const QByteArray& filePath);
+// stays so after a power cut. A folder that cannot be opened or synced fails as any other step;
+// only a file system that cannot sync a folder at all (EINVAL, ENOTSUP) is let through, with the
+// file's own sync holding what it can.
+int syncFolderOf(const QByteArray& filePath);
 }

@@ -96,12 +96,14 @@ int readAll(int fd, char* buffer, qint64 size, qint64 offset)
     return 0;
 }
 
-// Appends that the disk refused and whose record could not be cut away at once, by file name. Kept
-// for the whole program, as the next open of the archive is another RecordFile.
+// Appends that the disk refused and whose record could not be cut away at once, or whose cut could
+// not be synced, by file name. Kept for the whole program, as the next open of the archive is
+// another RecordFile.
 struct RefusedAppend {
     qint64 earlier = 0; // the file's length before the append
     qint64 end = 0;     // its length with the refused record
     QByteArray record;
+    bool cut = false;   // the file was cut back, and only the sync of the cut failed
 };
 
 namespace RefusedAppends {
@@ -235,13 +237,10 @@ RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
         error = errno;
     }
     // Only a file that is not there is created: an existing file that cannot be opened for
-    // reading and writing (no permission, locked medium) keeps its data and the open fails.
+    // reading and writing (no permission, locked medium) keeps its data and the open fails. Its
+    // name reaches the disk with its first record (append).
     if (fd < 0 && error == ENOENT) {
-        error = FileCalls::create(name, O_RDWR, fd);
-        if (fd >= 0) {
-            // The first record appended is synced; the file's name must be on the disk too.
-            FileCalls::syncFolderOf(name);
-        }
+        error = FileCalls::create(name, O_RDWR, 0666, fd);
         // Another copy of the program created it since our first try: open that one.
         if (fd < 0 && error == EEXIST && FileOpSeam::allow(FileOp::Open)) {
             fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
@@ -255,11 +254,11 @@ RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
     // The one stat a reader pays: only a journal left by a stopped save, or a refused append that
     // could not be cut away, costs more.
     struct stat journal {};
-    if (::stat(m_journalName.constData(), &journal) == 0 || RefusedAppends::has(m_fileName)) {
+    if (::lstat(m_journalName.constData(), &journal) == 0 || RefusedAppends::has(m_fileName)) {
         try {
             const WriteLock lock(m_fd);
             requireLock(lock.error());
-        } catch (const RecordFileError&) {
+        } catch (...) {
             ::close(std::exchange(m_fd, -1));
             throw;
         }
@@ -342,32 +341,44 @@ void RecordFile::sync()
 
 void RecordFile::settleJournal()
 {
-    struct stat journal {};
-    if (::stat(m_journalName.constData(), &journal) != 0) {
+    struct stat status {};
+    if (::lstat(m_journalName.constData(), &status) != 0) {
         return;
     }
     const int size = m_layout->size();
-    if (journal.st_size == RecordJournal::sizeFor(size)) {
-        const Descriptor reader(::open(m_journalName.constData(), O_RDONLY | O_CLOEXEC));
-        if (reader.fd() < 0) {
+    // Only a regular file of a whole journal's length is read: a link, a pipe or a device under the
+    // journal's name is not one, and is neither followed nor waited on.
+    if (S_ISREG(status.st_mode) && status.st_size == RecordJournal::sizeFor(size)) {
+        if (!FileOpSeam::allow(FileOp::Open)) {
+            fail("journal open", EIO);
+        }
+        const Descriptor journal(::open(m_journalName.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (journal.fd() < 0) {
             fail("journal open", errno);
         }
-        QByteArray bytes(qsizetype(journal.st_size), Qt::Uninitialized);
+        QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
         if (!FileOpSeam::allow(FileOp::Read)) {
             fail("journal read", EIO);
         }
-        const int error = readAll(reader.fd(), bytes.data(), bytes.size(), 0);
+        const int error = ::fstat(journal.fd(), &status) != 0 ? errno : readAll(journal.fd(), bytes.data(), bytes.size(), 0);
         if (error > 0) {
             fail("journal read", error);
         }
-        const std::optional<RecordJournal::Entry> entry = error == 0 ? RecordJournal::decode(bytes, size) : std::nullopt;
+        const bool whole = error == 0 && S_ISREG(status.st_mode) && status.st_size == bytes.size();
+        const std::optional<RecordJournal::Entry> entry = whole ? RecordJournal::decode(bytes, size) : std::nullopt;
         const qint64 fileLength = length();
-        if (entry && entry->number >= 1 && qint64(entry->number) * size <= fileLength) {
-            const QByteArray current = read(entry->number).bytes();
-            if (current != entry->before && RecordJournal::appliesTo(*entry, fileLength, current)) {
-                writeBytes(entry->before, qint64(entry->number - 1) * size);
-                sync();
-            }
+        if (entry && entry->number >= 1 && qint64(entry->number) * size <= fileLength
+            && RecordJournal::appliesTo(*entry, fileLength, read(entry->number).bytes())) {
+            // The journal read here may be only in the page cache: a sync of it that failed before
+            // may have lost its bytes on the disk, which a sync now would not bring back. It is
+            // written again and synced, name and all, before it is trusted; then the old record is
+            // written and synced whatever it reads as, since a record that reads as its old bytes
+            // may read so only in the page cache too.
+            failOn("journal write", FileCalls::write(journal.fd(), m_journalName, 0, bytes));
+            failOn("journal sync", FileCalls::syncData(journal.fd(), m_journalName));
+            failOn("journal folder sync", FileCalls::syncFolderOf(m_journalName));
+            writeBytes(entry->before, qint64(entry->number - 1) * size);
+            sync();
         }
     }
     // A journal that cannot be removed (a read-only folder) is left: its record holds its old bytes
@@ -381,21 +392,23 @@ void RecordFile::settleRefusedAppend()
     if (!refused) {
         return;
     }
-    const qint64 now = length();
-    bool whole = now == refused->end;
-    if (whole) {
-        QByteArray last(refused->record.size(), Qt::Uninitialized);
-        readAt(last.data(), last.size(), now - last.size());
-        whole = last == refused->record;
+    // A cut that was made waits only for its sync: whatever the file holds past it since is another
+    // copy's, which was told it is stored. A cut not made is made now if the file still ends with
+    // the refused record; anything else there means the file has changed since (another copy of
+    // the program appended or saved that record), and it is no longer ours to cut.
+    if (!refused->cut) {
+        const qint64 now = length();
+        bool ours = now == refused->end;
+        if (ours) {
+            QByteArray last(refused->record.size(), Qt::Uninitialized);
+            readAt(last.data(), last.size(), now - last.size());
+            ours = last == refused->record;
+        }
+        if (ours) {
+            failOn("truncate", FileCalls::truncate(m_fd, m_fileName, refused->earlier));
+        }
     }
-    // Anything else than the refused record at the end, or the length of before the append, means
-    // the file has changed since (another copy of the program appended): it is no longer ours to cut.
-    if (whole) {
-        failOn("truncate", FileCalls::truncate(m_fd, m_fileName, refused->earlier));
-    }
-    if (whole || now == refused->earlier) {
-        sync();
-    }
+    sync();
     RefusedAppends::forget(m_fileName);
 }
 
@@ -405,26 +418,30 @@ int RecordFile::writeJournal(const QByteArray& bytes)
     if (::fstat(m_fd, &archive) != 0) {
         fail("stat", errno);
     }
-    // Never over an old journal: one that could not be removed (a read-only folder) is kept.
+    // Never over an old journal: one that could not be removed (a read-only folder) is kept. It is
+    // created readable by this user alone, and widened to the archive's own permissions before a
+    // byte of the record is in it: whoever may open the archive must be able to read the journal
+    // that a crash leaves beside it, or the archive stays closed to them until this user opens it
+    // again.
     int journal = -1;
-    failOn("journal create", FileCalls::create(m_journalName, O_WRONLY, journal));
-    // Whoever may open the archive must be able to read the journal that a crash leaves beside it,
-    // or the archive stays closed to them until this user opens it again: the journal takes the
-    // archive's group and permission bits, whatever this user's umask. Best effort: the group of an
-    // archive this user is no member of cannot be given.
-    std::ignore = ::fchown(journal, uid_t(-1), archive.st_gid);
-    ::fchmod(journal, (archive.st_mode & 0777) | 0600);
-    int error = FileCalls::write(journal, m_journalName, 0, bytes);
+    failOn("journal create", FileCalls::create(m_journalName, O_WRONLY, 0600, journal));
+    int error = FileCalls::shareAccessOf(journal, m_journalName, archive, 0600);
+    if (error == 0) {
+        error = FileCalls::write(journal, m_journalName, 0, bytes);
+    }
     if (error == 0) {
         error = FileCalls::syncData(journal, m_journalName);
     }
+    // Its name must be on the disk before the record is touched, or a power cut could take the
+    // journal away from a torn record.
+    if (error == 0) {
+        error = FileCalls::syncFolderOf(m_journalName);
+    }
     if (error != 0) {
-        // A journal cut short by a full disk would be ignored anyway; it goes so it is not left.
         ::close(journal);
         FileCalls::remove(m_journalName);
         fail("journal write", error);
     }
-    FileCalls::syncFolderOf(m_journalName);
     return journal;
 }
 
@@ -448,23 +465,28 @@ void RecordFile::overwrite(int number, const QByteArray& before, const QByteArra
         // the journal costs no more than one of its folder and works where a folder cannot be synced.
         emptying = true;
         emptyJournal(journal.fd());
-    } catch (const RecordFileError&) {
-        putBack(journal.fd(), entry, emptying, before, offset);
+    } catch (const RecordFileError& error) {
+        // Once its emptying began, the journal may be empty on the disk: it must be written whole
+        // again and synced before the record is touched. When the disk refuses that, the record
+        // keeps the bytes the save wrote and synced, whole, until the next open puts the old ones
+        // back from the journal; a power cut before then may leave either, and the caller is told.
+        if (emptying && !rewriteJournal(journal.fd(), entry)) {
+            throw UncertainWriteError(error.what());
+        }
+        putBack(before, offset);
         throw;
     }
     // The empty journal goes; one left (a refused removal) is removed by the next open or save.
     FileCalls::remove(m_journalName);
 }
 
-void RecordFile::putBack(int journal, const QByteArray& entry, bool rewriteJournal, const QByteArray& before, qint64 offset)
+bool RecordFile::rewriteJournal(int journal, const QByteArray& entry)
 {
-    // Once its emptying began, the journal may be empty on the disk: it is written whole and synced
-    // again before the record is touched. When that fails, the record stays as the save wrote and
-    // synced it, whole, and the journal, whole or empty, is settled by the next open.
-    if (rewriteJournal
-        && (FileCalls::write(journal, m_journalName, 0, entry) != 0 || FileCalls::syncData(journal, m_journalName) != 0)) {
-        return;
-    }
+    return FileCalls::write(journal, m_journalName, 0, entry) == 0 && FileCalls::syncData(journal, m_journalName) == 0;
+}
+
+void RecordFile::putBack(const QByteArray& before, qint64 offset)
+{
     // When the old bytes cannot be put back, the whole journal stays and the next open puts them back.
     if (FileCalls::write(m_fd, m_fileName, offset, before) == 0 && FileCalls::syncData(m_fd, m_fileName) == 0) {
         FileCalls::remove(m_journalName);
@@ -526,18 +548,25 @@ int RecordFile::append(const Record& record)
     const int number = int(earlier / m_layout->size()) + 1;
     try {
         writeBytes(record.bytes(), qint64(number - 1) * m_layout->size());
-        // Synced before the card says it is stored, so that a power cut cannot take it back.
+        // Synced before the card says it is stored, so that a power cut cannot take it back; the
+        // first record brings the file's name to the disk too.
         sync();
-    } catch (const RecordFileError&) {
+        if (number == 1) {
+            failOn("folder sync", FileCalls::syncFolderOf(m_fileName));
+        }
+    } catch (const RecordFileError& error) {
         // A full disk may have taken part of the record: cut it away while the lock is held, so no
         // reader ever sees it, and sync the cut, so that a record refused does not come back after
         // a power cut. When the cut or its sync fails too, the record may still be whole at the end
-        // of the file: it is cut at the next open or write of the file, before anything is read or
-        // written, so that the card that was told it is not stored stores it once when saved again.
-        if (FileCalls::truncate(m_fd, m_fileName, earlier) != 0 || FileCalls::syncData(m_fd, m_fileName) != 0) {
-            RefusedAppends::remember(m_fileName, {earlier, qint64(number) * m_layout->size(), record.bytes()});
+        // of the file, or come back there after a power cut: the caller is told, and the cut or its
+        // sync is made again at the next open or write of the file in this program, before anything
+        // is read or written.
+        const bool cut = FileCalls::truncate(m_fd, m_fileName, earlier) == 0;
+        if (cut && FileCalls::syncData(m_fd, m_fileName) == 0) {
+            throw;
         }
-        throw;
+        RefusedAppends::remember(m_fileName, {earlier, qint64(number) * m_layout->size(), record.bytes(), cut});
+        throw UncertainWriteError(error.what());
     }
     return number;
 }

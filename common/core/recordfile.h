@@ -18,6 +18,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A write that failed and whose record may stand in the file all the same, so that the user must
+// not be told it is not there: an append whose record could not be cut away again, or whose cut
+// could not be synced; an in-place change whose journal could not be written whole again once its
+// emptying had begun. The next open of the file in this program settles it (the refused record is
+// cut, the old record put back); a power cut before then may leave the record as written, whole,
+// and so may the end of the program for an append.
+class UncertainWriteError : public RecordFileError
+{
+public:
+    using RecordFileError::RecordFileError;
+};
+
 // How a writer waits for the exclusive lock that another copy of the program holds: it tries again
 // every few milliseconds for a bounded time, then fails as an access error and writes nothing. The
 // observer is told when a wait begins (true) and ends (false), so that the interface can show it
@@ -43,13 +55,15 @@ void notify(bool waiting);
 // closed file throws too, except close() itself, which then does nothing.
 //
 // Every in-place change of a record goes through a rollback journal beside the file (see
-// RecordJournal), written and synced before the record and emptied and synced once the record is
-// synced, all under the exclusive lock: a crash or a power cut at any moment leaves each record
-// either as it was or as the save made it, and a save that has returned stays made. An appended
-// record is synced before append returns. The open costs one stat more to look for a journal; when
-// it finds one, it takes the lock and puts the record of the stopped save back before anything is
-// read, so a reader never sees a record torn by a crash. The journal has the archive's group and
-// permission bits, so whoever can open the archive can settle it.
+// RecordJournal), written and synced, name and all, before the record, and emptied and synced once
+// the record is synced, all under the exclusive lock: a crash or a power cut at any moment leaves
+// each record either as it was or as the save made it, and a save that has returned stays made. An
+// appended record is synced before append returns. The open costs one stat more to look for a
+// journal; when it finds one, it takes the lock and puts the record of the stopped save back before
+// anything is read, as safely as a save writes it (the journal written again and synced first, the
+// record synced before the journal goes), so a reader never sees a record torn by a crash. The
+// journal has the archive's permission bits, and its group where the user may give it, so whoever
+// can open the archive can settle it.
 class RecordFile
 {
 public:
@@ -65,13 +79,16 @@ public:
     // Overwrites the existing record `number` under an exclusive lock (never past the last record),
     // through the journal. A failure at any step (a full disk while writing the journal among them)
     // throws and leaves the record with its earlier bytes; only when the disk also refuses to write
-    // the journal whole again after its emptying began does the record keep the new bytes, whole.
+    // the journal whole again after its emptying began does the record keep the new bytes, whole,
+    // until the next open puts the old ones back: that failure is an UncertainWriteError.
     void update(int number, const Record& record);
     // Appends under an exclusive lock, taking the end position while holding it (two copies of the
     // program sharing a folder never write over each other), and syncs; returns the new record's
     // number. A write or sync that fails (a full disk) is undone under the same lock: the file is
-    // cut back to its earlier length before the error is thrown. A cut that fails too is made again
-    // at the next open or write of the file in this program, before anything is read or written.
+    // cut back to its earlier length, and the cut synced, before the error is thrown. A cut or a
+    // sync of it that fails too throws an UncertainWriteError, and is made again at the next open or
+    // write of the file in this program, before anything is read or written, unless the file has
+    // changed past it since.
     int append(const Record& record);
     // Rewrites chosen fields of the existing record `number` under one exclusive lock, so that two
     // copies of the program changing the same record lose no update (the warehouse import reads the
@@ -104,20 +121,26 @@ private:
     void sync();
     // With the write lock held: when a journal is there, puts back the old bytes of its record if it
     // is whole and the record is as a stopped save can leave it (RecordJournal::appliesTo), then
-    // removes it.
+    // removes it. A journal that cannot be read, written again or synced keeps the file closed.
     void settleJournal();
     // With the write lock held: cuts away the record of an append of this program that failed and
-    // could not cut it at once, if the file still ends with it, and syncs the cut.
+    // could not cut it at once, if the file still ends with it, and syncs the cut; a cut made before
+    // is only synced. Forgotten only once that is done.
     void settleRefusedAppend();
     // With the write lock held: record `number`, which holds `before`, gets `after` through the journal.
     void overwrite(int number, const QByteArray& before, const QByteArray& after);
-    // Creates the journal, writes and syncs it and its folder; returns its descriptor.
+    // Creates the journal with the archive's permissions, writes and syncs it and its folder; returns
+    // its descriptor. On any failure the journal goes before the error is thrown.
     int writeJournal(const QByteArray& bytes);
     // Cuts the journal to nothing and syncs it: the commit of a save.
     void emptyJournal(int journal);
-    // After a failed overwrite: puts the record's old bytes back behind a whole journal on the disk,
-    // writing the journal `entry` whole again first when its emptying had begun; never throws.
-    void putBack(int journal, const QByteArray& entry, bool rewriteJournal, const QByteArray& before, qint64 offset);
+    // After a failed overwrite whose journal's emptying had begun: writes the journal `entry` whole
+    // again and syncs it; whether the disk took it. Never throws.
+    bool rewriteJournal(int journal, const QByteArray& entry);
+    // After a failed overwrite, behind a whole journal on the disk: puts the record's old bytes
+    // back and syncs them, then removes the journal; when the disk refuses, the journal stays for
+    // the next open. Never throws.
+    void putBack(const QByteArray& before, qint64 offset);
 
     int m_fd = -1;
     QString m_path;

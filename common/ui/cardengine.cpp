@@ -132,6 +132,12 @@ void CardEngine::showAccessError()
     show(m_design.accessError);
 }
 
+void CardEngine::showUncertainSave()
+{
+    Platform::backend().showMessage(m_card, m_design.accessError.box,
+                                    utf8(m_design.accessError.text) + utf8(CardTexts::mayBeSaved));
+}
+
 const CardField& CardEngine::fieldOf(const char* control) const
 {
     for (const CardField& field : m_design.fields) {
@@ -252,6 +258,9 @@ bool CardEngine::SaveCard()
         m_buffer = record;
         m_position.set(number);
         file.close();
+    } catch (const UncertainWriteError&) {
+        showUncertainSave();
+        return false;
     } catch (const std::exception&) {
         showAccessError();
         return false;

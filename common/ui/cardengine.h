@@ -29,6 +29,10 @@ inline constexpr char emptyArchive[] = "L'archivio non contiene nessuna scheda."
 inline constexpr char accessError[] = "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
                                       "Accertarsi di possedere i privilegi di scrittura nella cartella di "
                                       "installazione del programma.";
+// Added to the access message when the failed save may have stored the card all the same (its
+// record could not be taken back): saving it again at once could store it twice.
+inline constexpr char mayBeSaved[] = "\n\r\n\rLa scheda potrebbe comunque essere stata salvata in archivio: "
+                                     "verificarlo prima di salvarla di nuovo.";
 inline constexpr char duplicateRefused[] = "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo "
                                            "che questa è stata inserita in archivio.";
 // A number too long for its field: cut, it would be stored as another number.
@@ -207,6 +211,8 @@ private:
     // Every field with an exit rule holds a number, which the save stores whole or not at all.
     bool numbersFit();
     void showAccessError();
+    // The access message, saying that the card may have been saved all the same.
+    void showUncertainSave();
 
     QWidget* m_card;
     const CardSpec& m_design;

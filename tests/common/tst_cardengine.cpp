@@ -396,7 +396,7 @@ void TestCardEngine::yearFileFromTheCard()
     // This card shows its access message as a warning.
     FileOpSeam::setHook([](FileOp op) { return op != FileOp::Write; });
     card.engine->SaveCard();
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
     QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Warning);
 }
@@ -417,7 +417,7 @@ void TestCardEngine::duplicate()
     card.engine->RecordNavigator(CardEngine::Step::Last);
     FileOpSeam::setHook([](FileOp op) { return op != FileOp::Open; });
     QVERIFY(!card.engine->duplicate());
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
     QCOMPARE(card.lblPosizione->text(), QString());
 
@@ -527,7 +527,7 @@ void TestCardEngine::faultLoop()
         prepare(card, scenario);
         TestFiles::listOperations(ops);
         run(card, scenario);
-        FileOpSeam::clearHook();
+        FileOpSeam::clear();
         QVERIFY(!platform.boxTexts().contains(QStringLiteral("accesso")));
     }
     const int operations = int(ops.size());
@@ -550,19 +550,32 @@ void TestCardEngine::faultLoop()
                 return onwards ? count < failing : count != failing;
             });
             run(card, scenario);
-            FileOpSeam::clearHook();
+            FileOpSeam::clear();
 
             QVERIFY2(platform.boxes.size() == 1, runName);
             QVERIFY2(TestFiles::openDescriptors() == descriptors, runName);
             QVERIFY2(card.txtNome->text() == nameBefore, runName);
+            // The file as a restart would find it, before this program settles anything: past the
+            // twelve records, nothing but a record the card took, or one the user was told may be
+            // stored; record 5 changed only once the save was made (the journal's removal or the
+            // close failing after it), behind a journal that puts it back, or as told.
+            const bool uncertain = platform.lastBox().text == QStringLiteral("accesso") + QString::fromUtf8(CardTexts::mayBeSaved);
+            const QByteArray raw = TestFiles::read(path);
+            const QByteArray changedInPlace = QByteArray(fixture).replace(4 * recordSize, recordSize, built);
+            const bool made = ops[failing - 1] == FileOp::Remove || ops[failing - 1] == FileOp::Close;
+            const bool journalLeft = QFileInfo::exists(path + QStringLiteral(".journal"));
+            QVERIFY2(raw == fixture
+                         || (scenario == Scenario::Append && raw == fixture + built && (uncertain || card.lblPosizione->text() == u"13"))
+                         || (scenario == Scenario::Update && raw == changedInPlace && (uncertain || journalLeft || made)),
+                     runName);
             const QByteArray after = TestFiles::openedRecords(path, testLayout());
             if (ops[failing - 1] == FileOp::Remove && !onwards) {
                 QCOMPARE(scenario, Scenario::Update);
                 QCOMPARE(platform.lastBox().text, QStringLiteral("modificata"));
-                QCOMPARE(after, QByteArray(fixture).replace(4 * recordSize, recordSize, built));
+                QCOMPARE(after, changedInPlace);
                 continue;
             }
-            QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
+            QVERIFY2(platform.lastBox().text == QStringLiteral("accesso") || uncertain, runName);
             QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Error);
 
             if (scenario == Scenario::Append) {
@@ -572,8 +585,7 @@ void TestCardEngine::faultLoop()
                 const QString expected = after == fixture ? positionBefore : QStringLiteral("13");
                 QVERIFY2(card.lblPosizione->text() == expected, runName);
             } else if (scenario == Scenario::Update) {
-                QVERIFY2(after == fixture || after == QByteArray(fixture).replace(4 * recordSize, recordSize, built),
-                         runName);
+                QVERIFY2(after == fixture || after == changedInPlace, runName);
                 QVERIFY2(card.lblPosizione->text() == positionBefore, runName);
             } else {
                 QVERIFY2(after == fixture, runName);

@@ -377,7 +377,7 @@ void TestCardForm::saveReportsItsResult()
         FileOpSeam::setHook([](FileOp op) { return op != FileOp::Open; });
     }
     const bool result = form.SaveCard();
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     QCOMPARE(result, saved);
     QCOMPARE(platform.boxTexts(), QStringList{box});
     QCOMPARE(TestFiles::read(path), file);
@@ -403,7 +403,7 @@ void TestCardForm::duplicateAndArchiveProbe()
     platform.boxes.clear();
     FileOpSeam::setHook([](FileOp op) { return op != FileOp::Open; });
     form.cmdDuplica->click();
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("accesso")});
     QCOMPARE(form.position()->text(), QString());
 
@@ -525,7 +525,7 @@ void TestCardForm::entryDialogClosesOnlyAfterASave()
         card->txtNome->setText(QStringLiteral("Bianchi"));
         FileOpSeam::setHook([](FileOp op) { return op != FileOp::Open; });
         card->btnChiudi->click();
-        FileOpSeam::clearHook();
+        FileOpSeam::clear();
         QCOMPARE(platform.lastBox().text, QStringLiteral("accesso"));
         QVERIFY(dialog->isVisible());
         QCOMPARE(TestFiles::read(path), threeRecords());

@@ -36,7 +36,7 @@ class TestCheckedWrite : public QObject
 
 private slots:
     void init();
-    void cleanup() { FileOpSeam::clearHook(); }
+    void cleanup() { FileOpSeam::clear(); }
 
     void replacesOrCreates_data();
     void replacesOrCreates();
@@ -114,14 +114,30 @@ void TestCheckedWrite::everyFailingStep_data()
 {
     QTest::addColumn<FileOp>("failing");
     QTest::addColumn<bool>("existing");
-    const std::pair<const char*, FileOp> steps[] = {
-        {"create of the temporary file", FileOp::Create}, {"write", FileOp::Write},
-        {"sync to disk", FileOp::Sync},                  {"read back", FileOp::Read},
-        {"close", FileOp::Close},                        {"rename over the target", FileOp::Rename},
+    struct Step {
+        const char* name;
+        FileOp op;
+        bool existing; // a step of the replacement of an existing file
+        bool fresh;    // a step of the writing of a new one
     };
-    for (const auto& [name, op] : steps) {
-        QTest::addRow("%s, existing file", name) << op << true;
-        QTest::addRow("%s, no file yet", name) << op << false;
+    const Step steps[] = {
+        {"create of the temporary file", FileOp::Create, true, true},
+        {"permissions of the replaced file", FileOp::Permissions, true, false},
+        {"write", FileOp::Write, true, true},
+        {"sync to disk", FileOp::Sync, true, true},
+        {"read back", FileOp::Read, true, true},
+        {"close", FileOp::Close, true, true},
+        {"swap with the target", FileOp::Exchange, true, false},
+        {"rename to the target", FileOp::Rename, false, true},
+        {"sync of the folder", FileOp::FolderSync, true, true},
+    };
+    for (const Step& step : steps) {
+        if (step.existing) {
+            QTest::addRow("%s, existing file", step.name) << step.op << true;
+        }
+        if (step.fresh) {
+            QTest::addRow("%s, no file yet", step.name) << step.op << false;
+        }
     }
 }
 
@@ -134,7 +150,7 @@ void TestCheckedWrite::everyFailingStep()
     }
     FileOpSeam::setHook([failing](FileOp op) { return op != failing; });
     QVERIFY(!writeFileChecked(target(), bigContent()));
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     QCOMPARE(QFileInfo::exists(target()), existing);
     QCOMPARE(TestFiles::read(target()), existing ? Earlier : QByteArray());
     QCOMPARE(folder(), existing ? QStringList{QStringLiteral("unins000.dll")} : QStringList());
@@ -180,7 +196,7 @@ void TestCheckedWrite::damageFoundOnReadBack()
         return true;
     });
     QVERIFY(!writeFileChecked(target(), bigContent()));
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     QCOMPARE(TestFiles::read(target()), Earlier);
     QCOMPARE(folder(), QStringList{QStringLiteral("unins000.dll")});
 }
@@ -222,7 +238,7 @@ void TestCheckedWrite::ignoredWriteErrorStillFails()
         out.write("secondo ");
         out.write("terzo");
     });
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     QVERIFY(!written);
     QCOMPARE(TestFiles::read(target()), Earlier);
     QCOMPARE(folder(), QStringList{QStringLiteral("unins000.dll")});

@@ -112,7 +112,7 @@ void TestCriteria::init()
 
 void TestCriteria::cleanup()
 {
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
 }
 
 QString TestCriteria::writeFile(const QList<QByteArray>& records)

@@ -200,7 +200,7 @@ private slots:
 
 void TestExportGrid::cleanup()
 {
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     chosenPositions.clear();
 }
 

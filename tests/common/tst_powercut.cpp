@@ -46,6 +46,7 @@ struct Change {
     QByteArray bytes;
     int file = -1;        // which file it changed: names are bound to files by creations and removals
     bool extends = false; // a write past the end of the file
+    int error = 0;        // a sync that failed
 };
 
 // Where the pieces of a write split: the sector boundaries of the file between its ends.
@@ -88,6 +89,9 @@ public:
         case FileOp::Rename:
             m_names.erase(change.name);
             m_names[change.target] = change.file;
+            break;
+        case FileOp::Exchange:
+            std::swap(m_names[change.name], m_names[change.target]);
             break;
         case FileOp::Truncate:
             bytes.truncate(change.offset);
@@ -161,6 +165,8 @@ QString bindFiles(const Folder& before, std::vector<Change>& changes, int& files
         } else if (change.op == FileOp::Rename) {
             names.erase(bound);
             names[change.target] = change.file;
+        } else if (change.op == FileOp::Exchange) {
+            std::swap(names[change.name], names[change.target]);
         } else if (change.op == FileOp::Truncate) {
             size = change.offset;
         } else if (change.op == FileOp::Write) {
@@ -172,15 +178,26 @@ QString bindFiles(const Folder& before, std::vector<Change>& changes, int& files
     return {};
 }
 
-// Whether change `i` was durable when the power failed before change `cut`.
+bool ofFolder(FileOp op)
+{
+    return op == FileOp::Create || op == FileOp::Remove || op == FileOp::Rename || op == FileOp::Exchange;
+}
+
+// Whether change `i` was durable when the power failed before change `cut`. A sync that failed is
+// taken as the disk losing the writes it was to make durable: a write followed by a failed sync of
+// its file never becomes durable by a later sync alone, only a write of its bytes again does.
 bool durable(const std::vector<Change>& changes, std::size_t i, std::size_t cut)
 {
     const Change& change = changes[i];
-    const bool ofFolder = change.op == FileOp::Create || change.op == FileOp::Remove || change.op == FileOp::Rename;
     for (std::size_t later = i + 1; later < cut; ++later) {
         const Change& sync = changes[later];
-        if (ofFolder ? sync.op == FileOp::FolderSync : sync.op == FileOp::Sync && sync.file == change.file) {
-            return true;
+        if (ofFolder(change.op) ? sync.op == FileOp::FolderSync && sync.error == 0 : sync.op == FileOp::Sync && sync.file == change.file) {
+            if (sync.error == 0) {
+                return true;
+            }
+            if (change.op == FileOp::Write) {
+                return false;
+            }
         }
     }
     return false;
@@ -195,6 +212,7 @@ std::vector<Reach> reachesOf(const Change& change)
     case FileOp::Create:
     case FileOp::Remove:
     case FileOp::Rename:
+    case FileOp::Exchange:
     case FileOp::Truncate:
         return {Reach::Not, Reach::Whole};
     default:
@@ -398,7 +416,7 @@ QStringList questionsOf(const Save& save)
         }
     });
     save.run(dir.path());
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     return questions;
 }
 
@@ -411,7 +429,7 @@ class TestPowerCut : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { FileOpSeam::clearHook(); }
+    void cleanup() { FileOpSeam::clear(); }
     void everyCutOfASave_data();
     void everyCutOfASave();
 };
@@ -456,12 +474,12 @@ void TestPowerCut::everyCutOfASave()
             elsewhere.append(QStringLiteral("%1 %2").arg(TestFiles::opName(change.op), path));
         }
         changes.push_back({change.op, file.fileName().toUtf8(), QFileInfo(QString::fromUtf8(change.target.toByteArray())).fileName().toUtf8(),
-                           change.offset, change.bytes.toByteArray()});
+                           change.offset, change.bytes.toByteArray(), -1, false, change.error});
     });
     int asked = 0;
     FileOpSeam::setHook([&](FileOp) { return !refused.contains(++asked); });
     const bool returned = save.run(saving.path());
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     // The folder synced is the one the files were changed in.
     QVERIFY2(elsewhere.isEmpty(), qPrintable(elsewhere.join(u'\n')));
     const QByteArray saved = save.open(saving.path());

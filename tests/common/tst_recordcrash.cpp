@@ -306,7 +306,7 @@ void TestRecordCrash::killedAtEveryStep()
     int operations = 0;
     FileOpSeam::setHook([&operations](FileOp) { return ++operations > 0; });
     save();
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     QCOMPARE(QFile(path).size(), before.size());
 
     for (int step = 1; step <= operations; ++step) {

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -45,11 +46,15 @@ QByteArray handRecords(int size, int count)
     return bytes;
 }
 
-// The operations of a card that saves a new record, corrects it and shows it again.
-void saveCorrectShow(const QString& path)
+// The operations of a card that saves a new record, corrects it and shows it again; `appended` is
+// set once the new record is stored.
+void saveCorrectShow(const QString& path, bool* appended = nullptr)
 {
     RecordFile file(path, Layouts::cliente());
     file.append(Record(Layouts::cliente(), handRecord(customerSize, 10)));
+    if (appended) {
+        *appended = true;
+    }
     file.update(4, Record(Layouts::cliente(), handRecord(customerSize, 11)));
     file.read(4);
     file.close();
@@ -153,7 +158,7 @@ class TestRecordFile : public QObject
 private slots:
     void cleanup()
     {
-        FileOpSeam::clearHook();
+        FileOpSeam::clear();
         LockWait::setLimit(LockWait::defaultLimit);
         LockWait::setObserver(nullptr);
     }
@@ -444,7 +449,7 @@ void TestRecordFile::everyFailingOperation_data()
     QList<FileOp> ops;
     TestFiles::listOperations(ops);
     saveCorrectShow(path);
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     QVERIFY(ops.contains(FileOp::Lock) && ops.contains(FileOp::Write) && ops.contains(FileOp::Close));
 
     for (int n = 0; n < ops.size(); ++n) {
@@ -472,15 +477,25 @@ void TestRecordFile::everyFailingOperation()
     const int before = TestFiles::openDescriptors();
 
     bool thrown = false;
+    bool uncertain = false;
+    bool appended = false;
     try {
-        saveCorrectShow(path);
-    } catch (const RecordFileError&) {
+        saveCorrectShow(path, &appended);
+    } catch (const RecordFileError& error) {
         thrown = true;
+        uncertain = dynamic_cast<const UncertainWriteError*>(&error) != nullptr;
     }
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
 
     QCOMPARE(thrown, !stands);
     QCOMPARE(TestFiles::openDescriptors(), before);
+    // The file as a restart would find it: a refused append leaves its record only when the error
+    // said it may.
+    const QByteArray raw = TestFiles::read(path);
+    QCOMPARE(raw.left(earlier.size()), earlier);
+    const QByteArray tail = raw.mid(earlier.size());
+    QVERIFY(tail.isEmpty() || (appended && (tail == handRecord(customerSize, 10) || tail == handRecord(customerSize, 11)))
+            || (!appended && uncertain && tail == handRecord(customerSize, 10)));
     const QByteArray after = TestFiles::openedRecords(path, Layouts::cliente());
     QCOMPARE(after.left(earlier.size()), earlier);
     const QByteArray fourth = after.mid(earlier.size());
@@ -596,23 +611,38 @@ void TestRecordFile::failedAppendIsCutBack()
 
 void TestRecordFile::refusedAppendCutLater_data()
 {
-    QTest::addColumn<bool>("cutRefused"); // else the cut is made but its sync refused
-    QTest::addColumn<bool>("otherAppended");
+    QTest::addColumn<bool>("cutRefused");  // else the cut is made but its sync refused
+    QTest::addColumn<QString>("since");    // what another copy of the program did since, if anything
+    QTest::addColumn<QString>("firstOpen"); // what goes wrong at the next open, if anything
+    QTest::addColumn<int>("records");      // the records that the archive then keeps
 
-    QTest::newRow("cut refused") << true << false;
-    QTest::newRow("cut made, its sync refused") << false << false;
-    QTest::newRow("cut refused, another program appended since") << true << true;
+    QTest::newRow("cut refused") << true << QString() << QString() << 3;
+    QTest::newRow("cut made, its sync refused") << false << QString() << QString() << 3;
+    QTest::newRow("cut refused, another program appended since") << true << QStringLiteral("appended another card") << QString() << 5;
+    QTest::newRow("cut refused, another program saved that record since") << true << QStringLiteral("saved that record") << QString() << 4;
+    QTest::newRow("cut made, its sync refused, another program appended the same card")
+        << false << QStringLiteral("appended the same card") << QString() << 4;
+    QTest::newRow("cut made, its sync refused, another program appended another card")
+        << false << QStringLiteral("appended another card") << QString() << 4;
+    QTest::newRow("cut refused, the lock held by another program at the next open") << true << QString() << QStringLiteral("lock held") << 3;
+    QTest::newRow("cut refused, refused again at the next open") << true << QString() << QStringLiteral("cut refused") << 3;
+    QTest::newRow("cut refused, its sync refused at the next open") << true << QString() << QStringLiteral("sync refused") << 3;
+    QTest::newRow("cut made, its sync refused again at the next open") << false << QString() << QStringLiteral("sync refused") << 3;
 }
 
-// The sync of an appended record fails and the cut that undoes it fails too, so the whole refused
-// record stays at the end of the file although the card was told it is not stored. The next open
-// of the archive cuts it away (or syncs a cut not yet synced) before anything is read, and saving
-// the card again stores it once. A record appended after it by another program is left alone: the
-// refused one is no longer the last and no longer ours to cut.
+// The sync of an appended record fails and the cut that undoes it, or the sync of the cut, fails
+// too, so the refused record may stay at the end of the file, or come back there after a power
+// cut: the append says so with an UncertainWriteError. The next open of the archive cuts it away (or
+// only syncs a cut made before) under the lock, before anything is read, and saving the card again
+// stores it once; an open that cannot do that fails and leaves it for the next one. A record that
+// another copy of the program stored since is left alone, even one with the refused record's bytes:
+// a cut made is never made again.
 void TestRecordFile::refusedAppendCutLater()
 {
     QFETCH(bool, cutRefused);
-    QFETCH(bool, otherAppended);
+    QFETCH(QString, since);
+    QFETCH(QString, firstOpen);
+    QFETCH(int, records);
 
     const QString path = freshPath(QStringLiteral("Clienti.pro"));
     const QByteArray earlier = handRecords(customerSize, 3);
@@ -622,35 +652,60 @@ void TestRecordFile::refusedAppendCutLater()
     {
         RecordFile file(path, Layouts::cliente());
         FileOpSeam::setHook([cutRefused](FileOp op) { return op != FileOp::Sync && (op != FileOp::Truncate || !cutRefused); });
-        QVERIFY_THROWS_EXCEPTION(RecordFileError, file.append(Record(Layouts::cliente(), refused)));
-        FileOpSeam::clearHook();
+        QVERIFY_THROWS_EXCEPTION(UncertainWriteError, file.append(Record(Layouts::cliente(), refused)));
+        FileOpSeam::clear();
     }
     QCOMPARE(TestFiles::read(path), cutRefused ? earlier + refused : earlier);
-    if (otherAppended) {
+    if (since.startsWith(u"appended")) {
         QFile other(path);
         QVERIFY(other.open(QIODevice::Append));
+        const QByteArray card = since == u"appended the same card" ? refused : theirs;
+        QCOMPARE(other.write(card), card.size());
+    } else if (since == u"saved that record") {
+        QFile other(path);
+        QVERIFY(other.open(QIODevice::ReadWrite));
+        QVERIFY(other.seek(3 * customerSize));
         QCOMPARE(other.write(theirs), theirs.size());
     }
     const QByteArray left = TestFiles::read(path);
+
+    if (!firstOpen.isEmpty()) {
+        std::optional<LockHolder> holder;
+        if (firstOpen == u"lock held") {
+            holder.emplace(path, 5000);
+            QVERIFY(holder->locked());
+            LockWait::setLimit(std::chrono::milliseconds(50));
+        } else {
+            const FileOp refusedOp = firstOpen == u"cut refused" ? FileOp::Truncate : FileOp::Sync;
+            FileOpSeam::setHook([refusedOp](FileOp op) { return op != refusedOp; });
+        }
+        QVERIFY_THROWS_EXCEPTION(RecordFileError, RecordFile(path, Layouts::cliente()));
+        FileOpSeam::clear();
+        LockWait::setLimit(LockWait::defaultLimit);
+        // Nothing is cut without the lock, and a cut refused is not taken for made.
+        QCOMPARE(TestFiles::read(path), firstOpen == u"sync refused" ? earlier : left);
+    }
 
     QList<FileOp> ops;
     TestFiles::listOperations(ops);
     RecordFile file(path, Layouts::cliente());
     const int opened = file.count();
-    FileOpSeam::clearHook();
-    QCOMPARE(opened, otherAppended ? 5 : 3);
-    QCOMPARE(TestFiles::read(path), otherAppended ? left : earlier);
-    // A cut, or a cut made before, is synced at the open.
-    QCOMPARE(ops.contains(FileOp::Sync), !otherAppended);
+    FileOpSeam::clear();
+    QCOMPARE(opened, records);
+    QCOMPARE(TestFiles::read(path), records == 3 ? earlier : left);
+    // The cut made or found made is synced at the open.
+    QVERIFY(ops.contains(FileOp::Sync));
+    QCOMPARE(ops.contains(FileOp::Truncate), cutRefused && since.isEmpty() && firstOpen != u"sync refused");
 
     QCOMPARE(file.append(Record(Layouts::cliente(), refused)), opened + 1);
     file.close();
-    QCOMPARE(TestFiles::read(path), left.left(qsizetype(opened) * customerSize) + refused);
+    QCOMPARE(TestFiles::read(path), TestFiles::read(path).left(qsizetype(opened) * customerSize) + refused);
+    QCOMPARE(TestFiles::read(path).left(qsizetype(opened) * customerSize), records == 3 ? earlier : left);
     // Settled once: the next open asks for no lock.
     ops.clear();
     TestFiles::listOperations(ops);
     RecordFile(path, Layouts::cliente()).close();
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     QVERIFY(!ops.contains(FileOp::Lock));
 }
 
@@ -673,7 +728,7 @@ void TestRecordFile::lostCreateRaceOpensTheOthersFile()
         file.append(Record(Layouts::cliente(), handRecord(customerSize, 2)));
         file.close();
     }
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     QCOMPARE(count, 1);
     QCOMPARE(TestFiles::read(path), theirs + handRecord(customerSize, 2));
 }
@@ -805,7 +860,7 @@ void TestRecordFile::updateFieldsFailingHalfwayPutsBack()
     FileOpSeam::setHook([&writes](FileOp op) { return op != FileOp::Write || ++writes != 2; });
     RecordFile file(path, Layouts::articolo());
     QVERIFY_THROWS_EXCEPTION(RecordFileError, decreaseStock(file, 1, 4));
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     file.close();
     // The journal, the record refused, and the record's old bytes put back.
     QCOMPARE(writes, 3);
@@ -1105,7 +1160,7 @@ void TestRecordFile::failingSaveStep()
             } catch (const RecordFileError&) {
                 thrown = true;
             }
-            FileOpSeam::clearHook();
+            FileOpSeam::clear();
         }
         QCOMPARE(thrown, !stands);
         QCOMPARE(TestFiles::openDescriptors(), descriptors);
@@ -1154,7 +1209,7 @@ void TestRecordFile::journalReadableByOtherUsers()
         int writes = 0;
         FileOpSeam::setHook([&writes](FileOp op) { return op != FileOp::Write || ++writes < 2; });
         QVERIFY_THROWS_EXCEPTION(RecordFileError, file.update(2, Record(Layouts::scadenza(), newSecond)));
-        FileOpSeam::clearHook();
+        FileOpSeam::clear();
     }
     ::umask(umask);
     struct stat journal {};

@@ -153,7 +153,7 @@ void TestResultList::init()
 
 void TestResultList::cleanup()
 {
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
 }
 
 void TestResultList::damagedRecordIsSkippedAndTheListGoesOn()

@@ -228,7 +228,7 @@ void TestExpClienti::fileThatCannotBeWrittenGivesFailureMessage()
 
 void TestExpClienti::failedExportKeepsThePreviousFile_data()
 {
-    TestFiles::addWriteFaultRows(2000, "rename over the previous file fails");
+    TestFiles::addWriteFaultRows(2000, "swap with the previous file fails");
 }
 
 // The disk fills during the export: the failure message is shown, nothing is opened, and the
@@ -245,7 +245,7 @@ void TestExpClienti::failedExportKeepsThePreviousFile()
     form.show();
     platform.answers = {true, true};
     {
-        const TestFiles::WriteFault fault(room, FileOp::Rename);
+        const TestFiles::WriteFault fault(room, FileOp::Exchange);
         clickExport(form);
     }
 
@@ -359,7 +359,7 @@ void TestExpClienti::failedReadKeepsWhatWasFilled()
     ExportGridModel grid(FillColumns);
     ExportGridFill(grid, archivePath(QStringLiteral("Clienti.pro")), Layouts::cliente(),
                    filtered ? RecordTest([](const char*) { return true; }) : RecordTest());
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     QCOMPARE(gridRows(grid), rows);
     QVERIFY(platform.boxes.isEmpty());
 }

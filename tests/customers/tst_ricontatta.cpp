@@ -78,7 +78,7 @@ void TestRicontatta::init()
 
 void TestRicontatta::cleanup()
 {
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     frmClienti = nullptr;
     m_card.reset();
 }

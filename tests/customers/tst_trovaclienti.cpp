@@ -177,7 +177,7 @@ void TestTrovaClienti::init()
 
 void TestTrovaClienti::cleanup()
 {
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     frmClienti = nullptr;
     m_card.reset();
 }
@@ -334,7 +334,7 @@ void TestTrovaClienti::searchFailureShowsAccessError()
     QVERIFY(!s.form.lblAttendere->isVisible());
 
     // The form stays usable: once the archive can be read, the next search lists it.
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     s.search();
     QCOMPARE(s.shown().size(), 3);
 }

@@ -133,7 +133,7 @@ class TestImportaMagazzino : public QObject
 private slots:
     void cleanup()
     {
-        FileOpSeam::clearHook();
+        FileOpSeam::clear();
         LockWait::setLimit(LockWait::defaultLimit);
     }
 
@@ -573,7 +573,7 @@ void TestImportaMagazzino::decreaseNotWritten()
             break;
         }
         QTest::mouseClick(s.form.btnAggiorna, Qt::LeftButton);
-        FileOpSeam::clearHook();
+        FileOpSeam::clear();
     }
     QCOMPARE(::chmod(folder.constData(), 0700), 0);
     if (!unprivileged) {

@@ -188,7 +188,7 @@ void TestInserisciReg::staysOpenAfterAnAccessFailureAndAppendsOnRetry()
     setTexts(sale.card, {{"txtCodice", "A12"}, {"txtTipologia", "Divano"}});
     FileOpSeam::setHook([](FileOp op) { return op != FileOp::Write; });
     click(sale.card, "btnChiudi");
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     QCOMPARE(sale.platform.boxTexts(), QStringList{u8(accessText)});
     QCOMPARE(sale.platform.lastBox().kind, Platform::BoxKind::Error);
     QVERIFY(sale.dialog.isVisible());

@@ -391,7 +391,7 @@ void TestRegistro::failedSaveKeepsCardAndPosition()
     setTexts(&card.form, completeSale);
     FileOpSeam::setHook([](FileOp op) { return op != FileOp::Write; });
     click(&card.form, "cmdSalva");
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     QCOMPARE(card.platform.boxTexts(), QStringList{u8(accessText)});
     QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Error);
     QCOMPARE(card.position(), QString());

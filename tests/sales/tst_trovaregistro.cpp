@@ -75,7 +75,7 @@ class TestTrovaRegistro : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { FileOpSeam::clearHook(); }
+    void cleanup() { FileOpSeam::clear(); }
 
     void saleListLine_data();
     void saleListLine();

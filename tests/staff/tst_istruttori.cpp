@@ -397,7 +397,7 @@ void TestIstruttori::failedSaveKeepsThePosition()
     card.setText("txtNome", QStringLiteral("Cambiato"));
     FileOpSeam::setHook([](FileOp op) { return op != FileOp::Write; });
     card.click("cmdSalva");
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
     QCOMPARE(card.platform.lastBox().text, u8(accessText));
     QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Error);
     QCOMPARE(card.position(), QStringLiteral("2"));

@@ -39,6 +39,8 @@ inline const char* opName(FileOp op)
     case FileOp::Remove: return "remove";
     case FileOp::Truncate: return "truncate";
     case FileOp::FolderSync: return "folder sync";
+    case FileOp::Exchange: return "exchange";
+    case FileOp::Permissions: return "permissions";
     }
     return "?";
 }
@@ -134,7 +136,7 @@ public:
             FileOpSeam::setHook([refused](FileOp op) { return op != refused; });
         }
     }
-    ~WriteFault() { FileOpSeam::clearHook(); }
+    ~WriteFault() { FileOpSeam::clear(); }
     WriteFault(const WriteFault&) = delete;
     WriteFault& operator=(const WriteFault&) = delete;
 

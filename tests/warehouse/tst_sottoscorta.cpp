@@ -75,7 +75,7 @@ private slots:
 
 void TestSottoscorta::cleanup()
 {
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
 }
 
 void TestSottoscorta::comparison_data()

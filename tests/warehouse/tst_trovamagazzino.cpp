@@ -102,7 +102,7 @@ private slots:
 
 void TestTrovaMagazzino::cleanup()
 {
-    FileOpSeam::clearHook();
+    FileOpSeam::clear();
 }
 
 void TestTrovaMagazzino::formFollowsTheTables()

@@ -185,7 +185,9 @@ protected:
 private:
     // After the swap of the two names: the target is the new file and the temporary name the earlier
     // one. Once the folder is synced the swap stands and the earlier file goes; when it cannot be,
-    // the two are swapped back and the replacement fails, leaving the earlier file in place.
+    // the earlier file is put back (swapped back, or else renamed over the new one) and the
+    // replacement fails. A folder that cannot be synced even then may still show the new file after
+    // a power cut.
     bool settleExchange()
     {
         if (FileCalls::syncFolderOf(m_target) == 0) {
@@ -193,12 +195,15 @@ private:
             FileCalls::remove(m_temporary);
             return true;
         }
-        if (FileCalls::exchange(m_temporary, m_target) == 0) {
-            FileCalls::syncFolderOf(m_target);
-        } else {
-            // The earlier file is left under the temporary name rather than removed.
+        if (FileCalls::exchange(m_temporary, m_target) != 0) {
+            // The temporary name is gone once renamed; when even that is refused, the earlier file
+            // is left under it rather than removed.
             m_committed = true;
+            if (FileCalls::rename(m_temporary, m_target) != 0) {
+                return false;
+            }
         }
+        FileCalls::syncFolderOf(m_target);
         return false;
     }
 

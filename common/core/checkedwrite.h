@@ -14,7 +14,8 @@ class QIODevice;
 // failure the target keeps its old bytes, or stays missing, the temporary file is removed and the
 // result is false; true only once the new file is in place and its name on the disk. Where the
 // file system cannot swap two names the new file is renamed over the target, and a folder that
-// cannot be synced then fails the replacement with the new file in place.
+// cannot be synced then fails the replacement with the new file in place. A folder that cannot be
+// synced after the earlier file is put back either may show the new file after a power cut.
 // Every write error counts, also one that the producer did not look at: a buffered write that
 // failed on a full disk is never reported as success.
 bool writeFileChecked(const QString& target, QByteArrayView content);

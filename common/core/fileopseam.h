@@ -16,8 +16,9 @@
 // the record is safe, and Remove for the emptied journal; a failed update through Write and Sync
 // to put the journal and the record back. An append goes through Write and Sync (and FolderSync
 // for the first record of a file), and Truncate and Sync when it cuts a refused record away. An
-// open that finds a journal goes through Read, Write, Sync and FolderSync for the journal, Write
-// and Sync for the record, and Remove. A whole-file replacement goes through Create, Permissions,
+// open that finds a journal goes through Open and Read for it, then Write, Sync and FolderSync for
+// the journal and Write and Sync for the record when it applies, or Truncate and Sync for the
+// journal when it does not, and Remove. A whole-file replacement goes through Create, Permissions,
 // Write, Sync, Read, Close, Exchange (or Rename for a new file), FolderSync and Remove.
 enum class FileOp { Open, Create, Seek, Read, Write, Lock, Close, Sync, Rename, Remove, Truncate, FolderSync, Exchange, Permissions };
 

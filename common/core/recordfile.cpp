@@ -16,6 +16,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -334,6 +335,19 @@ void RecordFile::writeBytes(QByteArrayView bytes, qint64 offset)
     failOn("write", FileCalls::write(m_fd, m_fileName, offset, bytes));
 }
 
+void RecordFile::writeInPlace(QByteArrayView bytes, qint64 offset)
+{
+    // A write within the file never grows it, yet a limit on the size of files below its end (ulimit
+    // -f) would stop it at any byte, leaving a record that no journal can tell from a copy put back by
+    // the user: such a write is refused before a byte is written. Any other write stops, if at all,
+    // at the end of a page of the file, which a journal tells apart.
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && offset + bytes.size() > qint64(limit.rlim_cur)) {
+        fail("write", EFBIG);
+    }
+    writeBytes(bytes, offset);
+}
+
 void RecordFile::sync()
 {
     failOn("sync", FileCalls::syncData(m_fd, m_fileName));
@@ -345,30 +359,19 @@ void RecordFile::settleJournal()
     if (::lstat(m_journalName.constData(), &status) != 0) {
         return;
     }
-    const int size = m_layout->size();
-    // Only a regular file of a whole journal's length is read: a link, a pipe or a device under the
-    // journal's name is not one, and is neither followed nor waited on.
-    if (S_ISREG(status.st_mode) && status.st_size == RecordJournal::sizeFor(size)) {
+    // Only a regular file is a journal: a link, a pipe or a device under the journal's name is
+    // neither followed nor waited on, and goes.
+    if (S_ISREG(status.st_mode)) {
         if (!FileOpSeam::allow(FileOp::Open)) {
             fail("journal open", EIO);
         }
         const Descriptor journal(::open(m_journalName.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (journal.fd() < 0) {
+        if (journal.fd() < 0 || ::fstat(journal.fd(), &status) != 0) {
             fail("journal open", errno);
         }
-        QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
-        if (!FileOpSeam::allow(FileOp::Read)) {
-            fail("journal read", EIO);
-        }
-        const int error = ::fstat(journal.fd(), &status) != 0 ? errno : readAll(journal.fd(), bytes.data(), bytes.size(), 0);
-        if (error > 0) {
-            fail("journal read", error);
-        }
-        const bool whole = error == 0 && S_ISREG(status.st_mode) && status.st_size == bytes.size();
-        const std::optional<RecordJournal::Entry> entry = whole ? RecordJournal::decode(bytes, size) : std::nullopt;
-        const qint64 fileLength = length();
-        if (entry && entry->number >= 1 && qint64(entry->number) * size <= fileLength
-            && RecordJournal::appliesTo(*entry, fileLength, read(entry->number).bytes())) {
+        QByteArray bytes;
+        const std::optional<RecordJournal::Entry> entry = applyingEntry(journal.fd(), status.st_size, bytes);
+        if (entry) {
             // The journal read here may be only in the page cache: a sync of it that failed before
             // may have lost its bytes on the disk, which a sync now would not bring back. It is
             // written again and synced, name and all, before it is trusted; then the old record is
@@ -377,13 +380,44 @@ void RecordFile::settleJournal()
             failOn("journal write", FileCalls::write(journal.fd(), m_journalName, 0, bytes));
             failOn("journal sync", FileCalls::syncData(journal.fd(), m_journalName));
             failOn("journal folder sync", FileCalls::syncFolderOf(m_journalName));
-            writeBytes(entry->before, qint64(entry->number - 1) * size);
+            writeInPlace(entry->before, qint64(entry->number - 1) * m_layout->size());
             sync();
+        } else {
+            // One that does not apply may still be whole on the disk, where only the page cache
+            // shows it emptied or cut: it is emptied and synced before it goes, or a power cut could
+            // bring it back whole and undo a save the program has shown since.
+            if (status.st_size > 0) {
+                failOn("journal truncate", FileCalls::truncate(journal.fd(), m_journalName, 0));
+            }
+            failOn("journal sync", FileCalls::syncData(journal.fd(), m_journalName));
         }
     }
     // A journal that cannot be removed (a read-only folder) is left: its record holds its old bytes
-    // by then, or it never applied.
+    // by then, or it is empty.
     FileCalls::remove(m_journalName);
+}
+
+std::optional<RecordJournal::Entry> RecordFile::applyingEntry(int journal, qint64 journalLength, QByteArray& bytes)
+{
+    const int size = m_layout->size();
+    if (journalLength != RecordJournal::sizeFor(size)) {
+        return std::nullopt;
+    }
+    bytes.resize(qsizetype(journalLength));
+    if (!FileOpSeam::allow(FileOp::Read)) {
+        fail("journal read", EIO);
+    }
+    const int error = readAll(journal, bytes.data(), bytes.size(), 0);
+    if (error > 0) {
+        fail("journal read", error);
+    }
+    std::optional<RecordJournal::Entry> entry = error == 0 ? RecordJournal::decode(bytes, size) : std::nullopt;
+    const qint64 fileLength = length();
+    if (!entry || entry->number < 1 || qint64(entry->number) * size > fileLength
+        || !RecordJournal::appliesTo(*entry, fileLength, read(entry->number).bytes())) {
+        return std::nullopt;
+    }
+    return entry;
 }
 
 void RecordFile::settleRefusedAppend()
@@ -458,7 +492,7 @@ void RecordFile::overwrite(int number, const QByteArray& before, const QByteArra
     const Descriptor journal(writeJournal(entry));
     bool emptying = false;
     try {
-        writeBytes(after, offset);
+        writeInPlace(after, offset);
         sync();
         // The save stands once the emptied journal is synced: a power cut after it may bring the
         // journal's name back, but only empty, and an empty journal is never applied. One sync of

@@ -8,8 +8,13 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <span>
 #include <stdexcept>
+
+namespace RecordJournal {
+struct Entry;
+}
 
 // Raised by every failed file operation; each handler catches it as a whole.
 class RecordFileError : public std::runtime_error
@@ -21,9 +26,10 @@ public:
 // A write that failed and whose record may stand in the file all the same, so that the user must
 // not be told it is not there: an append whose record could not be cut away again, or whose cut
 // could not be synced; an in-place change whose journal could not be written whole again once its
-// emptying had begun. The next open of the file in this program settles it (the refused record is
-// cut, the old record put back); a power cut before then may leave the record as written, whole,
-// and so may the end of the program for an append.
+// emptying had begun. The next open of the file settles it one way or the other: the refused record
+// is cut away (by this program; one closed before leaves it), and the record changed in place gets
+// its old bytes back when its journal could be written whole again, or stands as written. A power
+// cut before then may leave either, whole.
 class UncertainWriteError : public RecordFileError
 {
 public:
@@ -80,7 +86,7 @@ public:
     // through the journal. A failure at any step (a full disk while writing the journal among them)
     // throws and leaves the record with its earlier bytes; only when the disk also refuses to write
     // the journal whole again after its emptying began does the record keep the new bytes, whole,
-    // until the next open puts the old ones back: that failure is an UncertainWriteError.
+    // until the next open settles it: that failure is an UncertainWriteError.
     void update(int number, const Record& record);
     // Appends under an exclusive lock, taking the end position while holding it (two copies of the
     // program sharing a folder never write over each other), and syncs; returns the new record's
@@ -118,11 +124,18 @@ private:
     void failOn(const char* operation, int error) const;
     void readAt(char* buffer, qint64 size, qint64 offset);
     void writeBytes(QByteArrayView bytes, qint64 offset);
+    // writeBytes within the file, refused before a byte is written where a limit on the size of
+    // files would cut it.
+    void writeInPlace(QByteArrayView bytes, qint64 offset);
     void sync();
     // With the write lock held: when a journal is there, puts back the old bytes of its record if it
     // is whole and the record is as a stopped save can leave it (RecordJournal::appliesTo), then
-    // removes it. A journal that cannot be read, written again or synced keeps the file closed.
+    // removes it; one that does not apply is emptied and synced first. A journal that cannot be read,
+    // written again or synced keeps the file closed.
     void settleJournal();
+    // The entry of the whole journal open on `journal`, of `journalLength` bytes, when it applies to
+    // the file as it is now; `bytes` gets the journal as read.
+    std::optional<RecordJournal::Entry> applyingEntry(int journal, qint64 journalLength, QByteArray& bytes);
     // With the write lock held: cuts away the record of an append of this program that failed and
     // could not cut it at once, if the file still ends with it, and syncs the cut; a cut made before
     // is only synced. Forgotten only once that is done.

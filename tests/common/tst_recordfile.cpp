@@ -203,6 +203,13 @@ private slots:
     void failingSaveStep();
     void journalReadableByOtherUsers_data();
     void journalReadableByOtherUsers();
+    void openThatMends_data();
+    void openThatMends();
+    void firstRecordOfANewArchive_data();
+    void firstRecordOfANewArchive();
+    void journalNeverWiderThanTheArchive_data();
+    void journalNeverWiderThanTheArchive();
+    void journalWithoutTheArchivesGroup();
 
 private:
     QTemporaryDir m_dir;
@@ -964,6 +971,8 @@ void TestRecordFile::journalLeftBehind_data()
     QTest::newRow("file since replaced") << handRecord(scheduleSize, 44) << QStringLiteral("inode") << handRecord(scheduleSize, 44);
     QTest::newRow("file since replaced, record as it was") << oldSecond << QStringLiteral("inode") << oldSecond;
     QTest::newRow("folder copied in the middle of the save") << tornSecond << QStringLiteral("inode") << oldSecond;
+    QTest::newRow("a link to a whole journal") << tornSecond << QStringLiteral("link") << tornSecond;
+    QTest::newRow("a pipe") << tornSecond << QStringLiteral("pipe") << tornSecond;
 }
 
 // A journal found when the file is opened again: a whole one for this file puts the old record back
@@ -990,14 +999,27 @@ void TestRecordFile::journalLeftBehind()
     } else if (fault == u"longer") {
         bytes += '\0';
     }
-    TestFiles::write(journalPath, bytes);
+    // Neither a link nor a pipe under the journal's name is a journal: the one is not followed (the
+    // file it names is left alone), the other not waited on.
+    const QString linked = path + QStringLiteral(".elsewhere");
+    if (fault == u"link") {
+        TestFiles::write(linked, bytes);
+        QVERIFY(QFile::link(linked, journalPath));
+    } else if (fault == u"pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(journalPath).constData(), 0600), 0);
+    } else {
+        TestFiles::write(journalPath, bytes);
+    }
 
     RecordFile file(path, Layouts::scadenza());
     QCOMPARE(file.read(2).bytes(), expected);
     QCOMPARE(file.count(), 3);
     file.close();
-    QVERIFY(!QFileInfo::exists(journalPath));
+    QVERIFY(!QFileInfo::exists(journalPath) && !QFileInfo(journalPath).isSymLink());
     QCOMPARE(TestFiles::read(path), scheduleFile(expected));
+    if (fault == u"link") {
+        QCOMPARE(TestFiles::read(linked), bytes);
+    }
 }
 
 // A journal cut short, as a crash while writing it leaves it: never applied, whatever its length.
@@ -1103,6 +1125,8 @@ void TestRecordFile::failingSaveStep_data()
     QTest::newRow("full disk: room for part of the journal") << FileOp::Write << 0 << 2000 << 2 << false << false;
     QTest::newRow("full disk: halfway through the record") << FileOp::Write << 0 << 3000 << 3 << true << false;
     QTest::newRow("journal not created") << FileOp::Create << 1 << -1 << 2 << false << false;
+    QTest::newRow("journal not given the archive's permissions") << FileOp::Permissions << 1 << -1 << 2 << false << false;
+    QTest::newRow("journal's folder not synced") << FileOp::FolderSync << 1 << -1 << 2 << false << false;
     QTest::newRow("journal write fails") << FileOp::Write << 1 << -1 << 2 << false << false;
     QTest::newRow("journal sync fails") << FileOp::Sync << 1 << -1 << 2 << false << false;
     QTest::newRow("record write fails") << FileOp::Write << 2 << -1 << 2 << false << false;
@@ -1221,12 +1245,12 @@ void TestRecordFile::journalReadableByOtherUsers()
         QCOMPARE(::chmod(QFile::encodeName(journalPath).constData(), 0600), 0);
     }
 
-    bool unprivileged = false;
+    bool otherUser = false;
     bool opened = false;
     QByteArray read;
     {
         const UnprivilegedFiles guard;
-        unprivileged = ::geteuid() != 0 || UnprivilegedFiles::active();
+        otherUser = guard.otherUser();
         try {
             RecordFile file(path, Layouts::scadenza());
             read = file.read(2).bytes();
@@ -1235,8 +1259,10 @@ void TestRecordFile::journalReadableByOtherUsers()
         } catch (const RecordFileError&) {
         }
     }
-    if (!unprivileged) {
-        QSKIP("cannot drop the file-system user id");
+    // Run by an ordinary user, the journal is that user's own and readable whatever its bits: only a
+    // run that really opens the files as another user shows anything.
+    if (!otherUser) {
+        QSKIP("needs root, to open the files as another user");
     }
     QCOMPARE(opened, !journalHidden);
     QCOMPARE(TestFiles::read(path), scheduleFile(journalHidden ? tornSecond : oldSecond));
@@ -1244,6 +1270,211 @@ void TestRecordFile::journalReadableByOtherUsers()
     if (opened) {
         QCOMPARE(read, oldSecond);
     }
+}
+
+void TestRecordFile::openThatMends_data()
+{
+    QTest::addColumn<FileOp>("refused"); // the step of the open refused...
+    QTest::addColumn<int>("nth");        // ...the nth time it is asked in the open
+    QTest::addColumn<QByteArray>("held"); // the record the stopped save left
+    QTest::addColumn<bool>("opens");     // the open goes on all the same
+
+    const std::pair<QByteArray, const char*> records[] = {{tornSecond, "torn record"}, {oldSecond, "record as before"}};
+    for (const auto& [held, name] : records) {
+        QTest::addRow("%s, journal not opened", name) << FileOp::Open << 2 << held << false;
+        QTest::addRow("%s, journal not read", name) << FileOp::Read << 1 << held << false;
+        QTest::addRow("%s, journal not written again", name) << FileOp::Write << 1 << held << false;
+        QTest::addRow("%s, journal not synced", name) << FileOp::Sync << 1 << held << false;
+        QTest::addRow("%s, journal's folder not synced", name) << FileOp::FolderSync << 1 << held << false;
+        QTest::addRow("%s, record not written", name) << FileOp::Write << 2 << held << false;
+        QTest::addRow("%s, record not synced", name) << FileOp::Sync << 2 << held << false;
+        QTest::addRow("%s, journal not removed", name) << FileOp::Remove << 1 << held << true;
+    }
+}
+
+// The open that finds a whole journal mends the record as safely as a save writes it: the journal,
+// which may be whole only in the page cache, is written again and synced with its folder, and the
+// old record written and synced, even one that already reads as its old bytes; only then does the
+// journal go. Each of those steps refused keeps the archive closed and the journal in place, and
+// the next open mends it.
+void TestRecordFile::openThatMends()
+{
+    QFETCH(FileOp, refused);
+    QFETCH(int, nth);
+    QFETCH(QByteArray, held);
+    QFETCH(bool, opens);
+
+    const QString path = freshPath(QStringLiteral("2026.sca"));
+    const QString journalPath = path + QStringLiteral(".journal");
+    TestFiles::write(path, scheduleFile(held));
+    const QByteArray journal = journalFor(path).bytes();
+    TestFiles::write(journalPath, journal);
+
+    QList<FileOp> asked;
+    int count = 0;
+    FileOpSeam::setHook([&](FileOp op) {
+        asked.append(op);
+        return op != refused || ++count != nth;
+    });
+    bool opened = true;
+    try {
+        RecordFile file(path, Layouts::scadenza());
+        file.close();
+    } catch (const RecordFileError&) {
+        opened = false;
+    }
+    FileOpSeam::clear();
+    QCOMPARE(opened, opens);
+    if (opens) {
+        QCOMPARE(TestFiles::read(path), scheduleFile(oldSecond));
+        QCOMPARE(TestFiles::read(journalPath), journal);
+        // Asked of the hook in order: the journal written again and synced, its folder synced, the
+        // record written and synced.
+        const QList<FileOp> mend{FileOp::Write, FileOp::Sync, FileOp::FolderSync, FileOp::Write, FileOp::Sync};
+        QList<FileOp> changes;
+        for (const FileOp op : asked) {
+            if (mend.contains(op)) {
+                changes.append(op);
+            }
+        }
+        QCOMPARE(changes, mend);
+    } else {
+        QCOMPARE(TestFiles::read(journalPath), journal);
+        const QByteArray left = TestFiles::read(path);
+        QVERIFY(left == scheduleFile(held) || left == scheduleFile(oldSecond));
+    }
+
+    RecordFile file(path, Layouts::scadenza());
+    QCOMPARE(file.read(2).bytes(), oldSecond);
+    file.close();
+    QCOMPARE(TestFiles::read(path), scheduleFile(oldSecond));
+    QVERIFY(!QFileInfo::exists(journalPath));
+}
+
+void TestRecordFile::firstRecordOfANewArchive_data()
+{
+    QTest::addColumn<bool>("existing"); // an empty file already there, else a missing one
+    QTest::newRow("missing archive") << false;
+    QTest::newRow("empty archive") << true;
+}
+
+// The first record of an archive brings the archive's name to the disk: a folder that cannot be
+// synced fails the save, and the record is taken back, before the card is told it is stored.
+void TestRecordFile::firstRecordOfANewArchive()
+{
+    QFETCH(bool, existing);
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    if (existing) {
+        TestFiles::write(path, {});
+    }
+    {
+        RecordFile file(path, Layouts::cliente());
+        FileOpSeam::setHook([](FileOp op) { return op != FileOp::FolderSync; });
+        QVERIFY_THROWS_EXCEPTION(RecordFileError, file.append(Record(Layouts::cliente(), handRecord(customerSize, 1))));
+        FileOpSeam::clear();
+        file.close();
+    }
+    QCOMPARE(TestFiles::read(path), QByteArray());
+
+    QList<FileOp> ops;
+    TestFiles::listOperations(ops);
+    RecordFile file(path, Layouts::cliente());
+    QCOMPARE(file.append(Record(Layouts::cliente(), handRecord(customerSize, 1))), 1);
+    QCOMPARE(file.append(Record(Layouts::cliente(), handRecord(customerSize, 2))), 2);
+    file.close();
+    FileOpSeam::clear();
+    QCOMPARE(ops.count(FileOp::FolderSync), 1);
+    QCOMPARE(TestFiles::read(path), handRecords(customerSize, 2));
+}
+
+void TestRecordFile::journalNeverWiderThanTheArchive_data()
+{
+    QTest::addColumn<int>("archiveMode");
+    QTest::addColumn<int>("journalMode");
+    QTest::newRow("archive for its owner alone") << 0600 << 0600;
+    QTest::newRow("archive readable by all") << 0644 << 0644;
+    QTest::newRow("archive writable by its group") << 0664 << 0664;
+    QTest::newRow("archive readable by its group") << 0640 << 0640;
+}
+
+// Under the usual umask 022, the journal is created readable by its user alone and only then given
+// the archive's permission bits (and the owner's reading and writing): at no moment can anyone read
+// the record's bytes in the journal who could not read them in the archive.
+void TestRecordFile::journalNeverWiderThanTheArchive()
+{
+    QFETCH(int, archiveMode);
+    QFETCH(int, journalMode);
+
+    const QString path = freshPath(QStringLiteral("2026.sca"));
+    const QByteArray journalName = QFile::encodeName(path + QStringLiteral(".journal"));
+    TestFiles::write(path, scheduleFile(oldSecond));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(archiveMode)), 0);
+    const mode_t umask = ::umask(022);
+    QList<int> modes; // the journal's bits when its permissions are asked for, and at its first write
+    FileOpSeam::setHook([&](FileOp op) {
+        struct stat journal {};
+        if ((op == FileOp::Permissions || (op == FileOp::Write && modes.size() == 1)) && ::stat(journalName.constData(), &journal) == 0) {
+            modes.append(int(journal.st_mode & 07777));
+        }
+        return true;
+    });
+    {
+        RecordFile file(path, Layouts::scadenza());
+        file.update(2, Record(Layouts::scadenza(), newSecond));
+        file.close();
+    }
+    FileOpSeam::clear();
+    ::umask(umask);
+    QCOMPARE(modes, (QList<int>{0600, journalMode}));
+    QCOMPARE(TestFiles::read(path), scheduleFile(newSecond));
+}
+
+// A user who may not give the journal the archive's group (no member of it) leaves the journal in
+// the user's own group with no group bits: the members of that group cannot read there the record
+// that the archive keeps from them. Only root can make an archive of a group its user is no member
+// of and save as that user.
+void TestRecordFile::journalWithoutTheArchivesGroup()
+{
+    if (::geteuid() != 0) {
+        QSKIP("needs root, to give the archive a group its user is no member of");
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString path = dir.filePath(QStringLiteral("2026.sca"));
+    const QByteArray journalName = QFile::encodeName(path + QStringLiteral(".journal"));
+    TestFiles::write(path, scheduleFile(oldSecond));
+    const gid_t foreignGroup = 54321;
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, foreignGroup), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0660), 0);
+
+    bool otherUser = false;
+    struct stat journal {};
+    int found = -1;
+    {
+        const UnprivilegedFiles guard;
+        otherUser = guard.otherUser();
+        FileOpSeam::setHook([&](FileOp op) {
+            if (op == FileOp::Write && found != 0) {
+                found = ::stat(journalName.constData(), &journal);
+            }
+            return true;
+        });
+        try {
+            RecordFile file(path, Layouts::scadenza());
+            file.update(2, Record(Layouts::scadenza(), newSecond));
+            file.close();
+        } catch (const RecordFileError&) {
+        }
+        FileOpSeam::clear();
+    }
+    if (!otherUser) {
+        QSKIP("cannot drop the file-system user id");
+    }
+    QCOMPARE(found, 0);
+    QVERIFY(journal.st_gid != foreignGroup);
+    QCOMPARE(journal.st_mode & 07777, mode_t(0600));
+    QCOMPARE(TestFiles::read(path), scheduleFile(newSecond));
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)

@@ -170,6 +170,9 @@ public:
     UnprivilegedFiles& operator=(const UnprivilegedFiles&) = delete;
 
     static bool active() { return ::setfsuid(uid_t(-1)) == 65534; }
+    // Whether the files are now opened as another user than this process's own: false when the
+    // process already runs as that user.
+    bool otherUser() const { return active() && m_previous != 65534; }
 
 private:
     uid_t m_previous;
@@ -179,6 +182,7 @@ class UnprivilegedFiles
 {
 public:
     static bool active() { return false; }
+    bool otherUser() const { return false; }
 };
 #endif
 

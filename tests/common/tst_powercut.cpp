@@ -1,19 +1,39 @@
-// Power cuts replayed. The file changes of a save are recorded through the file calls, for the
-// save as it runs, for the save with each of its file operations refused in turn as a failing disk
-// refuses them, and with that one and the next refused; then, for every moment at which the power
-// could fail, every state the disk may hold is built in a scratch folder and opened as the program
-// opens it. A state holds everything that a sync made durable before that moment, and each later
-// change may or may not have reached the disk, in the order it was made: the contents of a file
-// are durable once that file is synced, its creation, renaming or removal once its folder is, and
-// a write that did not wholly reach the disk left some of its 512-byte sectors new and the others
-// old (the part of a write past the end of the file, a first part only). Every record must then be
-// whole, as before the save or as after it; once the save has returned, as after it, and once it
-// has failed, as before it (after two refusals, either). The whole-file replacement of the checked
-// write is replayed the same way: the file holds its earlier or its new content, nothing else.
+// Power cuts replayed over runs of the program. A run is a save, for some runs a first open of the
+// archive, and a final open, all in one folder, with the file changes of all three recorded in one
+// list through the file calls. The saves are a card saved in place, the import's stock rewrite, a
+// new card, the first card of a new archive and a whole-file replacement by the checked write; each
+// runs as it is, with each of its questions to the hook refused in turn as a failing disk refuses
+// them, with that one and the next refused, and with every sync from each of its syncs on refused,
+// as by a disk that still takes writes into its cache. A save of a record is also stopped before
+// each of its questions as a crash stops the program (no handler of the record layer runs), and its
+// first open then runs as it is, with each of its questions refused, or stopped before each. A
+// write to a file that grows (the journal of a card saved in place, the record of a new card) also
+// stops short, at a sector boundary as on a full disk and inside a sector as under a limit on the
+// size of files, alone and with the next question refused; a record written in place under such a
+// limit must take none of its new bytes.
+// Then, for every moment at which the power could fail, every state the disk may hold is built in a
+// scratch folder and opened as the program opens it. A state holds everything that a sync made
+// durable before that moment, and each later change may or may not have reached the disk, in the
+// order it was made: the contents of a file are durable once that file is synced, its creation,
+// renaming or removal once its folder is, and a write that did not wholly reach the disk left some
+// of its 512-byte sectors new and the others old (the part of a write past the end of the file, a
+// first part only). A sync that failed may have lost what it was to make durable: a write whose
+// first later sync of its file failed becomes durable only by being written again and synced; a
+// truncate or a change of the folder waits for the next sync of its file or folder that succeeds.
+// Every state must read whole, each record as before the save or as after it (the replaced file:
+// its earlier or its new content); once the save has ended, as the save said: after it once it
+// returned, before it once it failed, either once it said its record may stand or was stopped (a
+// replacement that could sync its folder neither after its swap nor after the swap back counts as
+// saying so); once the final open has ended, exactly as the program then reads the folder, but for
+// a new record that a stopped save never synced and that replacement. The program reads the live
+// folder as after the save once it returned and as before it once it failed plainly. No journal is
+// left once a state or the live folder is opened, and every folder synced is the one the files
+// were changed in.
 #include "common/core/checkedwrite.h"
 #include "common/core/fileopseam.h"
 #include "common/core/layouts.h"
 #include "common/core/recordfile.h"
+#include "common/core/recordjournal.h"
 #include "support/files.h"
 
 #include <QDir>
@@ -21,8 +41,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -185,7 +207,9 @@ bool ofFolder(FileOp op)
 
 // Whether change `i` was durable when the power failed before change `cut`. A sync that failed is
 // taken as the disk losing the writes it was to make durable: a write followed by a failed sync of
-// its file never becomes durable by a later sync alone, only a write of its bytes again does.
+// its file never becomes durable by a later sync alone, only a write of its bytes again does. A
+// truncate waits for the next sync of its file that succeeds, a change of the folder for the next
+// folder sync that succeeds.
 bool durable(const std::vector<Change>& changes, std::size_t i, std::size_t cut)
 {
     const Change& change = changes[i];
@@ -276,6 +300,118 @@ QByteArray patterned(int size, int seed)
     return bytes;
 }
 
+// A temporary folder in memory where the system has one: a row lays hundreds of states.
+QString temporaryTemplate()
+{
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    const QString root = memory.isDir() && memory.isWritable() ? memory.filePath() : QDir::tempPath();
+    return root + QStringLiteral("/tst_powercut-XXXXXX");
+}
+
+// Thrown by the hook where a row stops the program, as a crash stops it: it is no RecordFileError,
+// so no handler of the record layer runs its compensation.
+struct ProgramStopped {
+};
+
+// How the hook answers during one stage of a run; the questions are counted from 1 in each stage.
+struct Fault {
+    QList<int> refused;
+    int syncsRefusedFrom = 0; // every sync of a file or a folder from this question on is refused
+    int stopBefore = 0;       // the program stops at this question; 0 for never
+    int shortWrite = 0;       // the write asked at this question stops short at `room` bytes of the file
+    qint64 room = 0;
+};
+
+// While it lives, the hook answers as `fault` says. Once the program has stopped, every question
+// is refused, so that nothing a destructor asks changes the disk and nothing throws twice.
+class FaultyDisk
+{
+public:
+    explicit FaultyDisk(const Fault& fault)
+        : m_fault(fault)
+    {
+        FileOpSeam::setHook([this](FileOp op) { return answer(op); });
+    }
+    ~FaultyDisk() { FileOpSeam::setHook({}); }
+    FaultyDisk(const FaultyDisk&) = delete;
+    FaultyDisk& operator=(const FaultyDisk&) = delete;
+
+private:
+    bool answer(FileOp op)
+    {
+        ++m_asked;
+        // The limit is there from the question before the write on, as a limit on the size of files
+        // is there before a write is prepared, and gone after it.
+        const bool nearlyFull = m_fault.shortWrite != 0 && (m_asked == m_fault.shortWrite - 1 || m_asked == m_fault.shortWrite);
+        if (!nearlyFull) {
+            m_nearlyFull.reset();
+        } else if (!m_nearlyFull) {
+            m_nearlyFull.emplace(rlim_t(m_fault.room));
+        }
+        if (m_stopped) {
+            return false;
+        }
+        if (m_asked == m_fault.stopBefore) {
+            m_stopped = true;
+            throw ProgramStopped();
+        }
+        const bool failedSync = m_fault.syncsRefusedFrom != 0 && m_asked >= m_fault.syncsRefusedFrom
+                                && (op == FileOp::Sync || op == FileOp::FolderSync);
+        return !failedSync && !m_fault.refused.contains(m_asked);
+    }
+
+    Fault m_fault;
+    int m_asked = 0;
+    bool m_stopped = false;
+    std::optional<TestFiles::FileSizeLimit> m_nearlyFull; // around the write that stops short
+};
+
+// How a stage of a run ended.
+enum class Outcome { Returned, Failed, Uncertain, Stopped };
+
+const char* outcomeName(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Returned: return "returned";
+    case Outcome::Failed: return "failed";
+    case Outcome::Uncertain: return "said its record may stand";
+    case Outcome::Stopped: return "was stopped";
+    }
+    return "?";
+}
+
+// Runs `stage` with the hook answering as `fault` says.
+Outcome outcomeOf(const Fault& fault, const std::function<void()>& stage)
+{
+    const FaultyDisk disk(fault);
+    try {
+        stage();
+        return Outcome::Returned;
+    } catch (const ProgramStopped&) {
+        return Outcome::Stopped;
+    } catch (const UncertainWriteError&) {
+        return Outcome::Uncertain;
+    } catch (const RecordFileError&) {
+        return Outcome::Failed;
+    }
+}
+
+// A write that the save's fault stops short: the file it goes to, where it begins in that file, and
+// the bytes it should take, none where the record layer refuses it before a byte is written.
+struct ShortWrite {
+    QByteArray file;
+    qint64 offset = 0;
+    qint64 taken = 0;
+};
+
+// A run of the program in the live folder: the save, for some rows a first open of the archive,
+// and the final open, which runs as it is.
+struct Run {
+    Fault save;
+    std::optional<Fault> firstOpen;
+    std::optional<ShortWrite> shortWrite;
+};
+
 // The saves replayed.
 enum class Kind { Update, Fields, Append, FirstAppend, Replace };
 
@@ -314,72 +450,108 @@ public:
         if (kind != Kind::FirstAppend) {
             m_before[archiveName] = m_earlier;
         }
-        const bool appends = kind == Kind::Append || kind == Kind::FirstAppend;
-        Record changed(layout, appends ? patterned(size, 9) : m_earlier.mid(size, size));
+        Record changed(layout, appends() ? patterned(size, 9) : m_earlier.mid(size, size));
         if (kind == Kind::Fields) {
-            changed.setText(note(), QStringLiteral("Pagamento confermato al telefono"));
+            // Long enough to cross a sector boundary of the file: a record changed inside one sector
+            // is never torn.
+            changed.setText(note(), QStringLiteral("Pagamento confermato al telefono; il ricambio arriva in officina "
+                                                   "il giorno dopo, con la fattura e la ricevuta della rata"));
         } else if (kind == Kind::Update) {
             changed = Record(layout, patterned(size, 20));
         }
         m_changed = changed.bytes();
-        m_later = appends ? m_earlier + m_changed : QByteArray(m_earlier).replace(size, size, m_changed);
+        m_later = appends() ? m_earlier + m_changed : QByteArray(m_earlier).replace(size, size, m_changed);
     }
 
     const Folder& before() const { return m_before; }
-    const QByteArray& earlier() const { return m_earlier; }
-    const QByteArray& later() const { return m_later; }
     bool keepsRecords() const { return m_kind != Kind::Replace; }
+    // Where the record that the save writes begins in the archive.
+    qint64 recordOffset() const { return appends() ? m_earlier.size() : Layouts::scadenza().size(); }
 
-    // Makes the save in `folder`; whether it returned as made. A close that fails after it changes
-    // nothing of that.
-    bool run(const QString& folder) const
+    // Whether `read` is the file whole: as before the save or as after it.
+    bool whole(const QByteArray& read) const { return read == m_earlier || read == m_later; }
+
+    // Whether `read` is what the save's outcome lets the file read: as after the save once it
+    // returned, as before it once it failed; either once it was stopped, or once it said its record
+    // may stand, which the next open settles one way or the other.
+    bool asReported(Outcome saved, const QByteArray& read) const
+    {
+        switch (saved) {
+        case Outcome::Returned: return read == m_later;
+        case Outcome::Failed: return read == m_earlier;
+        case Outcome::Uncertain:
+        case Outcome::Stopped: return whole(read);
+        }
+        return false;
+    }
+
+    // Whether a state of the disk must read as the program reads the live folder once it has opened
+    // it: always, but for a new record that a stopped save wrote and never synced, which the open
+    // shows and a power cut may still take, as an open syncs nothing it only reads (every reader
+    // would pay a sync) and the card was never said to be stored; and for a replacement that could
+    // make its folder durable neither way, which no open settles.
+    bool settledBy(Outcome saved) const
+    {
+        return keepsRecords() ? saved != Outcome::Stopped || !appends() : saved != Outcome::Uncertain;
+    }
+
+    // The record that the save writes.
+    const QByteArray& changedRecord() const { return m_changed; }
+
+    // How `read` stands to the save, for failure messages.
+    QString named(const QByteArray& read) const
+    {
+        return read == m_earlier ? QStringLiteral("as before the save")
+               : read == m_later ? QStringLiteral("as after the save")
+                                 : QStringLiteral("neither as before the save nor as after it");
+    }
+
+    // Makes the save in `folder`; a failure throws. A close that fails after it changes nothing of that.
+    void run(const QString& folder) const
     {
         if (m_kind == Kind::Replace) {
-            return writeFileChecked(QDir(folder).filePath(QString::fromLatin1(replacedName)), m_later);
+            if (!writeFileChecked(pathIn(folder), m_later)) {
+                throw RecordFileError("the replacement failed");
+            }
+            return;
         }
         const RecordLayout& layout = Layouts::scadenza();
+        RecordFile file(pathIn(folder), layout);
+        const Record changed(layout, m_changed);
+        if (m_kind == Kind::Update) {
+            file.update(2, changed);
+        } else if (m_kind == Kind::Fields) {
+            const int fields[] = {note()};
+            file.updateFields(2, fields, [&](Record& record) {
+                record.setText(note(), changed.text(note()));
+                return true;
+            });
+        } else {
+            file.append(changed);
+        }
         try {
-            RecordFile file(QDir(folder).filePath(QString::fromLatin1(archiveName)), layout);
-            const Record changed(layout, m_changed);
-            if (m_kind == Kind::Update) {
-                file.update(2, changed);
-            } else if (m_kind == Kind::Fields) {
-                const int fields[] = {note()};
-                file.updateFields(2, fields, [&](Record& record) {
-                    record.setText(note(), changed.text(note()));
-                    return true;
-                });
-            } else {
-                file.append(changed);
-            }
-            try {
-                file.close();
-            } catch (const RecordFileError&) {
-            }
-            return true;
+            file.close();
         } catch (const RecordFileError&) {
-            return false;
         }
     }
 
     // What the program reads in `folder`: every record of the archive, opened through the record
-    // layer, or the replaced file.
+    // layer, or the replaced file. An archive that cannot be opened throws.
     QByteArray open(const QString& folder) const
     {
         if (m_kind == Kind::Replace) {
-            return TestFiles::read(QDir(folder).filePath(QString::fromLatin1(replacedName)));
+            return TestFiles::read(pathIn(folder));
         }
-        QByteArray opened;
-        RecordFile file(QDir(folder).filePath(QString::fromLatin1(archiveName)), Layouts::scadenza());
-        for (int number = 1; number <= file.count(); ++number) {
-            opened += file.read(number).bytes();
-        }
-        file.close();
-        return opened;
+        return TestFiles::openedRecords(pathIn(folder), Layouts::scadenza());
     }
 
 private:
     static int note() { return Layouts::scadenza().require("Note"); }
+    bool appends() const { return m_kind == Kind::Append || m_kind == Kind::FirstAppend; }
+    QString pathIn(const QString& folder) const
+    {
+        return QDir(folder).filePath(QString::fromLatin1(keepsRecords() ? archiveName : replacedName));
+    }
 
     Kind m_kind;
     Folder m_before;
@@ -398,31 +570,54 @@ void lay(const QTemporaryDir& dir, const Folder& folder)
     }
 }
 
-// The operation and file of every question the save asks the hook, in order, for the row names.
-QStringList questionsOf(const Save& save)
+// The operation and file of every question that `stage` asks the hook, in order, for the row names.
+QStringList questionsAsked(const std::function<void()>& stage)
 {
-    QTemporaryDir dir;
-    lay(dir, save.before());
-    QStringList questions;
-    FileOpSeam::setHook([&questions](FileOp op) {
-        questions.append(QString::fromLatin1(TestFiles::opName(op)));
-        return true;
-    });
-    FileOpSeam::setRecorder([&questions](const FileChange& change) {
+    QList<FileOp> ops;
+    std::map<qsizetype, QByteArray> files; // by question, named by the change it made
+    TestFiles::listOperations(ops);
+    FileOpSeam::setRecorder([&](const FileChange& change) {
         if (change.op != FileOp::FolderSync) {
             const QByteArray name = QFileInfo(QString::fromUtf8(change.path.toByteArray())).fileName().toUtf8();
             const bool known = name == archiveName || name == journalName || name == replacedName;
-            questions.last() += u' ' + QString::fromUtf8(known ? name : QByteArray("temporary file"));
+            files[ops.size() - 1] = known ? name : QByteArray("temporary file");
         }
     });
-    save.run(dir.path());
+    try {
+        stage();
+    } catch (const RecordFileError&) {
+    }
     FileOpSeam::clear();
+    QStringList questions;
+    for (qsizetype question = 0; question < ops.size(); ++question) {
+        const auto file = files.find(question);
+        questions.append(QString::fromLatin1(TestFiles::opName(ops[question]))
+                         + (file == files.end() ? QString() : u' ' + QString::fromLatin1(file->second)));
+    }
     return questions;
+}
+
+// The questions of the save as it runs.
+QStringList questionsOfSave(const Save& save)
+{
+    const QTemporaryDir dir(temporaryTemplate());
+    lay(dir, save.before());
+    return questionsAsked([&] { save.run(dir.path()); });
+}
+
+// The questions of the first open once the save was stopped before its question `stoppedBefore`.
+QStringList questionsOfOpen(const Save& save, int stoppedBefore)
+{
+    const QTemporaryDir dir(temporaryTemplate());
+    lay(dir, save.before());
+    outcomeOf(Fault{.stopBefore = stoppedBefore}, [&] { save.run(dir.path()); });
+    return questionsAsked([&] { save.open(dir.path()); });
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(Run)
 
 class TestPowerCut : public QObject
 {
@@ -430,36 +625,87 @@ class TestPowerCut : public QObject
 
 private slots:
     void cleanup() { FileOpSeam::clear(); }
-    void everyCutOfASave_data();
-    void everyCutOfASave();
+    void everyCutOfARun_data();
+    void everyCutOfARun();
 };
 
-void TestPowerCut::everyCutOfASave_data()
+void TestPowerCut::everyCutOfARun_data()
 {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<QList<int>>("refused"); // the questions to the hook refused, counted from 1
+    QTest::addColumn<Run>("run");
 
     for (const Kind kind : {Kind::Update, Kind::Fields, Kind::Append, Kind::FirstAppend, Kind::Replace}) {
-        QTest::addRow("%s", kindName(kind)) << kind << QList<int>();
-        const QStringList questions = questionsOf(Save(kind));
+        const Save save(kind);
+        const QStringList questions = questionsOfSave(save);
         QVERIFY(!questions.isEmpty());
+        QTest::addRow("%s", kindName(kind)) << kind << Run{};
         for (int step = 1; step <= int(questions.size()); ++step) {
             const QByteArray question = questions[step - 1].toUtf8();
-            QTest::addRow("%s, step %d refused (%s)", kindName(kind), step, question.constData()) << kind << QList<int>{step};
+            QTest::addRow("%s, step %d refused (%s)", kindName(kind), step, question.constData()) << kind << Run{{.refused = {step}}};
             QTest::addRow("%s, step %d (%s) and the next refused", kindName(kind), step, question.constData())
-                << kind << QList<int>{step, step + 1};
+                << kind << Run{{.refused = {step, step + 1}}};
+            // A disk that fails its syncs from then on while it still takes writes into its cache.
+            if (question.startsWith("sync") || question.startsWith("folder sync")) {
+                QTest::addRow("%s, every sync from step %d (%s) on refused", kindName(kind), step, question.constData())
+                    << kind << Run{{.syncsRefusedFrom = step}};
+            }
+        }
+        if (!save.keepsRecords()) {
+            continue;
+        }
+        for (int step = 1; step <= int(questions.size()); ++step) {
+            const QByteArray stopped =
+                QStringLiteral("%1, stopped before step %2 (%3)").arg(QLatin1String(kindName(kind))).arg(step).arg(questions[step - 1]).toUtf8();
+            const Fault stop{.stopBefore = step};
+            QTest::addRow("%s, opened", stopped.constData()) << kind << Run{stop, Fault{}};
+            const QStringList openQuestions = questionsOfOpen(save, step);
+            for (int openStep = 1; openStep <= int(openQuestions.size()); ++openStep) {
+                const QByteArray question = openQuestions[openStep - 1].toUtf8();
+                QTest::addRow("%s, open's step %d refused (%s)", stopped.constData(), openStep, question.constData())
+                    << kind << Run{stop, Fault{.refused = {openStep}}};
+                QTest::addRow("%s, open stopped before step %d (%s)", stopped.constData(), openStep, question.constData())
+                    << kind << Run{stop, Fault{.stopBefore = openStep}};
+            }
+        }
+        // The disk fills up inside a write to a file that grows (the journal of a save in place, the
+        // record of a new card): at a sector boundary, as a full disk stops a write at the end of a
+        // block, and inside a sector, as a limit on the size of files does. A record written in place
+        // never grows its file, and where such a limit would cut it, it is refused before a byte is
+        // written: a record cut inside a sector could be told from no copy the user put back.
+        struct Written {
+            QByteArray file;
+            qint64 offset;
+            bool grows;
+        };
+        std::vector<Written> writes;
+        if (kind == Kind::Update) {
+            writes = {{journalName, 0, true}, {archiveName, save.recordOffset(), false}};
+        } else if (kind == Kind::Append) {
+            writes = {{archiveName, save.recordOffset(), true}};
+        }
+        for (const Written& written : writes) {
+            const int write = int(questions.indexOf(QStringLiteral("write %1").arg(QString::fromLatin1(written.file)))) + 1;
+            QVERIFY(write > 0);
+            const qint64 boundary = (written.offset / sectorSize + 1) * sectorSize;
+            for (const auto& [where, room] : {std::pair("at a sector boundary", boundary), std::pair("inside a sector", boundary + sectorSize / 2)}) {
+                const ShortWrite part{written.file, written.offset, written.grows ? room - written.offset : 0};
+                QTest::addRow("%s, step %d (write %s) stops short %s", kindName(kind), write, written.file.constData(), where)
+                    << kind << Run{{.shortWrite = write, .room = room}, {}, part};
+                QTest::addRow("%s, step %d (write %s) stops short %s and the next refused", kindName(kind), write, written.file.constData(), where)
+                    << kind << Run{{.refused = {write + 1}, .shortWrite = write, .room = room}, {}, part};
+            }
         }
     }
 }
 
-void TestPowerCut::everyCutOfASave()
+void TestPowerCut::everyCutOfARun()
 {
     QFETCH(Kind, kind);
-    QFETCH(QList<int>, refused);
+    QFETCH(Run, run);
 
     const Save save(kind);
-    QTemporaryDir saving;
-    QTemporaryDir scratch;
+    const QTemporaryDir saving(temporaryTemplate());
+    const QTemporaryDir scratch(temporaryTemplate());
     QVERIFY(saving.isValid() && scratch.isValid());
     lay(saving, save.before());
     const QString savingFolder = QFileInfo(saving.path()).canonicalFilePath();
@@ -476,34 +722,90 @@ void TestPowerCut::everyCutOfASave()
         changes.push_back({change.op, file.fileName().toUtf8(), QFileInfo(QString::fromUtf8(change.target.toByteArray())).fileName().toUtf8(),
                            change.offset, change.bytes.toByteArray(), -1, false, change.error});
     });
-    int asked = 0;
-    FileOpSeam::setHook([&](FileOp) { return !refused.contains(++asked); });
-    const bool returned = save.run(saving.path());
+    Outcome saved = outcomeOf(run.save, [&] { save.run(saving.path()); });
+    const std::size_t saveEnd = changes.size();
+    // A replacement that could make its folder durable neither after its swap nor after the swap
+    // back may show either file after a power cut: the checked write says only that it failed.
+    if (saved == Outcome::Failed && !save.keepsRecords()) {
+        const auto swap = std::find_if(changes.rbegin(), changes.rend(), [](const Change& change) { return change.op == FileOp::Exchange; });
+        const bool swapped = swap != changes.rend();
+        if (swapped && std::none_of(changes.rbegin(), swap, [](const Change& change) { return change.op == FileOp::FolderSync && change.error == 0; })) {
+            saved = Outcome::Uncertain;
+        }
+    }
+    if (run.firstOpen) {
+        outcomeOf(*run.firstOpen, [&] { save.open(saving.path()); });
+    }
+    const std::size_t firstOpenEnd = changes.size();
+    QByteArray live;
+    QString finalOpenError;
+    try {
+        live = save.open(saving.path());
+    } catch (const RecordFileError& error) {
+        finalOpenError = QString::fromUtf8(error.what());
+    }
     FileOpSeam::clear();
+    QVERIFY2(finalOpenError.isEmpty(), qPrintable(QStringLiteral("the final open failed: %1").arg(finalOpenError)));
     // The folder synced is the one the files were changed in.
     QVERIFY2(elsewhere.isEmpty(), qPrintable(elsewhere.join(u'\n')));
-    const QByteArray saved = save.open(saving.path());
-    QVERIFY(saved == (returned ? save.later() : save.earlier()) || (refused.size() > 1 && saved == save.later()));
+    QVERIFY2(save.asReported(saved, live),
+             qPrintable(QStringLiteral("the final open reads %1, and the save %2").arg(save.named(live), QLatin1String(outcomeName(saved)))));
+    QVERIFY2(!QFileInfo::exists(saving.filePath(QString::fromLatin1(journalName))), "the final open left the journal");
+    if (run.shortWrite) {
+        // The part the write took is among the changes; where it must take nothing, no part of the
+        // new record was written.
+        const ShortWrite& part = *run.shortWrite;
+        const qint64 whole = part.file == journalName ? RecordJournal::sizeFor(Layouts::scadenza().size()) : Layouts::scadenza().size();
+        const auto cut = [&](const Change& change) {
+            return change.op == FileOp::Write && change.name == part.file && change.offset == part.offset && change.bytes.size() < whole
+                   && (part.taken != 0 || save.changedRecord().startsWith(change.bytes));
+        };
+        const auto saveChanges = changes.begin() + qsizetype(saveEnd);
+        const auto found = std::find_if(changes.begin(), saveChanges, cut);
+        QVERIFY2(part.taken == 0 ? found == saveChanges : found != saveChanges && found->bytes.size() == part.taken,
+                 "the changes do not hold the part of the write that the full disk took");
+    }
 
     int files = 0;
     const QString unbound = bindFiles(save.before(), changes, files);
     QVERIFY2(unbound.isEmpty(), qPrintable(unbound));
+    const auto moment = [&](std::size_t cut) {
+        if (cut == changes.size()) {
+            return QStringLiteral("once the final open ended");
+        }
+        const QLatin1String stage(cut < saveEnd ? "the save" : cut < firstOpenEnd ? "the first open" : "the final open");
+        return QStringLiteral("before change %1 of %2, in %3").arg(cut + 1).arg(changes.size()).arg(stage);
+    };
+    // What is wrong with the state laid in the scratch folder, the power having failed before change `cut`.
+    const auto wrongAt = [&](std::size_t cut) -> QString {
+        QByteArray opened;
+        try {
+            opened = save.open(scratch.path());
+        } catch (const RecordFileError& error) {
+            return QStringLiteral("the open failed: %1").arg(QString::fromUtf8(error.what()));
+        }
+        if (!save.whole(opened)) {
+            return QStringLiteral("it reads %1").arg(save.named(opened));
+        }
+        if (cut >= saveEnd && !save.asReported(saved, opened)) {
+            return QStringLiteral("it reads %1, and the save %2").arg(save.named(opened), QLatin1String(outcomeName(saved)));
+        }
+        if (cut == changes.size() && opened != live && save.settledBy(saved)) {
+            return QStringLiteral("it reads %1, and the live folder %2").arg(save.named(opened), save.named(live));
+        }
+        if (save.keepsRecords() && QFileInfo::exists(scratch.filePath(QString::fromLatin1(journalName)))) {
+            return QStringLiteral("its open left the journal");
+        }
+        return {};
+    };
     int states = 0;
     for (std::size_t cut = 0; cut <= changes.size(); ++cut) {
-        const bool ended = cut == changes.size();
         for (const auto& [folder, story] : statesAt(save.before(), changes, files, cut)) {
             ++states;
             lay(scratch, folder);
-            const QByteArray opened = save.open(scratch.path());
-            const QString moment = !ended ? QStringLiteral("before change %1 of %2").arg(cut + 1).arg(changes.size())
-                                   : returned ? QStringLiteral("once the save returned")
-                                              : QStringLiteral("once the save failed");
-            const QString where = QStringLiteral("power cut %1 (%2)").arg(moment, story);
-            const bool whole = opened == save.later() || opened == save.earlier();
-            const bool asReported = !ended || refused.size() > 1 || opened == (returned ? save.later() : save.earlier());
-            QVERIFY2(whole && asReported, qPrintable(where));
-            if (save.keepsRecords()) {
-                QVERIFY2(!QFileInfo::exists(scratch.filePath(QString::fromLatin1(journalName))), qPrintable(where));
+            const QString wrong = wrongAt(cut);
+            if (!wrong.isEmpty()) {
+                QFAIL(qPrintable(QStringLiteral("power cut %1 (%2): %3").arg(moment(cut), story, wrong)));
             }
         }
     }

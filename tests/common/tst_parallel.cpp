@@ -35,9 +35,14 @@ private slots:
 
 namespace {
 
+// How long a Meeting waits for its threads: just below the test's CTest time-out of 120 s, so that
+// however slowly a loaded machine starts a thread, only a thread that never comes fails a row, when
+// the deadline passes or the time-out ends the run first.
+constexpr std::chrono::seconds meetingDeadline{100};
+
 // Holds each task that arrives until `threads` distinct threads are inside a task, then lets them
-// all go at once. A thread that never comes fails the test when the deadline passes, well beyond
-// any start, instead of hanging it.
+// all go at once. A thread that never comes fails the test when meetingDeadline passes instead of
+// hanging it.
 class Meeting
 {
 public:
@@ -66,7 +71,7 @@ public:
 
 private:
     const int m_threads;
-    const std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::now() + meetingDeadline;
     mutable std::mutex m_mutex;
     std::set<std::thread::id> m_arrived;
     std::atomic<bool> m_complete{false};

@@ -1,7 +1,8 @@
 // Programs killed in the middle of in-place saves. A child process rewrites records in a loop, as
 // the cards and the warehouse import do, and is killed with SIGKILL after a random 2 to 20 ms; the
 // archive is then opened again through the record layer, and every record must be whole: exactly
-// one of the versions written, and a stock beside the value that belongs to it.
+// one of the versions written, and a stock beside the value that belongs to it. The open that
+// mends what a killed save left is itself killed at each of its steps.
 #include "common/core/fileopseam.h"
 #include "common/core/layouts.h"
 #include "common/core/recordfile.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -94,7 +96,7 @@ QByteArray outsideStock(QByteArray bytes)
 
 // Forks a child that dies with this test: a test killed by its time-out leaves no saving child
 // behind to go on writing. Returns the child's pid in the parent, 0 in the child.
-pid_t forkSaver()
+pid_t forkChild()
 {
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
@@ -114,6 +116,71 @@ pid_t forkSaver()
         ::_exit(3);
     }
     ::_exit(0);
+}
+
+// Runs `body` in a forked child killed just before the file operation `step` that it asks of the
+// seam; whether SIGKILL ended it there.
+bool killedBefore(int step, const std::function<void()>& body)
+{
+    const pid_t child = forkChild();
+    if (child < 0) {
+        return false;
+    }
+    if (child == 0) {
+        int asked = 0;
+        FileOpSeam::setHook([&asked, step](FileOp) {
+            if (++asked == step) {
+                ::raise(SIGKILL);
+            }
+            return true;
+        });
+        endChildWith(body);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// `body` run in this process, with the file operations it asked of the seam and what it threw, if
+// anything: the row fails with that message, where the exception out of the test function would
+// end the whole test runner.
+struct CountedRun {
+    QList<FileOp> operations;
+    QString error;
+};
+
+CountedRun countedRun(const std::function<void()>& body)
+{
+    CountedRun run;
+    TestFiles::listOperations(run.operations);
+    try {
+        body();
+    } catch (const std::exception& error) {
+        run.error = QString::fromLocal8Bit(error.what());
+    }
+    FileOpSeam::clear();
+    return run;
+}
+
+// The archive and its journal, if any, as a killed save left them, so that each of several opens
+// meets the same.
+struct Leftovers {
+    QByteArray archive;
+    std::optional<QByteArray> journal;
+};
+
+Leftovers leftoversOf(const QString& path)
+{
+    const QString journalPath = RecordJournal::pathOf(path);
+    return {TestFiles::read(path), QFileInfo::exists(journalPath) ? std::optional(TestFiles::read(journalPath)) : std::nullopt};
+}
+
+void putLeftoversBack(const QString& path, const Leftovers& left)
+{
+    TestFiles::write(path, left.archive);
+    if (left.journal) {
+        TestFiles::write(RecordJournal::pathOf(path), *left.journal);
+    }
 }
 
 // The child: saves in a loop, opening the archive for each save as the program's handlers do, until
@@ -237,7 +304,7 @@ void TestRecordCrash::killedSaves()
     elapsed.start();
     int kills = 0;
     for (; kills < killsPerArchive && elapsed.elapsed() < timeCapMs; ++kills) {
-        const pid_t child = forkSaver();
+        const pid_t child = forkChild();
         QVERIFY(child >= 0);
         if (child == 0) {
             saveForever(path, layout, warehouse, (kills + 1) * 100000);
@@ -268,7 +335,12 @@ void TestRecordCrash::killedAtEveryStep_data()
     QTest::newRow("stock decrease of the import") << true;
 }
 
-// The same, deterministically: a save killed just before each of its file operations in turn.
+// The same, deterministically: a save killed just before each of its file operations in turn. The
+// open that mends what each kill left (it writes and syncs the journal again and syncs its folder,
+// writes and syncs the old record, then removes the journal) is killed in turn just before each of
+// its own, and opened once more. Every open that ends finds each record whole, as before or as
+// after the save, and leaves no journal; after a killed open, the records are those that the open
+// not killed found.
 void TestRecordCrash::killedAtEveryStep()
 {
     QFETCH(bool, import);
@@ -296,6 +368,13 @@ void TestRecordCrash::killedAtEveryStep()
         }
         file.close();
     };
+    QByteArray opened;
+    const auto open = [&] { opened = TestFiles::openedRecords(path, layout); };
+    const auto checkOpened = [&](const CountedRun& run, const QString& killed) {
+        QVERIFY2(run.error.isEmpty(), qPrintable(killed + QStringLiteral(": the open failed: ") + run.error));
+        QVERIFY2(opened == before || opened == after, qPrintable(killed + QStringLiteral(": the records are neither as before nor as after the save")));
+        QVERIFY2(!QFileInfo::exists(RecordJournal::pathOf(path)), qPrintable(killed + QStringLiteral(": the journal is left")));
+    };
     const auto seed = [&] {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -303,35 +382,47 @@ void TestRecordCrash::killedAtEveryStep()
     };
 
     seed();
-    int operations = 0;
-    FileOpSeam::setHook([&operations](FileOp) { return ++operations > 0; });
-    save();
-    FileOpSeam::clear();
+    const CountedRun saveRun = countedRun(save);
+    QVERIFY2(saveRun.error.isEmpty(), qPrintable(QStringLiteral("the save failed: ") + saveRun.error));
     QCOMPARE(QFile(path).size(), before.size());
 
-    for (int step = 1; step <= operations; ++step) {
+    int mendingOpens = 0;
+    for (int saveStep = 1; saveStep <= saveRun.operations.size(); ++saveStep) {
         seed();
-        const pid_t child = forkSaver();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            int asked = 0;
-            FileOpSeam::setHook([&asked, step](FileOp) {
-                if (++asked == step) {
-                    ::raise(SIGKILL);
-                }
-                return true;
-            });
-            endChildWith(save);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        QVERIFY(WIFSIGNALED(status));
+        const QString saveKilled = QStringLiteral("save killed before its operation %1").arg(saveStep);
+        QVERIFY2(killedBefore(saveStep, save), qPrintable(saveKilled + QStringLiteral(": not killed")));
+        const Leftovers left = leftoversOf(path);
 
-        RecordFile file(path, layout);
-        const QByteArray stored = file.read(1).bytes() + file.read(2).bytes();
-        file.close();
-        QVERIFY2(stored == before || stored == after, qPrintable(QStringLiteral("killed before operation %1").arg(step)));
+        // The open that is not killed counts the steps for the ones that are.
+        const CountedRun openRun = countedRun(open);
+        checkOpened(openRun, saveKilled);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const QByteArray openedUnkilled = opened;
+        // Only an open that mends writes.
+        if (openRun.operations.contains(FileOp::Write)) {
+            ++mendingOpens;
+        }
+        for (int openStep = 1; openStep <= openRun.operations.size(); ++openStep) {
+            putLeftoversBack(path, left);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            const QString killed = saveKilled + QStringLiteral(", open killed before its operation %1").arg(openStep);
+            QVERIFY2(killedBefore(openStep, open), qPrintable(killed + QStringLiteral(": not killed")));
+            checkOpened(countedRun(open), killed);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            // A kill between two file operations tears no record, as each write is made whole or
+            // not at all; other records than the open not killed found show a journal gone before
+            // its record was back, which a power cut there would leave torn.
+            QVERIFY2(opened == openedUnkilled, qPrintable(killed + QStringLiteral(": the records differ from those of an open not killed")));
+        }
     }
+    // Else no kill above stopped a mend, which this test is for.
+    QVERIFY(mendingOpens > 0);
 }
 
 namespace {
@@ -465,7 +556,7 @@ void TestRecordCrash::backupPutBackAfterACrash()
         QCOMPARE(seed.write(before), before.size());
     }
 
-    const pid_t child = forkSaver();
+    const pid_t child = forkChild();
     QVERIFY(child >= 0);
     if (child == 0) {
         const QByteArray name = QFile::encodeName(path);

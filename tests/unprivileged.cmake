@@ -1,0 +1,19 @@
+# The record layer's tests and the card engine's run a second time as an unprivileged user when
+# the tests run as root, as CI runs them: root reads and writes past the permissions, so a journal
+# that other users cannot read, or a folder that refuses a file, passes unseen in the ordinary run.
+# Run by an ordinary user, these report skipped: the ordinary run already is the unprivileged one.
+# Each takes its time-out and environment from the ordinary run of the same test.
+set(MORVANE_UNPRIVILEGED_TESTS tst_recordfile tst_powercut tst_recordcrash tst_checkedwrite tst_cardengine tst_filecalls)
+foreach(name IN LISTS MORVANE_UNPRIVILEGED_TESTS)
+    if(NOT TARGET ${name})
+        continue()
+    endif()
+    get_test_property(common/${name} TIMEOUT timeout)
+    get_test_property(common/${name} ENVIRONMENT environment)
+    add_test(NAME common/${name}_unprivileged
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/unprivileged.sh $<TARGET_FILE:${name}>)
+    set_tests_properties(common/${name}_unprivileged PROPERTIES
+        TIMEOUT ${timeout}
+        ENVIRONMENT "${environment}"
+        SKIP_RETURN_CODE 77)
+endforeach()

@@ -148,6 +148,8 @@ private slots:
     void numberStoredWholeOrRefused();
     void faultLoop_data();
     void faultLoop();
+    void saveThatMayStandSaysSo_data();
+    void saveThatMayStandSaysSo();
 };
 
 void TestCardEngine::position_data()
@@ -593,6 +595,54 @@ void TestCardEngine::faultLoop()
             }
         }
     }
+}
+
+void TestCardEngine::saveThatMayStandSaysSo_data()
+{
+    QTest::addColumn<Scenario>("scenario");
+    QTest::addColumn<FileOp>("refused"); // refused besides the record's sync, or the journal's emptying
+    QTest::newRow("new card: its cut refused") << Scenario::Append << FileOp::Truncate;
+    QTest::newRow("new card: the sync of its cut refused") << Scenario::Append << FileOp::Sync;
+    QTest::newRow("card in place: its journal not written again") << Scenario::Update << FileOp::Write;
+}
+
+// A failed save whose record may stand all the same (a new record that could not be taken back, a
+// change in place whose journal could not be written again) adds to the access message that the
+// card may have been saved: saving again in this program then stores it once, as the next open
+// settles the file first.
+void TestCardEngine::saveThatMayStandSaysSo()
+{
+    QFETCH(Scenario, scenario);
+    QFETCH(FileOp, refused);
+    TestPlatform platform;
+    const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
+    const QByteArray fixture = twelveRecords();
+    TestFiles::write(path, fixture);
+    TestCard card;
+    prepare(card, scenario);
+    const QString positionBefore = card.lblPosizione->text();
+    const QByteArray built = card.engine->buildRecord().bytes();
+    int syncs = 0;
+    int writes = 0;
+    FileOpSeam::setHook([&](FileOp op) {
+        if (scenario == Scenario::Append) {
+            // The record's sync is the first, the cut's the second.
+            return op == FileOp::Sync ? ++syncs > 1 && refused != FileOp::Sync : op != refused;
+        }
+        // The journal is the first write, the record the second, the journal written again the third.
+        return op != FileOp::Truncate && (op != FileOp::Write || ++writes < 3);
+    });
+    run(card, scenario);
+    FileOpSeam::clear();
+    QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("accesso") + QString::fromUtf8(CardTexts::mayBeSaved)});
+    QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Error);
+    QCOMPARE(card.lblPosizione->text(), positionBefore);
+
+    platform.boxes.clear();
+    run(card, scenario);
+    QCOMPARE(platform.boxTexts(), QStringList{QString::fromLatin1(scenario == Scenario::Append ? "inserita" : "modificata")});
+    QCOMPARE(TestFiles::read(path),
+             scenario == Scenario::Append ? fixture + built : QByteArray(fixture).replace(4 * recordSize, recordSize, built));
 }
 
 QTEST_MAIN(TestCardEngine)

@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/lockholder.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,6 +160,7 @@ private slots:
     void lockHeldByAnotherProgram();
     void decreaseNotWritten_data();
     void decreaseNotWritten();
+    void decreaseThatMayStand();
 };
 
 void TestImportaMagazzino::stockArithmetic_data()
@@ -580,6 +582,36 @@ void TestImportaMagazzino::decreaseNotWritten()
         QSKIP("cannot drop the file-system user id");
     }
     s.refused(CardTexts::accessError, before);
+}
+
+// The decrease is written and synced, but its journal can be neither emptied nor written whole
+// again: the stock may stand decreased after a power cut, so the warning says so, and nothing goes
+// into the sale card. The next open of the warehouse puts the stock back from the journal, and the
+// same decrease then goes through once.
+void TestImportaMagazzino::decreaseThatMayStand()
+{
+    const QByteArray before = product(Chair) + product(Sofa);
+    Import s(before);
+    clickLine(s.list(), s.rowOf(QStringLiteral("DIV-3")));
+    s.form.txtQuant->setText(QStringLiteral("3"));
+    int writes = 0;
+    // The journal is the first write and the record the second; the journal's rewrite the third.
+    FileOpSeam::setHook([&writes](FileOp op) { return op != FileOp::Truncate && (op != FileOp::Write || ++writes < 3); });
+    QTest::mouseClick(s.form.btnAggiorna, Qt::LeftButton);
+    FileOpSeam::clear();
+    QCOMPARE(s.reg.platform.boxTexts(),
+             QStringList{u8(CardTexts::accessError) + QStringLiteral("\n\r\n\rLa giacenza dell'articolo potrebbe comunque essere "
+                                                                   "stata scaricata: verificarla prima di importare di nuovo l'articolo.")});
+    QCOMPARE(s.reg.platform.lastBox().kind, Platform::BoxKind::Warning);
+    QVERIFY(s.form.isVisible());
+    QCOMPARE(s.card("txtCodice"), QString());
+    QCOMPARE(TestFiles::read(s.path), product(Chair) + sofaWith("7", "17,50"));
+
+    s.reg.platform.boxes.clear();
+    QTest::mouseClick(s.form.btnAggiorna, Qt::LeftButton);
+    QCOMPARE(TestFiles::read(s.path), product(Chair) + sofaWith("7", "17,50"));
+    QVERIFY(!QFileInfo::exists(s.path + QStringLiteral(".journal")));
+    QCOMPARE(s.card("txtCodice"), QStringLiteral("DIV-3"));
 }
 
 QTEST_MAIN(TestImportaMagazzino)

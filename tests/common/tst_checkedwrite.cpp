@@ -41,6 +41,7 @@ private slots:
     void replacesOrCreates_data();
     void replacesOrCreates();
     void keepsPermissions();
+    void neverWiderThanTheTarget();
     void followsALink();
     void everyFailingStep_data();
     void everyFailingStep();
@@ -98,6 +99,34 @@ void TestCheckedWrite::keepsPermissions()
     struct stat info {};
     QCOMPARE(::stat(name.constData(), &info), 0);
     QCOMPARE(info.st_mode & 07777, mode_t(0640));
+}
+
+// Under the usual umask 022, the new file of a target readable by its owner alone is created so,
+// not readable by all until its permissions are given: its content is never more open than the
+// target's.
+void TestCheckedWrite::neverWiderThanTheTarget()
+{
+    TestFiles::write(target(), Earlier);
+    QCOMPARE(::chmod(QFile::encodeName(target()).constData(), 0600), 0);
+    const mode_t umask = ::umask(022);
+    QList<int> modes; // of the temporary file when its permissions are asked for
+    FileOpSeam::setHook([&](FileOp op) {
+        for (const QString& name : folder()) {
+            struct stat info {};
+            if (op == FileOp::Permissions && name != u"unins000.dll" && ::stat(QFile::encodeName(m_dir->filePath(name)).constData(), &info) == 0) {
+                modes.append(int(info.st_mode & 07777));
+            }
+        }
+        return true;
+    });
+    const bool written = writeFileChecked(target(), "nuovo");
+    FileOpSeam::clear();
+    ::umask(umask);
+    QVERIFY(written);
+    QCOMPARE(modes, QList<int>{0600});
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(target()).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0600));
 }
 
 void TestCheckedWrite::followsALink()

@@ -210,6 +210,7 @@ private slots:
     void journalNeverWiderThanTheArchive_data();
     void journalNeverWiderThanTheArchive();
     void journalWithoutTheArchivesGroup();
+    void openClosesItsFileOnAnyException();
 
 private:
     QTemporaryDir m_dir;
@@ -1475,6 +1476,25 @@ void TestRecordFile::journalWithoutTheArchivesGroup()
     QVERIFY(journal.st_gid != foreignGroup);
     QCOMPARE(journal.st_mode & 07777, mode_t(0600));
     QCOMPARE(TestFiles::read(path), scheduleFile(newSecond));
+}
+
+// An open that settles a journal and meets an exception of any kind, not only a failed file
+// operation, closes its file before the exception passes on.
+void TestRecordFile::openClosesItsFileOnAnyException()
+{
+    const QString path = freshPath(QStringLiteral("2026.sca"));
+    TestFiles::write(path, scheduleFile(tornSecond));
+    TestFiles::write(path + QStringLiteral(".journal"), journalFor(path).bytes());
+    const int descriptors = TestFiles::openDescriptors();
+    FileOpSeam::setHook([](FileOp op) {
+        if (op == FileOp::Read) {
+            throw std::runtime_error("stopped");
+        }
+        return true;
+    });
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, RecordFile(path, Layouts::scadenza()));
+    FileOpSeam::clear();
+    QCOMPARE(TestFiles::openDescriptors(), descriptors);
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)

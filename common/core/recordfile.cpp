@@ -502,8 +502,8 @@ void RecordFile::overwrite(int number, const QByteArray& before, const QByteArra
     } catch (const RecordFileError& error) {
         // Once its emptying began, the journal may be empty on the disk: it must be written whole
         // again and synced before the record is touched. When the disk refuses that, the record
-        // keeps the bytes the save wrote and synced, whole, until the next open puts the old ones
-        // back from the journal; a power cut before then may leave either, and the caller is told.
+        // keeps the bytes the save wrote and synced, whole, until the next open settles it with what
+        // the journal then holds; a power cut before then may leave either, and the caller is told.
         if (emptying && !rewriteJournal(journal.fd(), entry)) {
             throw UncertainWriteError(error.what());
         }

@@ -98,8 +98,8 @@ void TestTrovaScadenzario::formFollowsTheTables()
 // dates. Another year's entries are never listed.
 void TestTrovaScadenzario::allBlankListsTheOpenYearByText()
 {
-    appendEntry(QStringLiteral("2025"), {{"Dettagli", "Altro anno"}});
     Search s;
+    appendEntry(QStringLiteral("2025"), {{"Dettagli", "Altro anno"}});
     appendThreeEntries();
     s.search();
     QCOMPARE(s.causes(), (QStringList{"Assicurazione", "bollo auto", "Canone"}));

@@ -23,8 +23,9 @@
 #include "shell/startup.h"
 #include "staff/darinnovare.h"
 #include "staff/trovaistruttori.h"
-#include "summaries/valoretotale.h"
+#include "summaries/menuriepcosti.h"
 #include "summaries/riepcosti.h"
+#include "summaries/valoretotale.h"
 #include "support/testplatform.h"
 #include "warehouse/datipneumatici.h"
 #include "warehouse/giacenza.h"
@@ -87,8 +88,8 @@ const TeardownCase Dialogs[] = {
 
 enum class Closing { Button, Escape, WindowClose };
 
-// Every archive the dialogs open is a folder: opening one fails. The sale card and the scheduler
-// have their year open.
+// Every archive the dialogs open is a folder: opening one fails. The sale card, the scheduler and
+// the receipts statement's filter have their year open.
 void makeArchivesUnopenable(const TestPlatform& platform)
 {
     const QString year = QString::number(Platform::today().year());
@@ -98,7 +99,8 @@ void makeArchivesUnopenable(const TestPlatform& platform)
         QVERIFY(QDir().mkpath(platform.dataPath(name)));
     }
     for (const auto& [form, file] : {std::pair<QWidget*, QString>{frmRegistro, year + QStringLiteral(".ven")},
-                                     std::pair<QWidget*, QString>{frmScadenzario, year + QStringLiteral(".sca")}}) {
+                                     std::pair<QWidget*, QString>{frmScadenzario, year + QStringLiteral(".sca")},
+                                     std::pair<QWidget*, QString>{frmMenuRiepCosti, year + QStringLiteral(".ven")}}) {
         form->findChild<QLabel*>(QStringLiteral("lblFile"))->setText(platform.dataPath(file));
     }
 }

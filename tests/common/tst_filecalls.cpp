@@ -340,6 +340,13 @@ struct Case {
 
 const QByteArray Earlier("0123456789");
 
+// Clienti.dat holding Earlier, open for reading and writing.
+void openEarlier(Scene& s)
+{
+    s.put("Clienti.dat", Earlier);
+    s.open("Clienti.dat", O_RDWR);
+}
+
 // A stat of a file that this program replaces: mode `mode` and the group `group`.
 struct stat modelFile(mode_t mode, gid_t group)
 {
@@ -371,38 +378,26 @@ QList<std::pair<const char*, Case>> takenCalls()
             .done = [](const Scene& s) { return (s.status("Clienti.dat").st_mode & 07777) == 0640; },
         }},
         {"write", Case{
-            .prepare = [](Scene& s) {
-                s.put("Clienti.dat", Earlier);
-                s.open("Clienti.dat", O_RDWR);
-            },
+            .prepare = openEarlier,
             .call = [](Scene& s) { return FileCalls::write(s.fd, s.path("Clienti.dat"), 4, "abc"); },
             .systemCalls = {&Interposed::pwrite},
             .change = Recorded{.op = FileOp::Write, .path = "Clienti.dat", .offset = 4, .bytes = "abc"},
             .done = [](const Scene& s) { return s.content("Clienti.dat") == "0123abc789"; },
         }},
         {"data sync", Case{
-            .prepare = [](Scene& s) {
-                s.put("Clienti.dat", Earlier);
-                s.open("Clienti.dat", O_RDWR);
-            },
+            .prepare = openEarlier,
             .call = [](Scene& s) { return FileCalls::syncData(s.fd, s.path("Clienti.dat")); },
             .systemCalls = {&Interposed::fdatasync},
             .change = Recorded{.op = FileOp::Sync, .path = "Clienti.dat"},
         }},
         {"full sync", Case{
-            .prepare = [](Scene& s) {
-                s.put("Clienti.dat", Earlier);
-                s.open("Clienti.dat", O_RDWR);
-            },
+            .prepare = openEarlier,
             .call = [](Scene& s) { return FileCalls::syncAll(s.fd, s.path("Clienti.dat")); },
             .systemCalls = {&Interposed::fsync},
             .change = Recorded{.op = FileOp::Sync, .path = "Clienti.dat"},
         }},
         {"truncate", Case{
-            .prepare = [](Scene& s) {
-                s.put("Clienti.dat", Earlier);
-                s.open("Clienti.dat", O_RDWR);
-            },
+            .prepare = openEarlier,
             .call = [](Scene& s) { return FileCalls::truncate(s.fd, s.path("Clienti.dat"), 3); },
             .systemCalls = {&Interposed::ftruncate},
             .change = Recorded{.op = FileOp::Truncate, .path = "Clienti.dat", .offset = 3},

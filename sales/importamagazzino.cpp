@@ -278,7 +278,8 @@ void TfrmImportaMagazzino::btnNonAggiornareClick()
 }
 
 StockDecrease::Outcome TfrmImportaMagazzino::decreaseStock(int selected, const QString& quantity,
-                                                           std::optional<Record>& product, int& number)
+                                                           std::optional<Record>& product, int& number,
+                                                           QString& accessDetail)
 {
     using StockDecrease::Outcome;
     const RecordLayout& layout = Layouts::articolo();
@@ -336,9 +337,10 @@ StockDecrease::Outcome TfrmImportaMagazzino::decreaseStock(int selected, const Q
         return outcome;
     } catch (const UncertainWriteError&) {
         return Outcome::AccessUncertain;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A write that failed was undone by the file; a close that fails after the write leaves the
         // stock decreased, and the sale follows it.
+        accessDetail = inTheWayText(error);
         return product ? Outcome::Decreased : Outcome::AccessFailed;
     }
 }
@@ -356,11 +358,13 @@ void TfrmImportaMagazzino::btnAggiornaClick()
     const std::optional<double> taken = StockDecrease::quantityOf(quantity);
     std::optional<Record> product;
     int number = 0;
+    QString accessDetail;
     // A quantity below zero is refused before the file is touched.
-    const StockDecrease::Outcome outcome =
-        taken && *taken < 0 ? StockDecrease::Outcome::BelowZero : decreaseStock(selected, quantity, product, number);
+    const StockDecrease::Outcome outcome = taken && *taken < 0
+        ? StockDecrease::Outcome::BelowZero
+        : decreaseStock(selected, quantity, product, number, accessDetail);
     if (const QString text = warningFor(outcome); !text.isEmpty()) {
-        Platform::warning(this, text);
+        Platform::warning(this, text + accessDetail);
         return;
     }
     if (product) {

@@ -4,18 +4,19 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,64 +98,65 @@ int readAll(int fd, char* buffer, qint64 size, qint64 offset)
     return 0;
 }
 
-// Appends that the disk refused and whose record could not be cut away at once, or whose cut could
-// not be synced, by file name. Kept for the whole program, as the next open of the archive is
-// another RecordFile.
-struct RefusedAppend {
-    qint64 earlier = 0; // the file's length before the append
-    qint64 end = 0;     // its length with the refused record
-    QByteArray record;
-    bool cut = false;   // the file was cut back, and only the sync of the cut failed
-};
-
-namespace RefusedAppends {
-
-struct Memory {
-    std::mutex mutex;
-    std::map<QByteArray, RefusedAppend> byFile;
-    // Read without the mutex by every open: false but in the rare run where a cut failed.
-    std::atomic<bool> any{false};
-};
-
-Memory& memory()
+// Writes `bytes` at `offset` and brings them to the disk; 0 or errno.
+int writeDurably(int fd, const QByteArray& name, qint64 offset, QByteArrayView bytes)
 {
-    static Memory kept;
-    return kept;
+    const int error = FileCalls::write(fd, name, offset, bytes);
+    return error != 0 ? error : FileCalls::syncData(fd, name);
 }
 
-void remember(const QByteArray& file, RefusedAppend append)
+// Cuts the file to `length` and brings the cut to the disk; 0 or errno.
+int cutDurably(int fd, const QByteArray& name, qint64 length)
 {
-    Memory& kept = memory();
-    const std::lock_guard guard(kept.mutex);
-    kept.byFile[file] = std::move(append);
-    kept.any = true;
+    const int error = FileCalls::truncate(fd, name, length);
+    return error != 0 ? error : FileCalls::syncData(fd, name);
 }
 
-std::optional<RefusedAppend> find(const QByteArray& file)
+// Writes a whole journal and brings it, name and all, to the disk: from then on a crash or a power
+// cut leaves it there to finish what it holds. 0 or errno.
+int publishJournal(int journal, const QByteArray& name, const QByteArray& bytes)
 {
-    Memory& kept = memory();
-    if (!kept.any) {
-        return std::nullopt;
+    const int error = writeDurably(journal, name, 0, bytes);
+    return error != 0 ? error : FileCalls::syncFolderOf(name);
+}
+
+// Whether `user` belongs to `group`, as its own group or as one of its others.
+bool isMemberOf(uid_t user, gid_t group)
+{
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(std::size_t(suggested > 0 ? suggested : 16384));
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
+        return false;
     }
-    const std::lock_guard guard(kept.mutex);
-    const auto found = kept.byFile.find(file);
-    return found == kept.byFile.end() ? std::nullopt : std::optional(found->second);
+    if (entry.pw_gid == group) {
+        return true;
+    }
+    int count = 32;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    // Too few places: `count` now says how many it needs.
+    if (::getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) {
+        groups.resize(std::size_t(count));
+        if (::getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) {
+            return false;
+        }
+    }
+    groups.resize(std::size_t(count));
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
-bool has(const QByteArray& file)
+// Whether the owner of a journal could have written the archive, and so have left the journal
+// there: root, the archive's owner, a member of its group where the group may write it and the
+// journal has that group, or anyone where all may write it. The journal's checksum has no key: one
+// left by anybody else could undo a save that the archive's writers were told is stored.
+bool ownerMayWrite(const struct stat& journal, const struct stat& archive)
 {
-    return find(file).has_value();
+    if (journal.st_uid == 0 || journal.st_uid == archive.st_uid || (archive.st_mode & S_IWOTH) != 0) {
+        return true;
+    }
+    return (archive.st_mode & S_IWGRP) != 0 && journal.st_gid == archive.st_gid && isMemberOf(journal.st_uid, archive.st_gid);
 }
-
-void forget(const QByteArray& file)
-{
-    Memory& kept = memory();
-    const std::lock_guard guard(kept.mutex);
-    kept.byFile.erase(file);
-    kept.any = !kept.byFile.empty();
-}
-
-} // namespace RefusedAppends
 
 // A descriptor closed on every path.
 class Descriptor
@@ -231,31 +233,47 @@ RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
     , m_layout(&layout)
 {
     const QByteArray& name = m_fileName;
+    // Only a file under the archive's own name is opened: a link there is not followed (a link in
+    // the folder's path is), and a pipe or a device is not waited on.
+    const auto openExisting = [&name](int& fd) {
+        if (!FileOpSeam::allow(FileOp::Open)) {
+            return EIO;
+        }
+        fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        return fd < 0 ? errno : 0;
+    };
     int fd = -1;
-    int error = EIO;
-    if (FileOpSeam::allow(FileOp::Open)) {
-        fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-        error = errno;
-    }
+    int error = openExisting(fd);
     // Only a file that is not there is created: an existing file that cannot be opened for
     // reading and writing (no permission, locked medium) keeps its data and the open fails. Its
     // name reaches the disk with its first record (append).
-    if (fd < 0 && error == ENOENT) {
+    if (error == ENOENT) {
         error = FileCalls::create(name, O_RDWR, 0666, fd);
         // Another copy of the program created it since our first try: open that one.
-        if (fd < 0 && error == EEXIST && FileOpSeam::allow(FileOp::Open)) {
-            fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-            error = errno;
+        if (error == EEXIST) {
+            error = openExisting(fd);
         }
+    }
+    bool inTheWay = error == ELOOP || error == EISDIR || error == ENXIO;
+    if (fd >= 0) {
+        struct stat status {};
+        error = ::fstat(fd, &status) == 0 ? 0 : errno;
+        inTheWay = error == 0 && !S_ISREG(status.st_mode);
+        if (error != 0 || inTheWay) {
+            ::close(std::exchange(fd, -1));
+        }
+    }
+    if (inTheWay) {
+        failInTheWay("open of what is not a file", m_path);
     }
     if (fd < 0) {
         fail("open", error);
     }
     m_fd = fd;
-    // The one stat a reader pays: only a journal left by a stopped save, or a refused append that
-    // could not be cut away, costs more.
+    // The one stat a reader pays: only a journal left by a stopped save, or by an append whose
+    // record could not be cut away, costs more.
     struct stat journal {};
-    if (::lstat(m_journalName.constData(), &journal) == 0 || RefusedAppends::has(m_fileName)) {
+    if (::lstat(m_journalName.constData(), &journal) == 0) {
         try {
             const WriteLock lock(m_fd);
             requireLock(lock.error());
@@ -281,6 +299,12 @@ void RecordFile::fail(const char* operation, int error) const
         message += QStringLiteral(" (errno %1)").arg(error);
     }
     throw RecordFileError(message.toStdString());
+}
+
+void RecordFile::failInTheWay(const char* operation, const QString& inTheWay) const
+{
+    throw FileInTheWayError(QStringLiteral("%1: %2 failed: %3 is in the way").arg(m_path, QLatin1String(operation), inTheWay).toStdString(),
+                            QFileInfo(inTheWay).fileName());
 }
 
 void RecordFile::requireOpen(const char* operation) const
@@ -337,15 +361,20 @@ void RecordFile::writeBytes(QByteArrayView bytes, qint64 offset)
 
 void RecordFile::writeInPlace(QByteArrayView bytes, qint64 offset)
 {
+    failOn("write", writeWithinLimit(bytes, offset));
+}
+
+int RecordFile::writeWithinLimit(QByteArrayView bytes, qint64 offset)
+{
     // A write within the file never grows it, yet a limit on the size of files below its end (ulimit
     // -f) would stop it at any byte, leaving a record that no journal can tell from a copy put back by
     // the user: such a write is refused before a byte is written. Any other write stops, if at all,
     // at the end of a page of the file, which a journal tells apart.
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && offset + bytes.size() > qint64(limit.rlim_cur)) {
-        fail("write", EFBIG);
+        return EFBIG;
     }
-    writeBytes(bytes, offset);
+    return FileCalls::write(m_fd, m_fileName, offset, bytes);
 }
 
 void RecordFile::sync()
@@ -353,44 +382,75 @@ void RecordFile::sync()
     failOn("sync", FileCalls::syncData(m_fd, m_fileName));
 }
 
+int RecordFile::restore(const RecordJournal::Entry& entry)
+{
+    // A refused record is cut before the partial record it overwrote is put back, so that a refused
+    // cut leaves the record whole for the journal to cut later.
+    int error = entry.cutTo ? FileCalls::truncate(m_fd, m_fileName, *entry.cutTo) : 0;
+    const qint64 offset = qint64(entry.number - 1) * m_layout->size();
+    const qint64 kept = std::min<qint64>(entry.before.size(), entry.restoredLength() - offset);
+    if (error == 0 && kept > 0) {
+        error = writeWithinLimit(QByteArrayView(entry.before).first(kept), offset);
+    }
+    return error != 0 ? error : FileCalls::syncData(m_fd, m_fileName);
+}
+
 void RecordFile::settleJournal()
 {
-    struct stat status {};
-    if (::lstat(m_journalName.constData(), &status) != 0) {
+    struct stat named {};
+    if (::lstat(m_journalName.constData(), &named) != 0) {
         return;
     }
-    // Only a regular file is a journal: a link, a pipe or a device under the journal's name is
-    // neither followed nor waited on, and goes.
-    if (S_ISREG(status.st_mode)) {
-        if (!FileOpSeam::allow(FileOp::Open)) {
-            fail("journal open", EIO);
+    // Only a file that one of the archive's writers left there is a journal. Anything else under its
+    // name (a link, a pipe, a folder, a second name of another file, a file of someone the archive
+    // does not let change it) is neither followed nor read nor written, and loses its name where this
+    // user may take it; a save in place then fails, naming it, while it is there.
+    if (!S_ISREG(named.st_mode)) {
+        FileCalls::remove(m_journalName);
+        return;
+    }
+    if (!FileOpSeam::allow(FileOp::Open)) {
+        fail("journal open", EIO);
+    }
+    const Descriptor journal(::open(m_journalName.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (journal.fd() < 0) {
+        const int error = errno;
+        // An empty file holds nothing to put back, even where this user may not open it: a save stopped
+        // before its journal was given the archive's permissions, or a file anyone left. It keeps
+        // no one out of the archive.
+        const bool refusedEmpty = named.st_size == 0 && (error == EACCES || error == EPERM);
+        if (refusedEmpty || error == ELOOP || error == ENXIO) {
+            FileCalls::remove(m_journalName);
+            return;
         }
-        const Descriptor journal(::open(m_journalName.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (journal.fd() < 0 || ::fstat(journal.fd(), &status) != 0) {
-            fail("journal open", errno);
-        }
-        QByteArray bytes;
-        const std::optional<RecordJournal::Entry> entry = applyingEntry(journal.fd(), status.st_size, bytes);
-        if (entry) {
-            // The journal read here may be only in the page cache: a sync of it that failed before
-            // may have lost its bytes on the disk, which a sync now would not bring back. It is
-            // written again and synced, name and all, before it is trusted; then the old record is
-            // written and synced whatever it reads as, since a record that reads as its old bytes
-            // may read so only in the page cache too.
-            failOn("journal write", FileCalls::write(journal.fd(), m_journalName, 0, bytes));
-            failOn("journal sync", FileCalls::syncData(journal.fd(), m_journalName));
-            failOn("journal folder sync", FileCalls::syncFolderOf(m_journalName));
-            writeInPlace(entry->before, qint64(entry->number - 1) * m_layout->size());
-            sync();
-        } else {
-            // One that does not apply may still be whole on the disk, where only the page cache
-            // shows it emptied or cut: it is emptied and synced before it goes, or a power cut could
-            // bring it back whole and undo a save the program has shown since.
-            if (status.st_size > 0) {
-                failOn("journal truncate", FileCalls::truncate(journal.fd(), m_journalName, 0));
-            }
-            failOn("journal sync", FileCalls::syncData(journal.fd(), m_journalName));
-        }
+        fail("journal open", error);
+    }
+    struct stat status {};
+    struct stat archive {};
+    if (::fstat(journal.fd(), &status) != 0 || ::fstat(m_fd, &archive) != 0) {
+        fail("journal open", errno);
+    }
+    if (!S_ISREG(status.st_mode) || status.st_nlink != 1 || !ownerMayWrite(status, archive)) {
+        FileCalls::remove(m_journalName);
+        return;
+    }
+    QByteArray bytes;
+    if (const std::optional<RecordJournal::Entry> entry = applyingEntry(journal.fd(), status.st_size, bytes)) {
+        // The journal read here may be only in the page cache: a sync of it that failed before may
+        // have lost its bytes on the disk, which a sync now would not bring back. It is written again
+        // and synced, name and all, before it is trusted; then the old bytes are written and synced
+        // whatever the record reads as, since a record that reads as its old bytes may read so only
+        // in the page cache too.
+        failOn("journal write", publishJournal(journal.fd(), m_journalName, bytes));
+        failOn("write", restore(*entry));
+    } else {
+        // One that does not apply may still be whole on the disk, where only the page cache shows it
+        // emptied or cut, and so may the archive that it no longer matches (a refused append cut back
+        // whose cut could not be synced): the archive is synced, then the journal emptied and synced,
+        // before it goes, or a power cut could bring it back whole and undo what the program has
+        // shown since.
+        sync();
+        failOn("journal truncate", cutDurably(journal.fd(), m_journalName, 0));
     }
     // A journal that cannot be removed (a read-only folder) is left: its record holds its old bytes
     // by then, or it is empty.
@@ -420,111 +480,68 @@ std::optional<RecordJournal::Entry> RecordFile::applyingEntry(int journal, qint6
     return entry;
 }
 
-void RecordFile::settleRefusedAppend()
-{
-    const std::optional<RefusedAppend> refused = RefusedAppends::find(m_fileName);
-    if (!refused) {
-        return;
-    }
-    // A cut that was made waits only for its sync: whatever the file holds past it since is another
-    // copy's, which was told it is stored. A cut not made is made now if the file still ends with
-    // the refused record; anything else there means the file has changed since (another copy of
-    // the program appended or saved that record), and it is no longer ours to cut.
-    if (!refused->cut) {
-        const qint64 now = length();
-        bool ours = now == refused->end;
-        if (ours) {
-            QByteArray last(refused->record.size(), Qt::Uninitialized);
-            readAt(last.data(), last.size(), now - last.size());
-            ours = last == refused->record;
-        }
-        if (ours) {
-            failOn("truncate", FileCalls::truncate(m_fd, m_fileName, refused->earlier));
-        }
-    }
-    sync();
-    RefusedAppends::forget(m_fileName);
-}
-
-int RecordFile::writeJournal(const QByteArray& bytes)
+int RecordFile::createJournal()
 {
     struct stat archive {};
     if (::fstat(m_fd, &archive) != 0) {
         fail("stat", errno);
     }
-    // Never over an old journal: one that could not be removed (a read-only folder) is kept. It is
-    // created readable by this user alone, and widened to the archive's own permissions before a
-    // byte of the record is in it: whoever may open the archive must be able to read the journal
-    // that a crash leaves beside it, or the archive stays closed to them until this user opens it
-    // again.
+    // Never over an old journal: whatever is still under its name once the lock was taken and the
+    // journal settled is something this user could not take away. The journal is created readable by
+    // this user alone, and given the archive's owner, group and permissions where this user may
+    // before a byte of the record is in it: whoever may open the archive must be able to read the
+    // journal that a crash leaves beside it, or the archive stays closed to them until this user
+    // opens it again.
     int journal = -1;
-    failOn("journal create", FileCalls::create(m_journalName, O_WRONLY, 0600, journal));
-    int error = FileCalls::shareAccessOf(journal, m_journalName, archive, 0600);
-    if (error == 0) {
-        error = FileCalls::write(journal, m_journalName, 0, bytes);
+    const int created = FileCalls::create(m_journalName, O_WRONLY, 0600, journal);
+    if (created == EEXIST) {
+        failInTheWay("journal create", QFile::decodeName(m_journalName));
     }
-    if (error == 0) {
-        error = FileCalls::syncData(journal, m_journalName);
-    }
-    // Its name must be on the disk before the record is touched, or a power cut could take the
-    // journal away from a torn record.
-    if (error == 0) {
-        error = FileCalls::syncFolderOf(m_journalName);
-    }
-    if (error != 0) {
+    failOn("journal create", created);
+    if (const int error = FileCalls::shareAccessOf(journal, m_journalName, archive, 0600); error != 0) {
         ::close(journal);
         FileCalls::remove(m_journalName);
-        fail("journal write", error);
+        fail("journal permissions", error);
     }
     return journal;
 }
 
-void RecordFile::emptyJournal(int journal)
-{
-    failOn("journal truncate", FileCalls::truncate(journal, m_journalName, 0));
-    failOn("journal sync", FileCalls::syncData(journal, m_journalName));
-}
-
 void RecordFile::overwrite(int number, const QByteArray& before, const QByteArray& after)
 {
-    const qint64 offset = qint64(number - 1) * m_layout->size();
-    const QByteArray entry = RecordJournal::encode({number, length(), before, after});
-    const Descriptor journal(writeJournal(entry));
+    const RecordJournal::Entry entry{number, length(), before, after, std::nullopt};
+    const QByteArray journalBytes = RecordJournal::encode(entry);
+    const Descriptor journal(createJournal());
+    // Its name must be on the disk before the record is touched, or a power cut could take the
+    // journal away from a torn record.
+    if (const int error = publishJournal(journal.fd(), m_journalName, journalBytes); error != 0) {
+        FileCalls::remove(m_journalName);
+        fail("journal write", error);
+    }
     bool emptying = false;
     try {
-        writeInPlace(after, offset);
+        writeInPlace(after, qint64(number - 1) * m_layout->size());
         sync();
         // The save stands once the emptied journal is synced: a power cut after it may bring the
         // journal's name back, but only empty, and an empty journal is never applied. One sync of
         // the journal costs no more than one of its folder and works where a folder cannot be synced.
         emptying = true;
-        emptyJournal(journal.fd());
+        failOn("journal truncate", cutDurably(journal.fd(), m_journalName, 0));
     } catch (const RecordFileError& error) {
         // Once its emptying began, the journal may be empty on the disk: it must be written whole
         // again and synced before the record is touched. When the disk refuses that, the record
         // keeps the bytes the save wrote and synced, whole, until the next open settles it with what
         // the journal then holds; a power cut before then may leave either, and the caller is told.
-        if (emptying && !rewriteJournal(journal.fd(), entry)) {
+        if (emptying && publishJournal(journal.fd(), m_journalName, journalBytes) != 0) {
             throw UncertainWriteError(error.what());
         }
-        putBack(before, offset);
+        // When the old bytes cannot be put back, the whole journal stays and the next open puts them back.
+        if (restore(entry) == 0) {
+            FileCalls::remove(m_journalName);
+        }
         throw;
     }
     // The empty journal goes; one left (a refused removal) is removed by the next open or save.
     FileCalls::remove(m_journalName);
-}
-
-bool RecordFile::rewriteJournal(int journal, const QByteArray& entry)
-{
-    return FileCalls::write(journal, m_journalName, 0, entry) == 0 && FileCalls::syncData(journal, m_journalName) == 0;
-}
-
-void RecordFile::putBack(const QByteArray& before, qint64 offset)
-{
-    // When the old bytes cannot be put back, the whole journal stays and the next open puts them back.
-    if (FileCalls::write(m_fd, m_fileName, offset, before) == 0 && FileCalls::syncData(m_fd, m_fileName) == 0) {
-        FileCalls::remove(m_journalName);
-    }
 }
 
 int RecordFile::count()
@@ -550,7 +567,6 @@ void RecordFile::requireLock(int lockError)
         fail("lock", lockError);
     }
     settleJournal();
-    settleRefusedAppend();
 }
 
 void RecordFile::requireLockedRecord(int lockError, int number)
@@ -577,11 +593,17 @@ int RecordFile::append(const Record& record)
     const WriteLock lock(m_fd);
     // Settled first: a journal is bound to the file's length, which the append changes.
     requireLock(lock.error());
-    // Written at count x size, so a trailing partial record is overwritten.
+    // Written at count x size, so a trailing partial record is overwritten; only a crash leaves one,
+    // and only then is it read, to be put back if the append is refused.
     const qint64 earlier = length();
     const int number = int(earlier / m_layout->size()) + 1;
+    const qint64 offset = qint64(number - 1) * m_layout->size();
+    QByteArray tail(qsizetype(earlier - offset), Qt::Uninitialized);
+    if (!tail.isEmpty()) {
+        readAt(tail.data(), tail.size(), offset);
+    }
     try {
-        writeBytes(record.bytes(), qint64(number - 1) * m_layout->size());
+        writeBytes(record.bytes(), offset);
         // Synced before the card says it is stored, so that a power cut cannot take it back; the
         // first record brings the file's name to the disk too.
         sync();
@@ -589,17 +611,24 @@ int RecordFile::append(const Record& record)
             failOn("folder sync", FileCalls::syncFolderOf(m_fileName));
         }
     } catch (const RecordFileError& error) {
-        // A full disk may have taken part of the record: cut it away while the lock is held, so no
-        // reader ever sees it, and sync the cut, so that a record refused does not come back after
-        // a power cut. When the cut or its sync fails too, the record may still be whole at the end
-        // of the file, or come back there after a power cut: the caller is told, and the cut or its
-        // sync is made again at the next open or write of the file in this program, before anything
-        // is read or written.
-        const bool cut = FileCalls::truncate(m_fd, m_fileName, earlier) == 0;
-        if (cut && FileCalls::syncData(m_fd, m_fileName) == 0) {
+        // A full disk may have taken part of the record: the file is cut back to what it held while
+        // the lock is held, so no reader ever sees the record, and the cut synced, so that a record
+        // refused does not come back after a power cut. When the cut or its sync fails too, the
+        // record may still be whole at the end of the file, or come back there after a power cut:
+        // a journal of the refused append tells whoever next takes the lock, this program or
+        // another copy, to cut it away first, and the caller is told the record may stand.
+        const RecordJournal::Entry refused = RecordJournal::refusedAppend(number, earlier, tail, record.bytes());
+        if (restore(refused) == 0) {
             throw;
         }
-        RefusedAppends::remember(m_fileName, {earlier, qint64(number) * m_layout->size(), record.bytes(), cut});
+        try {
+            // Kept where the disk refuses to sync it: until a power cut the next writer reads it all
+            // the same, and one cut short is never applied.
+            const Descriptor journal(createJournal());
+            publishJournal(journal.fd(), m_journalName, RecordJournal::encode(refused));
+        } catch (const RecordFileError&) {
+            // No journal could be made: the record may stand as a card, which the caller is told.
+        }
         throw UncertainWriteError(error.what());
     }
     return number;

@@ -26,14 +26,33 @@ public:
 // A write that failed and whose record may stand in the file all the same, so that the user must
 // not be told it is not there: an append whose record could not be cut away again, or whose cut
 // could not be synced; an in-place change whose journal could not be written whole again once its
-// emptying had begun. The next open of the file settles it one way or the other: the refused record
-// is cut away (by this program; one closed before leaves it), and the record changed in place gets
-// its old bytes back when its journal could be written whole again, or stands as written. A power
-// cut before then may leave either, whole.
+// emptying had begun. The next writer of the file, this program or another copy, settles it one way
+// or the other: the refused record is cut away when the file still holds it as the append left it
+// and its journal could be written, and the record changed in place gets its old bytes back when
+// its journal could be written whole again, or stands as written. A power cut before then may leave
+// either, whole.
 class UncertainWriteError : public RecordFileError
 {
 public:
     using RecordFileError::RecordFileError;
+};
+
+// Something under the name of an archive or of its journal that the program did not make and could
+// not take away (a link, a pipe, a device, a folder, another user's file): nothing is read or written
+// through it, and the user is told its name.
+class FileInTheWayError : public RecordFileError
+{
+public:
+    FileInTheWayError(const std::string& what, QString fileName)
+        : RecordFileError(what)
+        , m_fileName(std::move(fileName))
+    {
+    }
+    // The name of the file in the folder.
+    const QString& fileName() const { return m_fileName; }
+
+private:
+    QString m_fileName;
 };
 
 // How a writer waits for the exclusive lock that another copy of the program holds: it tries again
@@ -54,7 +73,9 @@ void notify(bool waiting);
 // A file of fixed-size records without header. Records are 1-based. The constructor is the
 // OpenRecordFile of every reader and writer: it opens the file for reading and writing, creating
 // it empty only when it does not exist (an existing file that cannot be opened is never
-// recreated). When another copy of the program creates the missing file at the same moment, the
+// recreated). Only a regular file under the archive's own name is opened: a symbolic link there
+// (one in the folder's path is followed), a pipe, a device or a folder fails the open with a
+// FileInTheWayError, and nothing is read or written through it. When another copy of the program creates the missing file at the same moment, the
 // open that loses the race opens the file the other one created. The destructor closes it if
 // close() was not called.
 // Every failure, a read past the last record included, throws RecordFileError; an operation on a
@@ -92,9 +113,10 @@ public:
     // program sharing a folder never write over each other), and syncs; returns the new record's
     // number. A write or sync that fails (a full disk) is undone under the same lock: the file is
     // cut back to its earlier length, and the cut synced, before the error is thrown. A cut or a
-    // sync of it that fails too throws an UncertainWriteError, and is made again at the next open or
-    // write of the file in this program, before anything is read or written, unless the file has
-    // changed past it since.
+    // sync of it that fails too throws an UncertainWriteError and leaves a journal of the refused
+    // append, which the next open or write of the file, by this program or another copy, settles
+    // before anything is read or written: the record is cut away if the file still ends with it as
+    // the append left it.
     int append(const Record& record);
     // Rewrites chosen fields of the existing record `number` under one exclusive lock, so that two
     // copies of the program changing the same record lose no update (the warehouse import reads the
@@ -112,9 +134,10 @@ public:
 
 private:
     [[noreturn]] void fail(const char* operation, int error) const;
+    // Fails with a FileInTheWayError naming `inTheWay`, a path.
+    [[noreturn]] void failInTheWay(const char* operation, const QString& inTheWay) const;
     void requireOpen(const char* operation) const;
-    // Fails unless the write lock was taken (`lockError` 0); then settles the journal and a refused
-    // append.
+    // Fails unless the write lock was taken (`lockError` 0); then settles the journal.
     void requireLock(int lockError);
     // requireLock, then fails unless record `number` exists.
     void requireLockedRecord(int lockError, int number);
@@ -127,33 +150,27 @@ private:
     // writeBytes within the file, refused before a byte is written where a limit on the size of
     // files would cut it.
     void writeInPlace(QByteArrayView bytes, qint64 offset);
+    // writeInPlace without throwing: 0 or errno.
+    int writeWithinLimit(QByteArrayView bytes, qint64 offset);
     void sync();
-    // With the write lock held: when a journal is there, puts back the old bytes of its record if it
-    // is whole and the record is as a stopped save can leave it (RecordJournal::appliesTo), then
-    // removes it; one that does not apply is emptied and synced first. A journal that cannot be read,
-    // written again or synced keeps the file closed.
+    // Gives the file what `entry` holds from before its save, and syncs it: the record's old bytes,
+    // or for a refused append the file's earlier end. 0 or errno; never throws.
+    int restore(const RecordJournal::Entry& entry);
+    // With the write lock held: when a journal of one of the archive's writers is there, restores
+    // what it holds if it is whole and the file is as a stopped or refused save can leave it
+    // (RecordJournal::appliesTo), after writing it again and syncing it; otherwise syncs the file and
+    // empties and syncs the journal. Then removes it. A journal that cannot be read, written again or
+    // synced keeps the file closed; an empty one that this user may not open is passed by.
     void settleJournal();
     // The entry of the whole journal open on `journal`, of `journalLength` bytes, when it applies to
     // the file as it is now; `bytes` gets the journal as read.
     std::optional<RecordJournal::Entry> applyingEntry(int journal, qint64 journalLength, QByteArray& bytes);
-    // With the write lock held: cuts away the record of an append of this program that failed and
-    // could not cut it at once, if the file still ends with it, and syncs the cut; a cut made before
-    // is only synced. Forgotten only once that is done.
-    void settleRefusedAppend();
     // With the write lock held: record `number`, which holds `before`, gets `after` through the journal.
     void overwrite(int number, const QByteArray& before, const QByteArray& after);
-    // Creates the journal with the archive's permissions, writes and syncs it and its folder; returns
-    // its descriptor. On any failure the journal goes before the error is thrown.
-    int writeJournal(const QByteArray& bytes);
-    // Cuts the journal to nothing and syncs it: the commit of a save.
-    void emptyJournal(int journal);
-    // After a failed overwrite whose journal's emptying had begun: writes the journal `entry` whole
-    // again and syncs it; whether the disk took it. Never throws.
-    bool rewriteJournal(int journal, const QByteArray& entry);
-    // After a failed overwrite, behind a whole journal on the disk: puts the record's old bytes
-    // back and syncs them, then removes the journal; when the disk refuses, the journal stays for
-    // the next open. Never throws.
-    void putBack(const QByteArray& before, qint64 offset);
+    // Creates the journal, empty, with the archive's permissions, and returns its descriptor. When it
+    // cannot be given them it goes before the error is thrown; a name taken by something else is a
+    // FileInTheWayError.
+    int createJournal();
 
     int m_fd = -1;
     QString m_path;

@@ -9,8 +9,9 @@ namespace RecordJournal {
 
 namespace {
 
-constexpr char magic[] = "MVJRNL01";
-constexpr qsizetype magicSize = sizeof(magic) - 1;
+constexpr char inPlaceMagic[] = "MVJRNL01";
+constexpr char cutMagic[] = "MVJRNLCT";
+constexpr qsizetype magicSize = sizeof(inPlaceMagic) - 1;
 constexpr qsizetype unusedSize = 16;
 constexpr qsizetype headerSize = magicSize + 4 + 4 + 8 + unusedSize;
 constexpr qsizetype checksumSize = 32;
@@ -49,11 +50,16 @@ QByteArray encode(const Entry& entry)
 {
     QByteArray bytes;
     bytes.reserve(qsizetype(sizeFor(int(entry.before.size()))));
-    bytes.append(magic, magicSize);
+    bytes.append(entry.cutTo ? cutMagic : inPlaceMagic, magicSize);
     put<quint32>(bytes, quint32(entry.number));
     put<quint32>(bytes, quint32(entry.before.size()));
     put<quint64>(bytes, quint64(entry.fileLength));
-    bytes.append(unusedSize, '\0');
+    if (entry.cutTo) {
+        put<quint64>(bytes, quint64(*entry.cutTo));
+        bytes.append(unusedSize - 8, '\0');
+    } else {
+        bytes.append(unusedSize, '\0');
+    }
     bytes += entry.before;
     bytes += entry.after;
     bytes += checksum(bytes);
@@ -62,7 +68,8 @@ QByteArray encode(const Entry& entry)
 
 std::optional<Entry> decode(const QByteArray& bytes, int recordSize)
 {
-    if (bytes.size() != sizeFor(recordSize) || !bytes.startsWith(QByteArrayView(magic, magicSize))) {
+    const bool cut = bytes.startsWith(QByteArrayView(cutMagic, magicSize));
+    if (bytes.size() != sizeFor(recordSize) || !(cut || bytes.startsWith(QByteArrayView(inPlaceMagic, magicSize)))) {
         return std::nullopt;
     }
     const qsizetype body = bytes.size() - checksumSize;
@@ -78,7 +85,22 @@ std::optional<Entry> decode(const QByteArray& bytes, int recordSize)
     entry.fileLength = qint64(take<quint64>(header + 8));
     entry.before = bytes.mid(headerSize, recordSize);
     entry.after = bytes.mid(headerSize + recordSize, recordSize);
+    if (cut) {
+        entry.cutTo = qint64(take<quint64>(header + 16));
+        // The record at the end of the file and a length within its place, as an append leaves them.
+        if (entry.fileLength != qint64(entry.number) * recordSize || *entry.cutTo < entry.fileLength - recordSize
+            || *entry.cutTo >= entry.fileLength) {
+            return std::nullopt;
+        }
+    }
     return entry;
+}
+
+Entry refusedAppend(int number, qint64 earlierLength, const QByteArray& tail, const QByteArray& record)
+{
+    QByteArray before = tail;
+    before.append(record.size() - tail.size(), '\0');
+    return {number, qint64(number) * record.size(), before, record, earlierLength};
 }
 
 bool appliesTo(const Entry& entry, qint64 fileLength, const QByteArray& current)

@@ -13,11 +13,19 @@
 // stopped: its old bytes are put back, so every record is either as it was before a save or as it
 // is after it, never part of each.
 //
-// Layout (little-endian): "MVJRNL01", record number (4 bytes), record size (4), file length (8),
-// 16 bytes of zeros, the record before and the record after (record size each), then the SHA-256 of
-// everything before it (32). Earlier versions wrote the file's device and inode in the 16 bytes;
-// they are not read, as a backup copied over the file can have the same ones, and a journal such a
-// version left behind is read as any other.
+// An append that the disk refused, and whose record could not be cut away at once, leaves a journal
+// of the same kind: its "before" is what the file held where the record went (the bytes of a partial
+// record at its end, then zeros, which is what a file grown but not yet written reads as), its
+// "after" the refused record, and it names the length to cut the file back to. Whoever next takes
+// the archive's write lock, this program or another copy, after a restart too, cuts the record away
+// before anything is read or written, when the file still holds it as the append left it.
+//
+// Layout (little-endian): "MVJRNL01" (a change in place) or "MVJRNLCT" (a refused append), record
+// number (4 bytes), record size (4), file length (8), 16 bytes: zeros, or for a refused append the
+// length to cut back to (8) and 8 zeros, the record before and the record after (record size each),
+// then the SHA-256 of everything before it (32). Earlier versions wrote the file's device and inode
+// in the 16 bytes of a change in place; they are not read, as a backup copied over the file can have
+// the same ones, and a journal such a version left behind is read as any other.
 namespace RecordJournal {
 
 // The unit that a disk writes whole: a crash or a power cut leaves each one old or new.
@@ -25,9 +33,13 @@ inline constexpr qint64 sectorSize = 512;
 
 struct Entry {
     int number = 0;          // 1-based
-    qint64 fileLength = 0;
+    qint64 fileLength = 0;   // during the save; for a refused append, with the record
     QByteArray before;
     QByteArray after;
+    std::optional<qint64> cutTo; // a refused append: the file's length before it
+
+    // The length of the file once the journal is applied.
+    qint64 restoredLength() const { return cutTo.value_or(fileLength); }
 };
 
 QString pathOf(const QString& recordFilePath);
@@ -38,8 +50,13 @@ std::optional<Entry> decode(const QByteArray& bytes, int recordSize);
 // The length of a whole journal for records of `recordSize` bytes.
 qint64 sizeFor(int recordSize);
 
+// The journal of an append of `record` as record `number` of a file that was `earlierLength` bytes
+// long and ended with `tail`, a partial record where the new one went (or nothing).
+Entry refusedAppend(int number, qint64 earlierLength, const QByteArray& tail, const QByteArray& record);
+
 // Whether the journal's old bytes may be put back into `current`, the record as it is now in a file
-// of `fileLength` bytes: only when the file still has the length of the save and every sector of
+// of `fileLength` bytes (and, for a refused append, the file cut back): only when the file still has
+// the length of the save and every sector of
 // the record (its part of each 512-byte sector of the file, counted from the start of the file)
 // holds the bytes it had before the save or those the save wrote, which is all a stopped save can
 // leave there. A record that is anything else was put there since, by a backup or a copy of the

@@ -23,6 +23,12 @@ QString utf8(const char* text)
 
 } // namespace
 
+QString inTheWayText(const std::exception& error)
+{
+    const auto* inTheWay = dynamic_cast<const FileInTheWayError*>(&error);
+    return inTheWay ? utf8(CardTexts::inTheWay).arg(inTheWay->fileName()) : QString();
+}
+
 CardPosition::CardPosition(QLabel* label) : m_label(label)
 {
     Q_ASSERT_X(label, "CardPosition", "the card has no position label");
@@ -127,9 +133,9 @@ void CardEngine::show(const CardMessage& message)
     Platform::backend().showMessage(m_card, message.box, utf8(message.text));
 }
 
-void CardEngine::showAccessError()
+void CardEngine::showAccessError(const std::exception& error)
 {
-    show(m_design.accessError);
+    Platform::backend().showMessage(m_card, m_design.accessError.box, utf8(m_design.accessError.text) + inTheWayText(error));
 }
 
 void CardEngine::showUncertainSave()
@@ -228,8 +234,8 @@ void CardEngine::RecordNavigator(Step step)
         }
         record = file.read(number);
         file.close();
-    } catch (const std::exception&) {
-        showAccessError();
+    } catch (const std::exception& error) {
+        showAccessError(error);
         return;
     }
     load(*record, number);
@@ -261,8 +267,8 @@ bool CardEngine::SaveCard()
     } catch (const UncertainWriteError&) {
         showUncertainSave();
         return false;
-    } catch (const std::exception&) {
-        showAccessError();
+    } catch (const std::exception& error) {
+        showAccessError(error);
         return false;
     }
     show(isNew ? m_design.inserted : m_design.changed);
@@ -317,8 +323,8 @@ bool CardEngine::archiveReachable()
         RecordFile file(filePath(), m_design.layout());
         file.close();
         return true;
-    } catch (const std::exception&) {
-        showAccessError();
+    } catch (const std::exception& error) {
+        showAccessError(error);
         return false;
     }
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <span>
 
@@ -33,6 +34,10 @@ inline constexpr char accessError[] = "Attenzione: il sistema non permette di ac
 // record could not be taken back): saving it again at once could store it twice.
 inline constexpr char mayBeSaved[] = "\n\r\n\rLa scheda potrebbe comunque essere stata salvata in archivio: "
                                      "verificarlo prima di salvarla di nuovo.";
+// Added to the access message when something that the program did not make stands under the name
+// of the archive or of its journal (a link, a folder, another user's file): %1 is its name.
+inline constexpr char inTheWay[] = "\n\r\n\rIl file \"%1\", nella cartella di installazione del programma, impedisce "
+                                   "l'accesso all'archivio: rimuoverlo o rinominarlo prima di riprovare.";
 inline constexpr char duplicateRefused[] = "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo "
                                            "che questa è stata inserita in archivio.";
 // A number too long for its field: cut, it would be stored as another number.
@@ -41,6 +46,10 @@ inline constexpr char amountRefused[] = "Attenzione: valori non validi.\r\n\r\nI
 inline constexpr char duplicateReady[] = "E' ora possibile apportare le proprie modifiche alla scheda corrente."
                                          "\n\r\n\rAl termine premere Salva per inserire la scheda in archivio.";
 }
+
+// What the access message adds for `error`: the sentence naming the file in the way, when a file
+// the program did not make caused it; nothing otherwise.
+QString inTheWayText(const std::exception& error);
 
 // How a control shows its field.
 enum class Bind {
@@ -210,7 +219,7 @@ private:
     void show(const CardMessage& message);
     // Every field with an exit rule holds a number, which the save stores whole or not at all.
     bool numbersFit();
-    void showAccessError();
+    void showAccessError(const std::exception& error);
     // The access message, saying that the card may have been saved all the same.
     void showUncertainSave();
 

@@ -160,11 +160,11 @@ void CriteriaSearch::btnCercaClick()
         RecordFile file(m_design.recordPath(), m_design.layout());
         collectListLines(file, m_design.line(), [&query](const char* record) { return query.matches(record); }, lines);
         file.close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The criteria stay on screen; what was found before the failure waits in the hidden list.
         panContainer->setLines(std::move(lines));
         lblAttendere->hide();
-        Platform::plain(this, QString::fromUtf8(CardTexts::accessError));
+        Platform::plain(this, QString::fromUtf8(CardTexts::accessError) + inTheWayText(error));
         return;
     }
     panContainer->setLines(std::move(lines));

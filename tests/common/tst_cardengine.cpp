@@ -582,9 +582,10 @@ void TestCardEngine::faultLoop()
 
             if (scenario == Scenario::Append) {
                 // A record that reached the file before the failure is the card's from then on, so
-                // a second save cannot append it twice.
+                // a second save cannot append it twice; only where the disk refused even the journal
+                // that would have it cut away may it stand apart from the card, and the user is told.
                 QVERIFY2(after == fixture || after == fixture + built, runName);
-                const QString expected = after == fixture ? positionBefore : QStringLiteral("13");
+                const QString expected = after == fixture || uncertain ? positionBefore : QStringLiteral("13");
                 QVERIFY2(card.lblPosizione->text() == expected, runName);
             } else if (scenario == Scenario::Update) {
                 QVERIFY2(after == fixture || after == changedInPlace, runName);

@@ -1,5 +1,6 @@
 #include "common/core/layouts.h"
 #include "common/core/recordfile.h"
+#include "common/core/recordjournal.h"
 #include "support/files.h"
 #include "support/lockholder.h"
 
@@ -619,80 +620,119 @@ void TestRecordFile::failedAppendIsCutBack()
 
 void TestRecordFile::refusedAppendCutLater_data()
 {
-    QTest::addColumn<bool>("cutRefused");  // else the cut is made but its sync refused
-    QTest::addColumn<QString>("since");    // what another copy of the program did since, if anything
-    QTest::addColumn<QString>("firstOpen"); // what goes wrong at the next open, if anything
-    QTest::addColumn<int>("records");      // the records that the archive then keeps
+    QTest::addColumn<bool>("cutRefused");   // else the cut is made but its sync refused
+    QTest::addColumn<int>("tail");          // bytes of a partial record before the refused one
+    QTest::addColumn<QString>("firstOpen"); // what goes wrong at this program's next open, if anything
+    QTest::addColumn<QString>("since");     // what another copy of the program did after it, if anything
+    QTest::addColumn<int>("records");       // the records that the archive then keeps
+    QTest::addColumn<int>("othersSave");    // the record number the other copy was told, 0 for a failure
 
-    QTest::newRow("cut refused") << true << QString() << QString() << 3;
-    QTest::newRow("cut made, its sync refused") << false << QString() << QString() << 3;
-    QTest::newRow("cut refused, another program appended since") << true << QStringLiteral("appended another card") << QString() << 5;
-    QTest::newRow("cut refused, another program saved that record since") << true << QStringLiteral("saved that record") << QString() << 4;
+    const QString none;
+    const QString appendedSame = QStringLiteral("appended the same card");
+    const QString appendedOther = QStringLiteral("appended another card");
+    const QString savedInPlace = QStringLiteral("saved the card in place unchanged");
+    QTest::newRow("cut refused") << true << 0 << none << none << 3 << 0;
+    QTest::newRow("cut made, its sync refused") << false << 0 << none << none << 3 << 0;
+    QTest::newRow("cut refused, a partial record before it") << true << 100 << none << none << 3 << 0;
+    QTest::newRow("cut made, its sync refused, a partial record before it") << false << 100 << none << none << 3 << 0;
+    QTest::newRow("cut refused, another program appended since") << true << 0 << none << appendedOther << 4 << 4;
+    QTest::newRow("cut refused, another program appended the same card") << true << 0 << none << appendedSame << 4 << 4;
+    QTest::newRow("cut refused, another program saved that card in place") << true << 0 << none << savedInPlace << 3 << 0;
     QTest::newRow("cut made, its sync refused, another program appended the same card")
-        << false << QStringLiteral("appended the same card") << QString() << 4;
+        << false << 0 << none << appendedSame << 4 << 4;
     QTest::newRow("cut made, its sync refused, another program appended another card")
-        << false << QStringLiteral("appended another card") << QString() << 4;
-    QTest::newRow("cut refused, the lock held by another program at the next open") << true << QString() << QStringLiteral("lock held") << 3;
-    QTest::newRow("cut refused, refused again at the next open") << true << QString() << QStringLiteral("cut refused") << 3;
-    QTest::newRow("cut refused, its sync refused at the next open") << true << QString() << QStringLiteral("sync refused") << 3;
-    QTest::newRow("cut made, its sync refused again at the next open") << false << QString() << QStringLiteral("sync refused") << 3;
+        << false << 0 << none << appendedOther << 4 << 4;
+    QTest::newRow("cut refused, the lock held by another program at the next open") << true << 0 << QStringLiteral("lock held")
+                                                                                     << none << 3 << 0;
+    QTest::newRow("cut refused, refused again at the next open") << true << 0 << QStringLiteral("cut refused") << none << 3 << 0;
+    QTest::newRow("cut refused, the journal's sync refused at the next open") << true << 0 << QStringLiteral("sync refused")
+                                                                              << none << 3 << 0;
+    QTest::newRow("cut made, the journal's sync refused again at the next open") << false << 0 << QStringLiteral("sync refused")
+                                                                                 << none << 3 << 0;
+    QTest::newRow("cut refused, cut at the next open but its sync refused, then another program appended the same card")
+        << true << 0 << QStringLiteral("cut's sync refused") << appendedSame << 4 << 4;
+    QTest::newRow("cut refused, the next open in another program after a restart")
+        << true << 0 << QStringLiteral("in another program") << none << 3 << 0;
 }
 
 // The sync of an appended record fails and the cut that undoes it, or the sync of the cut, fails
 // too, so the refused record may stay at the end of the file, or come back there after a power
-// cut: the append says so with an UncertainWriteError. The next open of the archive cuts it away (or
-// only syncs a cut made before) under the lock, before anything is read, and saving the card again
-// stores it once; an open that cannot do that fails and leaves it for the next one. A record that
-// another copy of the program stored since is left alone, even one with the refused record's bytes:
-// a cut made is never made again.
+// cut: the append says so with an UncertainWriteError and leaves a journal of the refused append.
+// Whoever next takes the lock, this program or another copy of it, cuts the record away (or only
+// syncs a cut made before) before anything is read or written, and saving the card again stores it
+// once; an open that cannot do that fails and leaves the journal for the next one. Nothing another
+// copy was told is stored is ever cut, even a card with the refused record's bytes.
 void TestRecordFile::refusedAppendCutLater()
 {
     QFETCH(bool, cutRefused);
-    QFETCH(QString, since);
+    QFETCH(int, tail);
     QFETCH(QString, firstOpen);
+    QFETCH(QString, since);
     QFETCH(int, records);
+    QFETCH(int, othersSave);
 
     const QString path = freshPath(QStringLiteral("Clienti.pro"));
-    const QByteArray earlier = handRecords(customerSize, 3);
+    const QByteArray earlier = handRecords(customerSize, 3) + QByteArray(tail, 'Z');
+    const QByteArray kept = earlier.left(3 * customerSize);
     const QByteArray refused = handRecord(customerSize, 9);
     const QByteArray theirs = handRecord(customerSize, 8);
     TestFiles::write(path, earlier);
     {
         RecordFile file(path, Layouts::cliente());
+        // Every sync of the archive refused, and its cut too where the row says: the journal is
+        // written all the same, unsynced, as a failing disk takes it into its cache.
         FileOpSeam::setHook([cutRefused](FileOp op) { return op != FileOp::Sync && (op != FileOp::Truncate || !cutRefused); });
         QVERIFY_THROWS_EXCEPTION(UncertainWriteError, file.append(Record(Layouts::cliente(), refused)));
         FileOpSeam::clear();
     }
-    QCOMPARE(TestFiles::read(path), cutRefused ? earlier + refused : earlier);
-    if (since.startsWith(u"appended")) {
-        QFile other(path);
-        QVERIFY(other.open(QIODevice::Append));
-        const QByteArray card = since == u"appended the same card" ? refused : theirs;
-        QCOMPARE(other.write(card), card.size());
-    } else if (since == u"saved that record") {
-        QFile other(path);
-        QVERIFY(other.open(QIODevice::ReadWrite));
-        QVERIFY(other.seek(3 * customerSize));
-        QCOMPARE(other.write(theirs), theirs.size());
-    }
+    QCOMPARE(TestFiles::read(path), cutRefused ? kept + refused : earlier);
+    QVERIFY(QFileInfo::exists(RecordJournal::pathOf(path)));
     const QByteArray left = TestFiles::read(path);
 
-    if (!firstOpen.isEmpty()) {
+    if (firstOpen == u"in another program") {
+        QCOMPARE(TestFiles::inAnotherProgram([&path] { return RecordFile(path, Layouts::cliente()).count(); }), 3);
+    } else if (!firstOpen.isEmpty()) {
         std::optional<LockHolder> holder;
         if (firstOpen == u"lock held") {
             holder.emplace(path, 5000);
             QVERIFY(holder->locked());
             LockWait::setLimit(std::chrono::milliseconds(50));
         } else {
-            const FileOp refusedOp = firstOpen == u"cut refused" ? FileOp::Truncate : FileOp::Sync;
-            FileOpSeam::setHook([refusedOp](FileOp op) { return op != refusedOp; });
+            // The open writes the journal again and syncs it (first sync), then cuts the archive
+            // and syncs it (second sync).
+            int syncs = 0;
+            FileOpSeam::setHook([&firstOpen, &syncs](FileOp op) {
+                if (op == FileOp::Sync) {
+                    ++syncs;
+                }
+                return firstOpen == u"cut refused" ? op != FileOp::Truncate
+                    : firstOpen == u"sync refused" ? op != FileOp::Sync
+                                                   : op != FileOp::Sync || syncs != 2;
+            });
         }
         QVERIFY_THROWS_EXCEPTION(RecordFileError, RecordFile(path, Layouts::cliente()));
         FileOpSeam::clear();
         LockWait::setLimit(LockWait::defaultLimit);
-        // Nothing is cut without the lock, and a cut refused is not taken for made.
-        QCOMPARE(TestFiles::read(path), firstOpen == u"sync refused" ? earlier : left);
+        // Nothing is cut without the lock or before the journal is safe again.
+        QCOMPARE(TestFiles::read(path), firstOpen == u"cut's sync refused" ? earlier : left);
+        QVERIFY(QFileInfo::exists(RecordJournal::pathOf(path)));
     }
+
+    if (!since.isEmpty()) {
+        const int told = TestFiles::inAnotherProgram([&path, &since, &refused, &theirs] {
+            RecordFile file(path, Layouts::cliente());
+            if (since == u"saved the card in place unchanged") {
+                file.update(4, Record(Layouts::cliente(), refused));
+                file.close();
+                return 4;
+            }
+            const int number = file.append(Record(Layouts::cliente(), since == u"appended the same card" ? refused : theirs));
+            file.close();
+            return number;
+        });
+        QCOMPARE(told, othersSave == 0 ? 99 : othersSave);
+    }
+    const QByteArray stored = TestFiles::read(path);
 
     QList<FileOp> ops;
     TestFiles::listOperations(ops);
@@ -700,21 +740,20 @@ void TestRecordFile::refusedAppendCutLater()
     const int opened = file.count();
     FileOpSeam::clear();
     QCOMPARE(opened, records);
-    QCOMPARE(TestFiles::read(path), records == 3 ? earlier : left);
-    // The cut made or found made is synced at the open.
-    QVERIFY(ops.contains(FileOp::Sync));
-    QCOMPARE(ops.contains(FileOp::Truncate), cutRefused && since.isEmpty() && firstOpen != u"sync refused");
+    if (records == 3) {
+        // The partial record goes back as it was.
+        QCOMPARE(TestFiles::read(path), earlier);
+    } else {
+        QCOMPARE(TestFiles::read(path), stored);
+        QCOMPARE(TestFiles::read(path).left(3 * customerSize), kept);
+    }
+    // Settled once, by whoever took the lock first.
+    QVERIFY(!QFileInfo::exists(RecordJournal::pathOf(path)));
+    QCOMPARE(ops.contains(FileOp::Lock), since.isEmpty() && firstOpen != u"in another program");
 
     QCOMPARE(file.append(Record(Layouts::cliente(), refused)), opened + 1);
     file.close();
-    QCOMPARE(TestFiles::read(path), TestFiles::read(path).left(qsizetype(opened) * customerSize) + refused);
-    QCOMPARE(TestFiles::read(path).left(qsizetype(opened) * customerSize), records == 3 ? earlier : left);
-    // Settled once: the next open asks for no lock.
-    ops.clear();
-    TestFiles::listOperations(ops);
-    RecordFile(path, Layouts::cliente()).close();
-    FileOpSeam::clear();
-    QVERIFY(!ops.contains(FileOp::Lock));
+    QCOMPARE(TestFiles::read(path), (records == 3 ? kept : stored) + refused);
 }
 
 // Two programs open a missing archive at once: the other one creates it between our open and our

@@ -459,12 +459,14 @@ void TestMagazzino::saveNewThenChangedAndSameCodeTwice()
 void TestMagazzino::accessFailureIsAWarning()
 {
     Card card;
-    // A folder where the archive should be: it cannot be opened as a file.
+    // A folder where the archive should be: it cannot be opened as a file, and the message names it.
     QVERIFY(QDir().mkpath(card.path));
     card.click("cmdUltimo");
     card.setText("txtCodice", QStringLiteral("ART"));
     card.click("cmdSalva");
-    QCOMPARE(card.platform.boxTexts(), (QStringList{u8(accessText), u8(accessText)}));
+    const QString named = u8(accessText) + u8("\n\r\n\rIl file \"Magazzino.pro\", nella cartella di installazione del programma, "
+                                              "impedisce l'accesso all'archivio: rimuoverlo o rinominarlo prima di riprovare.");
+    QCOMPARE(card.platform.boxTexts(), (QStringList{named, named}));
     QCOMPARE(card.platform.lastBox().kind, Platform::BoxKind::Warning);
     QCOMPARE(card.position(), QString());
 }

@@ -150,6 +150,7 @@ private slots:
     void faultLoop();
     void saveThatMayStandSaysSo_data();
     void saveThatMayStandSaysSo();
+    void fileInTheWayIsNamed();
 };
 
 void TestCardEngine::position_data()
@@ -644,6 +645,21 @@ void TestCardEngine::saveThatMayStandSaysSo()
     QCOMPARE(platform.boxTexts(), QStringList{QString::fromLatin1(scenario == Scenario::Append ? "inserita" : "modificata")});
     QCOMPARE(TestFiles::read(path),
              scenario == Scenario::Append ? fixture + built : QByteArray(fixture).replace(4 * recordSize, recordSize, built));
+}
+
+// A folder left under the name of the archive's journal stops a save in place: the access message
+// names it, so that the user knows what to take away, and the record keeps its bytes.
+void TestCardEngine::fileInTheWayIsNamed()
+{
+    TestPlatform platform;
+    const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
+    TestFiles::write(path, twelveRecords());
+    QVERIFY(QDir().mkpath(path + QStringLiteral(".journal")));
+    TestCard card;
+    prepare(card, Scenario::Update);
+    run(card, Scenario::Update);
+    QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("accesso") + QString::fromUtf8(CardTexts::inTheWay).arg(u"Prova.dat.journal")});
+    QCOMPARE(TestFiles::read(path), twelveRecords());
 }
 
 QTEST_MAIN(TestCardEngine)

@@ -465,6 +465,7 @@ public:
 
     const Folder& before() const { return m_before; }
     bool keepsRecords() const { return m_kind != Kind::Replace; }
+    bool appends() const { return m_kind == Kind::Append || m_kind == Kind::FirstAppend; }
     // Where the record that the save writes begins in the archive.
     qint64 recordOffset() const { return appends() ? m_earlier.size() : Layouts::scadenza().size(); }
 
@@ -547,7 +548,6 @@ public:
 
 private:
     static int note() { return Layouts::scadenza().require("Note"); }
-    bool appends() const { return m_kind == Kind::Append || m_kind == Kind::FirstAppend; }
     QString pathIn(const QString& folder) const
     {
         return QDir(folder).filePath(QString::fromLatin1(keepsRecords() ? archiveName : replacedName));
@@ -751,6 +751,16 @@ void TestPowerCut::everyCutOfARun()
     QVERIFY2(save.asReported(saved, live),
              qPrintable(QStringLiteral("the final open reads %1, and the save %2").arg(save.named(live), QLatin1String(outcomeName(saved)))));
     QVERIFY2(!QFileInfo::exists(saving.filePath(QString::fromLatin1(journalName))), "the final open left the journal");
+    // A refused append that could write its journal whole is cut away by the next open: the record
+    // stands as a card only where the disk refused that journal too.
+    if (saved == Outcome::Uncertain && save.appends() && !save.asReported(Outcome::Failed, live)) {
+        const qint64 wholeJournal = RecordJournal::sizeFor(Layouts::scadenza().size());
+        QVERIFY2(std::none_of(changes.begin(), changes.begin() + qsizetype(saveEnd),
+                              [&](const Change& change) {
+                                  return change.op == FileOp::Write && change.name == journalName && change.bytes.size() == wholeJournal;
+                              }),
+                 "the refused record stands beside the whole journal that should have cut it away");
+    }
     if (run.shortWrite) {
         // The part the write took is among the changes; where it must take nothing, no part of the
         // new record was written.

@@ -167,6 +167,10 @@ private slots:
     void defaultDataFolder();
     void dataFolderAndArchivePath();
     void openCreatesMissingFileEmpty();
+    void newArchiveIsReadableByAll();
+    void strangerUnderAnArchivesName_data();
+    void strangerUnderAnArchivesName();
+    void archiveThroughALinkedFolder();
     void openFailsInMissingFolder();
     void existingFileThatCannotBeOpenedIsKept();
     void partialTailIsIgnoredAndOverwritten();
@@ -198,6 +202,13 @@ private slots:
     void journalLeftBehind_data();
     void journalLeftBehind();
     void journalCutAtEveryLength();
+    void strangerUnderAJournalsName_data();
+    void strangerUnderAJournalsName();
+    void journalThatDoesNotApplyIsEmptiedFirst();
+    void journalOfWhoMayNotWriteTheArchive_data();
+    void journalOfWhoMayNotWriteTheArchive();
+    void emptyJournalNobodyElseMayOpen_data();
+    void emptyJournalNobodyElseMayOpen();
     void journalInReadOnlyFolder_data();
     void journalInReadOnlyFolder();
     void failingSaveStep_data();
@@ -250,6 +261,87 @@ void TestRecordFile::openCreatesMissingFileEmpty()
     file.close();
     QVERIFY(QFile::exists(path));
     QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+// A new archive is made as any new file of the user: readable by all under the usual umask.
+void TestRecordFile::newArchiveIsReadableByAll()
+{
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    const mode_t umask = ::umask(022);
+    RecordFile(path, Layouts::cliente()).close();
+    ::umask(umask);
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0644));
+}
+
+void TestRecordFile::strangerUnderAnArchivesName_data()
+{
+    QTest::addColumn<QString>("stranger");
+    QTest::newRow("a link to a file of the user") << QStringLiteral("link");
+    QTest::newRow("a link to nothing yet") << QStringLiteral("dangling link");
+    QTest::newRow("a link to a device") << QStringLiteral("device link");
+    QTest::newRow("a pipe") << QStringLiteral("pipe");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+}
+
+// Someone leaves something under the name of a year not yet opened. The program opens only a file
+// of its own there: anything else fails the open, naming it, and nothing is written anywhere, least
+// of all into the file that a link names.
+void TestRecordFile::strangerUnderAnArchivesName()
+{
+    QFETCH(QString, stranger);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("2027.sca"));
+    const QString usersFile = dir.filePath(QStringLiteral("lettera.txt"));
+    const QByteArray letter("Gentile cliente, ...\n");
+    TestFiles::write(usersFile, letter);
+    const QByteArray name = QFile::encodeName(path);
+    if (stranger == u"link") {
+        QVERIFY(QFile::link(usersFile, path));
+    } else if (stranger == u"dangling link") {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nuovo.txt")), path));
+    } else if (stranger == u"device link") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+    } else if (stranger == u"pipe") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else {
+        QVERIFY(QDir().mkdir(path));
+    }
+    const int descriptors = TestFiles::openDescriptors();
+
+    try {
+        RecordFile file(path, Layouts::scadenza());
+        file.append(Record(Layouts::scadenza(), handRecord(scheduleSize, 1)));
+        QFAIL("the open went on");
+    } catch (const FileInTheWayError& error) {
+        QCOMPARE(error.fileName(), QStringLiteral("2027.sca"));
+    } catch (const std::exception& error) {
+        QFAIL(error.what());
+    }
+    QCOMPARE(TestFiles::openDescriptors(), descriptors);
+    QCOMPARE(TestFiles::read(usersFile), letter);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nuovo.txt"))));
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".journal")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoSymLinks).size(), 1);
+}
+
+// Only the archive's own name must be a file: a data folder reached through a link is used as any other.
+void TestRecordFile::archiveThroughALinkedFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("dati"))));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("dati")), dir.filePath(QStringLiteral("collegamento"))));
+    const QString path = dir.filePath(QStringLiteral("collegamento/2027.sca"));
+    {
+        RecordFile file(path, Layouts::scadenza());
+        QCOMPARE(file.append(Record(Layouts::scadenza(), handRecord(scheduleSize, 1))), 1);
+        file.update(1, Record(Layouts::scadenza(), handRecord(scheduleSize, 2)));
+        file.close();
+    }
+    QCOMPARE(TestFiles::read(dir.filePath(QStringLiteral("dati/2027.sca"))), handRecord(scheduleSize, 2));
 }
 
 void TestRecordFile::openFailsInMissingFolder()
@@ -1051,10 +1143,14 @@ void TestRecordFile::journalLeftBehind()
         TestFiles::write(journalPath, bytes);
     }
 
-    RecordFile file(path, Layouts::scadenza());
-    QCOMPARE(file.read(2).bytes(), expected);
-    QCOMPARE(file.count(), 3);
-    file.close();
+    try {
+        RecordFile file(path, Layouts::scadenza());
+        QCOMPARE(file.read(2).bytes(), expected);
+        QCOMPARE(file.count(), 3);
+        file.close();
+    } catch (const std::exception& error) {
+        QFAIL(error.what());
+    }
     QVERIFY(!QFileInfo::exists(journalPath) && !QFileInfo(journalPath).isSymLink());
     QCOMPARE(TestFiles::read(path), scheduleFile(expected));
     if (fault == u"link") {
@@ -1079,6 +1175,208 @@ void TestRecordFile::journalCutAtEveryLength()
         QVERIFY2(read == expected, qPrintable(QStringLiteral("journal cut at %1 bytes").arg(cut)));
         QVERIFY2(!QFileInfo::exists(journalPath), qPrintable(QStringLiteral("journal cut at %1 bytes").arg(cut)));
     }
+}
+
+void TestRecordFile::strangerUnderAJournalsName_data()
+{
+    QTest::addColumn<QString>("stranger");
+    QTest::addColumn<bool>("removable"); // this user may take its name away
+    QTest::newRow("a second name of another archive") << QStringLiteral("hard link") << true;
+    QTest::newRow("a second name of another archive, not removable") << QStringLiteral("hard link") << false;
+    QTest::newRow("a folder") << QStringLiteral("folder") << false;
+    QTest::newRow("a link put in place between the look and the open") << QStringLiteral("swapped link") << true;
+}
+
+// Something that is no journal of this archive stands under its journal's name: a second name of
+// the warehouse, a folder, or a link put there just after the open looked. Nothing is read or
+// written through it, whatever it decodes as; it loses its name where it can, and while it stands
+// there the archive is still read, but a save in place fails and names it.
+void TestRecordFile::strangerUnderAJournalsName()
+{
+    QFETCH(QString, stranger);
+    QFETCH(bool, removable);
+
+    const QString path = freshPath(QStringLiteral("2026.sca"));
+    const QString journalPath = path + QStringLiteral(".journal");
+    const QByteArray journalName = QFile::encodeName(journalPath);
+    TestFiles::write(path, scheduleFile(tornSecond));
+    const QString warehouse = freshPath(QStringLiteral("Magazzino.pro"));
+    const QByteArray products = productBytes(1, 500) + productBytes(2, 7);
+    TestFiles::write(warehouse, products);
+    // A whole journal of this archive, elsewhere: through a link it would mend the torn record.
+    const QString elsewhere = freshPath(QStringLiteral("copia.journal"));
+    const QByteArray whole = journalFor(path).bytes();
+    TestFiles::write(elsewhere, whole);
+    QFile::remove(journalPath);
+    QDir(journalPath).removeRecursively();
+    if (stranger == u"hard link") {
+        QCOMPARE(::link(QFile::encodeName(warehouse).constData(), journalName.constData()), 0);
+    } else if (stranger == u"folder") {
+        QVERIFY(QDir().mkdir(journalPath));
+    } else {
+        TestFiles::write(journalPath, whole);
+    }
+    int opens = 0;
+    FileOpSeam::setHook([&](FileOp op) {
+        // The journal's own open is the second; the swap comes just before it.
+        if (op == FileOp::Open && ++opens == 2 && stranger == u"swapped link") {
+            QFile::remove(journalPath);
+            QFile::link(elsewhere, journalPath);
+        }
+        return op != FileOp::Remove || removable;
+    });
+
+    QByteArray read;
+    bool saved = false;
+    QString named;
+    try {
+        RecordFile file(path, Layouts::scadenza());
+        read = file.read(2).bytes();
+        try {
+            file.update(3, Record(Layouts::scadenza(), handRecord(scheduleSize, 30)));
+            saved = true;
+        } catch (const FileInTheWayError& error) {
+            named = error.fileName();
+        }
+        file.close();
+    } catch (const std::exception& error) {
+        FileOpSeam::clear();
+        QFAIL(error.what());
+    }
+    FileOpSeam::clear();
+
+    QCOMPARE(read, tornSecond);
+    QCOMPARE(TestFiles::read(warehouse), products);
+    QCOMPARE(TestFiles::read(elsewhere), whole);
+    QCOMPARE(saved, removable);
+    QCOMPARE(named, removable ? QString() : QStringLiteral("2026.sca.journal"));
+    QCOMPARE(TestFiles::read(path).left(2 * scheduleSize), scheduleFile(tornSecond).left(2 * scheduleSize));
+    QCOMPARE(TestFiles::read(path).mid(2 * scheduleSize), removable ? handRecord(scheduleSize, 30) : handRecord(scheduleSize, 3));
+    struct stat left {};
+    QCOMPARE(::lstat(journalName.constData(), &left) == 0, !removable);
+}
+
+// A journal that does not apply is emptied and synced before it goes, so that a removal refused (or
+// lost in a power cut) leaves it empty, never whole, to undo a later save.
+void TestRecordFile::journalThatDoesNotApplyIsEmptiedFirst()
+{
+    const QString path = freshPath(QStringLiteral("2026.sca"));
+    const QString journalPath = path + QStringLiteral(".journal");
+    TestFiles::write(path, scheduleFile(handRecord(scheduleSize, 44)));
+    TestFiles::write(journalPath, journalFor(path).bytes());
+    QList<FileOp> asked;
+    FileOpSeam::setHook([&asked](FileOp op) {
+        asked.append(op);
+        return op != FileOp::Remove;
+    });
+    RecordFile(path, Layouts::scadenza()).close();
+    FileOpSeam::clear();
+    QCOMPARE(TestFiles::read(path), scheduleFile(handRecord(scheduleSize, 44)));
+    QVERIFY(QFileInfo::exists(journalPath));
+    QCOMPARE(QFileInfo(journalPath).size(), 0);
+    const qsizetype truncated = asked.indexOf(FileOp::Truncate);
+    QVERIFY(truncated >= 0 && asked.indexOf(FileOp::Sync, truncated) > truncated);
+}
+
+void TestRecordFile::journalOfWhoMayNotWriteTheArchive_data()
+{
+    QTest::addColumn<int>("archiveMode");
+    QTest::addColumn<int>("archiveGroup");
+    QTest::addColumn<int>("journalOwner");
+    QTest::addColumn<int>("journalGroup");
+    QTest::addColumn<bool>("applied");
+
+    // The archive's owner is 4242, a user with no entry; 65534 (nobody) is a member of 65534
+    // (nogroup), its own group, and of no other here.
+    QTest::newRow("the archive's owner") << 0644 << 4242 << 4242 << 4242 << true;
+    QTest::newRow("root") << 0644 << 4242 << 0 << 0 << true;
+    QTest::newRow("another user, archive readable by all") << 0644 << 4242 << 65534 << 65534 << false;
+    QTest::newRow("another user, archive writable by all") << 0666 << 4242 << 65534 << 65534 << true;
+    QTest::newRow("a member of the archive's group, which may write it") << 0664 << 65534 << 65534 << 65534 << true;
+    QTest::newRow("a member of the archive's group, which may only read it") << 0644 << 65534 << 65534 << 65534 << false;
+    QTest::newRow("a member of the group, journal of another group") << 0664 << 65534 << 65534 << 4242 << false;
+    QTest::newRow("no member of the group, journal of that group") << 0664 << 4242 << 65534 << 4242 << false;
+}
+
+// The journal's checksum has no key: anyone who may create files in a shared folder could write
+// one that puts back the bytes of their choosing. Only a journal whose owner could have written the
+// archive is applied; any other is removed unread, and the record stays as it is.
+void TestRecordFile::journalOfWhoMayNotWriteTheArchive()
+{
+    QFETCH(int, archiveMode);
+    QFETCH(int, archiveGroup);
+    QFETCH(int, journalOwner);
+    QFETCH(int, journalGroup);
+    QFETCH(bool, applied);
+    if (::geteuid() != 0) {
+        QSKIP("needs root, to give the archive and the journal owners of their own");
+    }
+
+    const QString path = freshPath(QStringLiteral("2026.sca"));
+    const QString journalPath = path + QStringLiteral(".journal");
+    TestFiles::write(path, scheduleFile(tornSecond));
+    TestFiles::write(journalPath, journalFor(path).bytes());
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), 4242, gid_t(archiveGroup)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(archiveMode)), 0);
+    QCOMPARE(::chown(QFile::encodeName(journalPath).constData(), uid_t(journalOwner), gid_t(journalGroup)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(journalPath).constData(), 0666), 0);
+
+    RecordFile file(path, Layouts::scadenza());
+    QCOMPARE(file.read(2).bytes(), applied ? oldSecond : tornSecond);
+    file.close();
+    QVERIFY(!QFileInfo::exists(journalPath));
+    QCOMPARE(TestFiles::read(path), scheduleFile(applied ? oldSecond : tornSecond));
+}
+
+void TestRecordFile::emptyJournalNobodyElseMayOpen_data()
+{
+    QTest::addColumn<bool>("sticky"); // a shared folder where only a file's owner may remove it
+    QTest::newRow("shared folder") << false;
+    QTest::newRow("sticky shared folder") << true;
+}
+
+// A save stopped between the creation of its journal, readable by its user alone, and the moment
+// it is given the archive's permissions leaves an empty journal that the other users cannot open.
+// It holds nothing to put back: their opens pass it by and read the archive. Where they may not
+// remove it either, their saves in place fail and name it until its user opens the archive again.
+void TestRecordFile::emptyJournalNobodyElseMayOpen()
+{
+    QFETCH(bool, sticky);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), sticky ? 01777 : 0777), 0);
+    const QString path = dir.filePath(QStringLiteral("2026.sca"));
+    const QString journalPath = path + QStringLiteral(".journal");
+    TestFiles::write(path, scheduleFile(oldSecond));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    TestFiles::write(journalPath, {});
+    QCOMPARE(::chmod(QFile::encodeName(journalPath).constData(), 0600), 0);
+
+    bool otherUser = false;
+    QByteArray read;
+    QString named;
+    {
+        const UnprivilegedFiles guard;
+        otherUser = guard.otherUser();
+        try {
+            RecordFile file(path, Layouts::scadenza());
+            read = file.read(2).bytes();
+            try {
+                file.update(2, Record(Layouts::scadenza(), newSecond));
+            } catch (const FileInTheWayError& error) {
+                named = error.fileName();
+            }
+            file.close();
+        } catch (const RecordFileError&) {
+        }
+    }
+    if (!otherUser) {
+        QSKIP("needs root, to open the files as another user");
+    }
+    QCOMPARE(read, oldSecond);
+    QCOMPARE(QFileInfo::exists(journalPath), sticky);
+    QCOMPARE(named, sticky ? QStringLiteral("2026.sca.journal") : QString());
+    QCOMPARE(TestFiles::read(path), scheduleFile(sticky ? oldSecond : newSecond));
 }
 
 void TestRecordFile::journalInReadOnlyFolder_data()
@@ -1430,11 +1728,10 @@ void TestRecordFile::firstRecordOfANewArchive()
 void TestRecordFile::journalNeverWiderThanTheArchive_data()
 {
     QTest::addColumn<int>("archiveMode");
-    QTest::addColumn<int>("journalMode");
-    QTest::newRow("archive for its owner alone") << 0600 << 0600;
-    QTest::newRow("archive readable by all") << 0644 << 0644;
-    QTest::newRow("archive writable by its group") << 0664 << 0664;
-    QTest::newRow("archive readable by its group") << 0640 << 0640;
+    QTest::newRow("archive for its owner alone") << 0600;
+    QTest::newRow("archive readable by all") << 0644;
+    QTest::newRow("archive writable by its group") << 0664;
+    QTest::newRow("archive readable by its group") << 0640;
 }
 
 // Under the usual umask 022, the journal is created readable by its user alone and only then given
@@ -1443,7 +1740,6 @@ void TestRecordFile::journalNeverWiderThanTheArchive_data()
 void TestRecordFile::journalNeverWiderThanTheArchive()
 {
     QFETCH(int, archiveMode);
-    QFETCH(int, journalMode);
 
     const QString path = freshPath(QStringLiteral("2026.sca"));
     const QByteArray journalName = QFile::encodeName(path + QStringLiteral(".journal"));
@@ -1465,7 +1761,7 @@ void TestRecordFile::journalNeverWiderThanTheArchive()
     }
     FileOpSeam::clear();
     ::umask(umask);
-    QCOMPARE(modes, (QList<int>{0600, journalMode}));
+    QCOMPARE(modes, (QList<int>{0600, archiveMode}));
     QCOMPARE(TestFiles::read(path), scheduleFile(newSecond));
 }
 

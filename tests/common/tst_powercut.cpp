@@ -605,13 +605,27 @@ QStringList questionsOfSave(const Save& save)
     return questionsAsked([&] { save.run(dir.path()); });
 }
 
-// The questions of the first open once the save was stopped before its question `stoppedBefore`.
-QStringList questionsOfOpen(const Save& save, int stoppedBefore)
+// The questions of the first open once the save met `fault`.
+QStringList questionsOfOpen(const Save& save, const Fault& fault)
 {
     const QTemporaryDir dir(temporaryTemplate());
     lay(dir, save.before());
-    outcomeOf(Fault{.stopBefore = stoppedBefore}, [&] { save.run(dir.path()); });
+    outcomeOf(fault, [&] { save.run(dir.path()); });
     return questionsAsked([&] { save.open(dir.path()); });
+}
+
+// Rows of a save that met `saveFault`, named `saveName`, followed by a first open with each of its
+// questions refused, and stopped before each.
+void addFaultedOpenRows(Kind kind, const Save& save, const QByteArray& saveName, const Fault& saveFault)
+{
+    const QStringList openQuestions = questionsOfOpen(save, saveFault);
+    for (int openStep = 1; openStep <= int(openQuestions.size()); ++openStep) {
+        const QByteArray question = openQuestions[openStep - 1].toUtf8();
+        QTest::addRow("%s, open's step %d refused (%s)", saveName.constData(), openStep, question.constData())
+            << kind << Run{saveFault, Fault{.refused = {openStep}}};
+        QTest::addRow("%s, open stopped before step %d (%s)", saveName.constData(), openStep, question.constData())
+            << kind << Run{saveFault, Fault{.stopBefore = openStep}};
+    }
 }
 
 } // namespace
@@ -658,13 +672,16 @@ void TestPowerCut::everyCutOfARun_data()
                 QStringLiteral("%1, stopped before step %2 (%3)").arg(QLatin1String(kindName(kind))).arg(step).arg(questions[step - 1]).toUtf8();
             const Fault stop{.stopBefore = step};
             QTest::addRow("%s, opened", stopped.constData()) << kind << Run{stop, Fault{}};
-            const QStringList openQuestions = questionsOfOpen(save, step);
-            for (int openStep = 1; openStep <= int(openQuestions.size()); ++openStep) {
-                const QByteArray question = openQuestions[openStep - 1].toUtf8();
-                QTest::addRow("%s, open's step %d refused (%s)", stopped.constData(), openStep, question.constData())
-                    << kind << Run{stop, Fault{.refused = {openStep}}};
-                QTest::addRow("%s, open stopped before step %d (%s)", stopped.constData(), openStep, question.constData())
-                    << kind << Run{stop, Fault{.stopBefore = openStep}};
+            addFaultedOpenRows(kind, save, stopped, stop);
+            // A save refused by a failing disk, whose first open meets the same disk.
+            const QString question = questions[step - 1];
+            const QByteArray refused =
+                QStringLiteral("%1, step %2 refused (%3)").arg(QLatin1String(kindName(kind))).arg(step).arg(question).toUtf8();
+            addFaultedOpenRows(kind, save, refused, Fault{.refused = {step}});
+            if (question.startsWith(u"sync") || question.startsWith(u"folder sync")) {
+                const QByteArray failing = QStringLiteral("%1, every sync from step %2 (%3) on refused")
+                                               .arg(QLatin1String(kindName(kind))).arg(step).arg(question).toUtf8();
+                addFaultedOpenRows(kind, save, failing, Fault{.syncsRefusedFrom = step});
             }
         }
         // The disk fills up inside a write to a file that grows (the journal of a save in place, the

@@ -67,7 +67,8 @@ constexpr qint64 scanBlockBytes = 1 << 20;
 // Between two tries for a lock that another program holds.
 constexpr std::chrono::milliseconds lockRetry{25};
 
-// Takes (F_WRLCK) or releases (F_UNLCK) the lock on the whole file without waiting; 0 or errno.
+// Takes (F_WRLCK) or releases (F_UNLCK) the lock of the open file `fd` on the whole file without
+// waiting; 0 or errno.
 int setLock(int fd, short type)
 {
     struct flock lock {};
@@ -75,7 +76,7 @@ int setLock(int fd, short type)
     lock.l_whence = SEEK_SET;
     int rc = -1;
     do {
-        rc = ::fcntl(fd, F_SETLK, &lock);
+        rc = ::fcntl(fd, F_OFD_SETLK, &lock);
     } while (rc != 0 && errno == EINTR);
     return rc == 0 ? 0 : errno;
 }
@@ -179,10 +180,14 @@ private:
     int m_fd;
 };
 
-// Holds an exclusive lock on the whole file while a record is written. Another copy of the program
-// that holds it is waited for, trying again without blocking, for LockWait::limit() at most; the
-// window cannot hang on a lock that is never released. error() is 0 when the lock is held.
-// Released on every path; an unlock that fails is released by the close of the file at the latest.
+// Holds an exclusive lock on the whole file while a record is written. It is the lock of this
+// RecordFile's open file (an open-file-description lock), not of the process: two RecordFiles of
+// one archive in one program exclude each other, and closing one leaves the other's lock. It
+// conflicts all the same with the record locks (F_SETLK) that other programs take, older copies of
+// this one among them. Another holder is waited for, trying again without blocking, for
+// LockWait::limit() at most; the window cannot hang on a lock that is never released. error() is 0
+// when the lock is held. Released on every path; an unlock that fails is released by the close of
+// the file at the latest.
 class WriteLock
 {
 public:

@@ -187,6 +187,7 @@ private slots:
     void lostCreateRaceOpensTheOthersFile();
     void lockWaitIsBounded();
     void lockWaitEndsWhenReleased();
+    void twoHandlesInOneProgramExcludeEachOther();
     void updateFieldsReadsUnderTheLock();
     void updateFieldsThatChangesNothing_data();
     void updateFieldsThatChangesNothing();
@@ -786,6 +787,45 @@ void TestRecordFile::lockWaitEndsWhenReleased()
     file.close();
     QCOMPARE(told, (QList<bool>{true, false}));
     QCOMPARE(TestFiles::read(path), handRecords(customerSize, 2));
+}
+
+// Two handles on one archive in one program, as two windows open on it: while the first writes,
+// the second's save waits for it and fails as with another program, and closing the second leaves
+// the first's lock in place, so that another program still cannot take it.
+void TestRecordFile::twoHandlesInOneProgramExcludeEachOther()
+{
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    TestFiles::write(path, handRecords(customerSize, 2));
+    const QByteArray firsts = handRecord(customerSize, 20);
+    LockWait::setLimit(std::chrono::milliseconds(100));
+
+    RecordFile first(path, Layouts::cliente());
+    RecordFile second(path, Layouts::cliente());
+    bool acted = false;
+    bool secondSaved = false;
+    bool heldAfterClose = false;
+    // Once, while the first holds the lock for its write.
+    FileOpSeam::setHook([&](FileOp op) {
+        if (op == FileOp::Sync && !acted) {
+            acted = true;
+            try {
+                second.append(Record(Layouts::cliente(), handRecord(customerSize, 30)));
+                secondSaved = true;
+            } catch (const RecordFileError&) {
+            }
+            second.close();
+            heldAfterClose = !LockHolder(path, 0).locked();
+        }
+        return true;
+    });
+    first.update(1, Record(Layouts::cliente(), firsts));
+    FileOpSeam::clear();
+    first.close();
+
+    QVERIFY(acted);
+    QVERIFY(!secondSaved);
+    QVERIFY(heldAfterClose);
+    QCOMPARE(TestFiles::read(path), firsts + handRecord(customerSize, 2));
 }
 
 // Two handles on the same product: the first shows stock 10, the second decreases it by 3, then the

@@ -55,10 +55,11 @@ private:
     QString m_fileName;
 };
 
-// How a writer waits for the exclusive lock that another copy of the program holds: it tries again
-// every few milliseconds for a bounded time, then fails as an access error and writes nothing. The
-// observer is told when a wait begins (true) and ends (false), so that the interface can show it
-// is busy; the core itself has no widgets.
+// How a writer waits for the exclusive lock that another copy of the program, or another RecordFile
+// of this one, holds: it waits in the system's queue, which wakes it at each release of the lock, so
+// that it gets its turn even beside a copy that saves one record after another; after a bounded time
+// it fails as an access error and writes nothing. The observer is told when a wait begins (true) and
+// ends (false), so that the interface can show it is busy; the core itself has no widgets.
 namespace LockWait {
 using Observer = std::function<void(bool waiting)>;
 inline constexpr std::chrono::milliseconds defaultLimit{5000};

@@ -12,13 +12,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +69,66 @@ void saveCorrectShow(const QString& path, bool* appended = nullptr)
 
 using TestFiles::LockHolder;
 using TestFiles::UnprivilegedFiles;
+
+// Every sync takes 40 ms more, as on a slow disk or a network share: a program that saves one
+// record after another then holds the lock nearly all the time. Set before a fork, it slows the
+// child too.
+void slowSyncs()
+{
+    FileOpSeam::setHook([](FileOp op) {
+        if (op == FileOp::Sync) {
+            ::usleep(40 * 1000);
+        }
+        return true;
+    });
+}
+
+// The timers of this process (timer_create), or -1 where the system does not list them.
+int processTimers()
+{
+    QFile timers(QStringLiteral("/proc/self/timers"));
+    if (!timers.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QList<QByteArray> lines = timers.readAll().split('\n');
+    return int(std::count_if(lines.begin(), lines.end(), [](const QByteArray& line) { return line.startsWith("ID:"); }));
+}
+
+// The signals that the calling thread blocks.
+QList<int> blockedSignals()
+{
+    sigset_t mask;
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    QList<int> blocked;
+    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+        if (sigismember(&mask, signal) == 1) {
+            blocked.append(signal);
+        }
+    }
+    return blocked;
+}
+
+// Another copy of the program: `work` runs in a child process, which ends at once.
+pid_t otherProgram(const std::function<bool()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        bool ok = false;
+        try {
+            ok = work();
+        } catch (const RecordFileError&) {
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    return child;
+}
+
+// Waits for the child; whether its work returned true without throwing.
+bool succeeded(pid_t child)
+{
+    int status = -1;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // The stock of a product record as the warehouse import keeps it: a whole number in Giacenza.
 int stockOf(const Record& record)
@@ -192,12 +257,17 @@ private slots:
     void lostCreateRaceOpensTheOthersFile();
     void lockWaitIsBounded();
     void lockWaitEndsWhenReleased();
+    void lockWaitIsBoundedOnEachThread_data();
+    void lockWaitIsBoundedOnEachThread();
+    void waitingSaveGetsTheLock();
+    void twoHandlesInOneProgramExcludeEachOther();
     void updateFieldsReadsUnderTheLock();
     void updateFieldsThatChangesNothing_data();
     void updateFieldsThatChangesNothing();
     void updateFieldsFailingHalfwayPutsBack();
     void updateFieldsOfEveryLength_data();
     void updateFieldsOfEveryLength();
+    void twoProgramsDecreasingLoseNoUpdate_data();
     void twoProgramsDecreasingLoseNoUpdate();
     void journalLeftBehind_data();
     void journalLeftBehind();
@@ -782,7 +852,7 @@ void TestRecordFile::refusedAppendCutLater()
     const QByteArray left = TestFiles::read(path);
 
     if (firstOpen == u"in another program") {
-        QCOMPARE(TestFiles::inAnotherProgram([&path] { return RecordFile(path, Layouts::cliente()).count(); }), 3);
+        QVERIFY(succeeded(otherProgram([&path] { return RecordFile(path, Layouts::cliente()).count() == 3; })));
     } else if (!firstOpen.isEmpty()) {
         std::optional<LockHolder> holder;
         if (firstOpen == u"lock held") {
@@ -811,18 +881,19 @@ void TestRecordFile::refusedAppendCutLater()
     }
 
     if (!since.isEmpty()) {
-        const int told = TestFiles::inAnotherProgram([&path, &since, &refused, &theirs] {
+        // Told stored as record `othersSave`, or told the save failed.
+        const pid_t other = otherProgram([&path, &since, &refused, &theirs, othersSave] {
             RecordFile file(path, Layouts::cliente());
             if (since == u"saved the card in place unchanged") {
                 file.update(4, Record(Layouts::cliente(), refused));
                 file.close();
-                return 4;
+                return othersSave == 4;
             }
             const int number = file.append(Record(Layouts::cliente(), since == u"appended the same card" ? refused : theirs));
             file.close();
-            return number;
+            return number == othersSave;
         });
-        QCOMPARE(told, othersSave == 0 ? 99 : othersSave);
+        QCOMPARE(succeeded(other), othersSave != 0);
     }
     const QByteArray stored = TestFiles::read(path);
 
@@ -885,6 +956,7 @@ void TestRecordFile::lockWaitIsBounded()
 
     LockHolder other(path, 5000);
     QVERIFY(other.locked());
+    const int timers = processTimers();
     QElapsedTimer timer;
     timer.start();
     bool thrown = false;
@@ -900,6 +972,7 @@ void TestRecordFile::lockWaitIsBounded()
     QVERIFY(thrown);
     QVERIFY2(waited >= 290 && waited < 2000, qPrintable(QString::number(waited)));
     QCOMPARE(told, (QList<bool>{true, false}));
+    QCOMPARE(processTimers(), timers);
     QCOMPARE(TestFiles::read(path), earlier);
 }
 
@@ -912,11 +985,154 @@ void TestRecordFile::lockWaitEndsWhenReleased()
 
     LockHolder other(path, 200);
     QVERIFY(other.locked());
+    const int timers = processTimers();
     RecordFile file(path, Layouts::cliente());
     QCOMPARE(file.append(Record(Layouts::cliente(), handRecord(customerSize, 2))), 2);
     file.close();
     QCOMPARE(told, (QList<bool>{true, false}));
+    QCOMPARE(processTimers(), timers);
     QCOMPARE(TestFiles::read(path), handRecords(customerSize, 2));
+}
+
+void TestRecordFile::lockWaitIsBoundedOnEachThread_data()
+{
+    QTest::addColumn<bool>("blockingSignals");
+    QTest::newRow("threads as started") << false;
+    // As the worker threads of some libraries run.
+    QTest::newRow("threads that block every signal") << true;
+}
+
+// Two threads of one program wait at once for a lock that another program keeps: each wait ends at
+// the set time, as the one of a program's only thread does, and leaves the thread's signal mask as
+// it found it.
+void TestRecordFile::lockWaitIsBoundedOnEachThread()
+{
+    QFETCH(bool, blockingSignals);
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    const QByteArray earlier = handRecords(customerSize, 2);
+    TestFiles::write(path, earlier);
+    LockWait::setLimit(std::chrono::milliseconds(300));
+
+    // Held far longer than the waits, but let go within the test's time-out should a wait not end.
+    LockHolder other(path, 15000);
+    QVERIFY(other.locked());
+    std::atomic<int> refused{0};
+    std::atomic<int> masksKept{0};
+    const auto save = [&, blockingSignals](int seed) {
+        if (blockingSignals) {
+            sigset_t all;
+            sigfillset(&all);
+            ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        }
+        const QList<int> before = blockedSignals();
+        try {
+            RecordFile file(path, Layouts::cliente());
+            file.append(Record(Layouts::cliente(), handRecord(customerSize, seed)));
+        } catch (const RecordFileError&) {
+            ++refused;
+        }
+        if (blockedSignals() == before) {
+            ++masksKept;
+        }
+    };
+    std::thread first(save, 3);
+    std::thread second(save, 4);
+    first.join();
+    second.join();
+    other.release();
+
+    QCOMPARE(refused.load(), 2);
+    QCOMPARE(masksKept.load(), 2);
+    QCOMPARE(TestFiles::read(path), earlier);
+}
+
+// One program saves a record again and again while another saves once, every sync slowed: the
+// first releases the lock only for microseconds between its saves, yet the single save gets it at
+// one of those releases instead of failing after the whole wait.
+void TestRecordFile::waitingSaveGetsTheLock()
+{
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    TestFiles::write(path, handRecords(customerSize, 2));
+    const QByteArray ours = handRecord(customerSize, 50);
+    slowSyncs();
+
+    int started[2];
+    int stop[2];
+    QCOMPARE(::pipe(started), 0);
+    QCOMPARE(::pipe(stop), 0);
+    // Saves record 1 until we have saved, 100 times at most, each time as a card's Salva does.
+    const pid_t first = otherProgram([&] {
+        ::close(started[0]);
+        ::close(stop[1]);
+        struct pollfd stopped {stop[0], POLLIN, 0};
+        for (int round = 0; round < 100 && ::poll(&stopped, 1, 0) == 0; ++round) {
+            RecordFile file(path, Layouts::cliente());
+            file.update(1, Record(Layouts::cliente(), handRecord(customerSize, 100 + round)));
+            file.close();
+            if (round == 0) {
+                ::close(started[1]);
+            }
+        }
+        return true;
+    });
+    ::close(started[1]);
+    ::close(stop[0]);
+    char nothing = 0;
+    const bool firstSaving = first > 0 && ::read(started[0], &nothing, 1) == 0;
+    ::close(started[0]);
+
+    bool stored = false;
+    try {
+        RecordFile file(path, Layouts::cliente());
+        file.update(2, Record(Layouts::cliente(), ours));
+        file.close();
+        stored = true;
+    } catch (const RecordFileError&) {
+    }
+    ::close(stop[1]);
+    QVERIFY(succeeded(first));
+    QVERIFY(firstSaving);
+    QVERIFY(stored);
+    QCOMPARE(TestFiles::read(path).mid(customerSize), ours);
+}
+
+// Two handles on one archive in one program, as two windows open on it: while the first writes,
+// the second's save waits for it and fails as with another program, and closing the second leaves
+// the first's lock in place, so that another program still cannot take it.
+void TestRecordFile::twoHandlesInOneProgramExcludeEachOther()
+{
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    TestFiles::write(path, handRecords(customerSize, 2));
+    const QByteArray firsts = handRecord(customerSize, 20);
+    LockWait::setLimit(std::chrono::milliseconds(100));
+
+    RecordFile first(path, Layouts::cliente());
+    RecordFile second(path, Layouts::cliente());
+    bool acted = false;
+    bool secondSaved = false;
+    bool heldAfterClose = false;
+    // Once, while the first holds the lock for its write.
+    FileOpSeam::setHook([&](FileOp op) {
+        if (op == FileOp::Sync && !acted) {
+            acted = true;
+            try {
+                second.append(Record(Layouts::cliente(), handRecord(customerSize, 30)));
+                secondSaved = true;
+            } catch (const RecordFileError&) {
+            }
+            second.close();
+            heldAfterClose = !LockHolder(path, 0).locked();
+        }
+        return true;
+    });
+    first.update(1, Record(Layouts::cliente(), firsts));
+    FileOpSeam::clear();
+    first.close();
+
+    QVERIFY(acted);
+    QVERIFY(!secondSaved);
+    QVERIFY(heldAfterClose);
+    QCOMPARE(TestFiles::read(path), firsts + handRecord(customerSize, 2));
 }
 
 // Two handles on the same product: the first shows stock 10, the second decreases it by 3, then the
@@ -1049,37 +1265,43 @@ void TestRecordFile::updateFieldsOfEveryLength()
              QByteArray(stored.bytes()).remove(layout.offset(giacenza), 16));
 }
 
-// Two programs each take 1 from the same stock 100 times at once: every decrease counts.
+void TestRecordFile::twoProgramsDecreasingLoseNoUpdate_data()
+{
+    QTest::addColumn<bool>("slow");
+    QTest::addColumn<int>("rounds");
+    QTest::newRow("syncs at the disk's pace") << false << 100;
+    // Each program holds the lock nearly all the time, and each decrease waits for the other's.
+    QTest::newRow("every sync slowed to 40 ms") << true << 50;
+}
+
+// Two programs each take 1 from the same stock several times at once: every decrease counts.
 void TestRecordFile::twoProgramsDecreasingLoseNoUpdate()
 {
+    QFETCH(bool, slow);
+    QFETCH(int, rounds);
     const QString path = freshPath(QStringLiteral("Magazzino.pro"));
     TestFiles::write(path, productBytes(1, 500));
-    constexpr int rounds = 100;
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
+    if (slow) {
+        slowSyncs();
+    }
+    const auto decreases = [&path, rounds] {
         bool ok = true;
-        try {
-            for (int i = 0; i < rounds; ++i) {
-                RecordFile file(path, Layouts::articolo());
-                ok = decreaseStock(file, 1, 1) && ok;
-                file.close();
-            }
-        } catch (const RecordFileError&) {
-            ok = false;
+        for (int i = 0; i < rounds; ++i) {
+            RecordFile file(path, Layouts::articolo());
+            ok = decreaseStock(file, 1, 1) && ok;
+            file.close();
         }
-        ::_exit(ok ? 0 : 1);
+        return ok;
+    };
+    const pid_t other = otherProgram(decreases);
+    QVERIFY(other > 0);
+    bool ok = false;
+    try {
+        ok = decreases();
+    } catch (const RecordFileError&) {
     }
-    bool ok = true;
-    for (int i = 0; i < rounds; ++i) {
-        RecordFile file(path, Layouts::articolo());
-        ok = decreaseStock(file, 1, 1) && ok;
-        file.close();
-    }
-    int status = -1;
-    ::waitpid(child, &status, 0);
+    QVERIFY(succeeded(other));
     QVERIFY(ok);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     QCOMPARE(stockOf(Record(Layouts::articolo(), TestFiles::read(path))), 500 - 2 * rounds);
 }
 

@@ -1,6 +1,7 @@
 // Holds the write lock of a record file as another copy of the program holds it while it writes
-// (one exclusive fcntl lock over the whole file), until it is ended; it creates its ready file once
-// the lock is held. Usage: e2e_holdlock <record file> <ready file>
+// (one exclusive fcntl record lock over the whole file, as older copies take it; the program's
+// open-file lock conflicts with it), until it is ended; it creates its ready file once the lock is
+// held. Usage: e2e_holdlock <record file> <ready file>
 #include <fcntl.h>
 #include <unistd.h>
 

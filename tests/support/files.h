@@ -12,13 +12,10 @@
 #include <QTest>
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 
 #include <csignal>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #ifdef __linux__
 #include <sys/fsuid.h>
@@ -82,27 +79,6 @@ inline QByteArray openedRecords(const QString& path, const RecordLayout& layout)
     }
     file.close();
     return records;
-}
-
-// Runs `work` in a child process, as another copy of the program would, with no hook of this
-// process's: its exit status is what `work` returns, 99 when it throws, -1 when the child died.
-inline int inAnotherProgram(const std::function<int()>& work)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        FileOpSeam::clear();
-        int status = 99;
-        try {
-            status = work();
-        } catch (...) {
-        }
-        ::_exit(status);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Open descriptors of this process: a file layer that leaks one changes the count.

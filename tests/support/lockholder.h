@@ -16,8 +16,9 @@
 
 namespace TestFiles {
 
-// Another copy of the program, in a child process, holding the exclusive write lock on `path` as
-// the record layer takes it, until release() or until `holdMs` have passed.
+// Another copy of the program, in a child process, holding the exclusive write lock on `path` until
+// release() or until `holdMs` have passed: a record lock (F_SETLK) over the whole file, as older
+// copies take it, which the record layer's open-file lock must wait for all the same.
 class LockHolder
 {
 public:

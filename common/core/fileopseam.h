@@ -44,6 +44,13 @@ void setHook(Hook hook);
 // Removes the hook and the recorder.
 void clear();
 bool allow(FileOp op);
+// Called by the hook before it refuses an operation: the refused call fails with `error` instead of
+// EIO, as a file system answers what it cannot do (EINVAL for an Exchange where two names cannot be
+// swapped). Each question starts again from EIO. FileCalls::exchange takes it; the other calls fail
+// with EIO.
+void refuseWith(int error);
+// The errno of the refusal of the last question.
+int refusalError();
 
 // Told every change that FileCalls made, once the system has taken it, in the order they were
 // made, and every sync that failed.
@@ -52,8 +59,9 @@ void setRecorder(Recorder recorder);
 }
 
 // The system calls that change a file or a folder, each in one place with its question to the hook
-// and its record: a call refused by the hook fails with EIO and reaches no system call; one the
-// system took is told to the recorder, a write that stopped short with the part it wrote, and so
+// and its record: a call refused by the hook fails with EIO (an Exchange with the errno the hook
+// chose) and reaches no system call; one the system took is told to the recorder, a write that
+// stopped short with the part it wrote, and so
 // is a sync that failed. Leaving a call out leaves its record out too, so a replay of the records
 // sees what the disk was given. Every function tries again after EINTR and returns 0 or the errno
 // value.

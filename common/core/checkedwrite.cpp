@@ -109,7 +109,7 @@ public:
         if (m_fd < 0) {
             return;
         }
-        m_created = true;
+        m_removeTemporaryName = true;
         if (m_replacing && FileCalls::shareAccessOf(m_fd, m_temporary, existing, 0) != 0) {
             m_failed = true;
         }
@@ -121,50 +121,32 @@ public:
         if (m_fd >= 0) {
             ::close(m_fd);
         }
-        if (m_created && !m_committed) {
+        if (m_removeTemporaryName) {
             FileCalls::remove(m_temporary);
         }
     }
 
-    bool commit()
+    CheckedWriteResult commit()
     {
-        if (m_fd < 0 || m_failed) {
-            return false;
-        }
-        if (FileCalls::syncAll(m_fd, m_temporary) != 0) {
-            return false;
-        }
-        if (!readBackMatches()) {
-            return false;
+        if (m_fd < 0 || m_failed || FileCalls::syncAll(m_fd, m_temporary) != 0 || !readBackMatches()) {
+            return CheckedWriteResult::Failed;
         }
         const bool allowedClose = FileOpSeam::allow(FileOp::Close);
         const int closed = ::close(std::exchange(m_fd, -1));
         if (!allowedClose || closed != 0) {
-            return false;
+            return CheckedWriteResult::Failed;
         }
         if (m_replacing) {
             const int swapped = FileCalls::exchange(m_temporary, m_target);
             if (swapped == 0) {
+                m_removeTemporaryName = false;
                 return settleExchange();
             }
             if (swapped != EINVAL && swapped != ENOSYS) {
-                return false;
+                return CheckedWriteResult::Failed;
             }
         }
-        // A new file, or a file system that cannot swap two names: the new file is renamed over the
-        // target. When the rename cannot be made durable, a new file goes again; a replaced one can
-        // no longer be given back there, and the failure is still reported.
-        if (FileCalls::rename(m_temporary, m_target) != 0) {
-            return false;
-        }
-        m_committed = true;
-        if (FileCalls::syncFolderOf(m_target) != 0) {
-            if (!m_replacing) {
-                FileCalls::remove(m_target);
-            }
-            return false;
-        }
-        return true;
+        return settleRename();
     }
 
 protected:
@@ -184,27 +166,44 @@ protected:
 
 private:
     // After the swap of the two names: the target is the new file and the temporary name the earlier
-    // one. Once the folder is synced the swap stands and the earlier file goes; when it cannot be,
-    // the earlier file is put back (swapped back, or else renamed over the new one) and the
-    // replacement fails. A folder that cannot be synced even then may still show the new file after
-    // a power cut.
-    bool settleExchange()
+    // one. Once the folder is synced the swap stands and the earlier file goes, its removal synced so
+    // that a power cut cannot bring it back (for the password store, the earlier password); neither
+    // failing undoes the replacement. When the folder cannot be synced, the earlier file is put back
+    // (swapped back, or else renamed over the new one) and the replacement fails; the new file may
+    // stand when neither is taken, or when the folder cannot be synced after the put-back either.
+    CheckedWriteResult settleExchange()
     {
         if (FileCalls::syncFolderOf(m_target) == 0) {
-            m_committed = true;
-            FileCalls::remove(m_temporary);
-            return true;
-        }
-        if (FileCalls::exchange(m_temporary, m_target) != 0) {
-            // The temporary name is gone once renamed; when even that is refused, the earlier file
-            // is left under it rather than removed.
-            m_committed = true;
-            if (FileCalls::rename(m_temporary, m_target) != 0) {
-                return false;
+            if (FileCalls::remove(m_temporary) == 0) {
+                FileCalls::syncFolderOf(m_target);
             }
+            return CheckedWriteResult::Written;
         }
-        FileCalls::syncFolderOf(m_target);
-        return false;
+        if (FileCalls::exchange(m_temporary, m_target) == 0) {
+            m_removeTemporaryName = true;
+        } else if (FileCalls::rename(m_temporary, m_target) != 0) {
+            // The earlier file is left under the temporary name rather than removed.
+            return CheckedWriteResult::NewFileMayStand;
+        }
+        return FileCalls::syncFolderOf(m_target) == 0 ? CheckedWriteResult::Failed : CheckedWriteResult::NewFileMayStand;
+    }
+
+    // A new file, or a file system that cannot swap two names: the new file is renamed over the
+    // target. When the rename cannot be made durable, a new file goes again, and the replacement
+    // fails for sure only once that removal is synced; a replaced file can no longer be given back.
+    CheckedWriteResult settleRename()
+    {
+        if (FileCalls::rename(m_temporary, m_target) != 0) {
+            return CheckedWriteResult::Failed;
+        }
+        m_removeTemporaryName = false;
+        if (FileCalls::syncFolderOf(m_target) == 0) {
+            return CheckedWriteResult::Written;
+        }
+        if (!m_replacing && FileCalls::remove(m_target) == 0 && FileCalls::syncFolderOf(m_target) == 0) {
+            return CheckedWriteResult::Failed;
+        }
+        return CheckedWriteResult::NewFileMayStand;
     }
 
     // Hands what was written so far to the disk in steps while the rest is still being produced,
@@ -264,23 +263,22 @@ private:
     qint64 m_writeBackFrom = 0;            // the start of what no write-back has been asked for yet
     int m_fd = -1;
     bool m_failed = false;
-    bool m_created = false;
     bool m_replacing = false;              // the target exists and is replaced
-    bool m_committed = false;
+    bool m_removeTemporaryName = false;    // the temporary name still names the new file, removed with this object
 };
 
 } // namespace
 
-bool writeFileChecked(const QString& target, QByteArrayView content)
+CheckedWriteResult writeFileChecked(const QString& target, QByteArrayView content)
 {
     return writeFileChecked(target, [content](QIODevice& out) { out.write(content.data(), content.size()); });
 }
 
-bool writeFileChecked(const QString& target, const std::function<void(QIODevice&)>& produce)
+CheckedWriteResult writeFileChecked(const QString& target, const std::function<void(QIODevice&)>& produce)
 {
     TemporaryFile file(target);
     if (!file.isOpen()) {
-        return false;
+        return CheckedWriteResult::Failed;
     }
     produce(file);
     return file.commit();

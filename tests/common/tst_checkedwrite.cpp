@@ -8,15 +8,27 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include <sys/stat.h>
 
 // The whole-file replacement: on success the target holds the new bytes; on every kind of failure
-// it holds its old bytes (or stays missing), nothing is left beside it and the result is false.
+// it holds its old bytes (or stays missing), nothing is left beside it and the result is Failed,
+// unless the failure came after the new file took the target's name and the earlier file could not
+// be put back for sure: then the result says that the new file may stand.
 namespace {
 
 const QByteArray Earlier("[Accesso]\r\nValore=2AA0ACA9001440BA73DCB57A008B\r\n");
+const QByteArray Later("[Accesso]\r\nValore=41\r\n");
+
+// The `nth` question (from 1) for an operation during one checked write, refused.
+struct Refusal {
+    FileOp op;
+    int nth;
+};
+using Refusals = QList<Refusal>;
 
 // Bytes that differ from block to block, larger than one read-back block.
 QByteArray bigContent()
@@ -29,6 +41,8 @@ QByteArray bigContent()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Refusals)
 
 class TestCheckedWrite : public QObject
 {
@@ -45,6 +59,8 @@ private slots:
     void followsALink();
     void everyFailingStep_data();
     void everyFailingStep();
+    void onceTheNewFileTookTheName_data();
+    void onceTheNewFileTookTheName();
     void damageFoundOnReadBack_data();
     void damageFoundOnReadBack();
     void fullDisk_data();
@@ -84,7 +100,7 @@ void TestCheckedWrite::replacesOrCreates()
     if (existing) {
         TestFiles::write(target(), Earlier);
     }
-    QVERIFY(writeFileChecked(target(), content));
+    QCOMPARE(writeFileChecked(target(), content), CheckedWriteResult::Written);
     QCOMPARE(TestFiles::read(target()), content);
     QCOMPARE(QFileInfo(target()).size(), content.size());
     QCOMPARE(folder(), QStringList{QStringLiteral("unins000.dll")});
@@ -95,7 +111,7 @@ void TestCheckedWrite::keepsPermissions()
     TestFiles::write(target(), Earlier);
     const QByteArray name = QFile::encodeName(target());
     QCOMPARE(::chmod(name.constData(), 0640), 0);
-    QVERIFY(writeFileChecked(target(), "nuovo"));
+    QCOMPARE(writeFileChecked(target(), "nuovo"), CheckedWriteResult::Written);
     struct stat info {};
     QCOMPARE(::stat(name.constData(), &info), 0);
     QCOMPARE(info.st_mode & 07777, mode_t(0640));
@@ -119,10 +135,10 @@ void TestCheckedWrite::neverWiderThanTheTarget()
         }
         return true;
     });
-    const bool written = writeFileChecked(target(), "nuovo");
+    const CheckedWriteResult written = writeFileChecked(target(), "nuovo");
     FileOpSeam::clear();
     ::umask(umask);
-    QVERIFY(written);
+    QCOMPARE(written, CheckedWriteResult::Written);
     QCOMPARE(modes, QList<int>{0600});
     struct stat info {};
     QCOMPARE(::stat(QFile::encodeName(target()).constData(), &info), 0);
@@ -134,7 +150,7 @@ void TestCheckedWrite::followsALink()
     const QString real = m_dir->filePath(QStringLiteral("vero.dll"));
     TestFiles::write(real, Earlier);
     QVERIFY(QFile::link(real, target()));
-    QVERIFY(writeFileChecked(target(), "nuovo"));
+    QCOMPARE(writeFileChecked(target(), "nuovo"), CheckedWriteResult::Written);
     QVERIFY(QFileInfo(target()).isSymLink());
     QCOMPARE(TestFiles::read(real), QByteArray("nuovo"));
 }
@@ -143,29 +159,34 @@ void TestCheckedWrite::everyFailingStep_data()
 {
     QTest::addColumn<FileOp>("failing");
     QTest::addColumn<bool>("existing");
+    QTest::addColumn<CheckedWriteResult>("result");
     struct Step {
         const char* name;
         FileOp op;
         bool existing; // a step of the replacement of an existing file
         bool fresh;    // a step of the writing of a new one
+        CheckedWriteResult result;
     };
+    const CheckedWriteResult failed = CheckedWriteResult::Failed;
     const Step steps[] = {
-        {"create of the temporary file", FileOp::Create, true, true},
-        {"permissions of the replaced file", FileOp::Permissions, true, false},
-        {"write", FileOp::Write, true, true},
-        {"sync to disk", FileOp::Sync, true, true},
-        {"read back", FileOp::Read, true, true},
-        {"close", FileOp::Close, true, true},
-        {"swap with the target", FileOp::Exchange, true, false},
-        {"rename to the target", FileOp::Rename, false, true},
-        {"sync of the folder", FileOp::FolderSync, true, true},
+        {"create of the temporary file", FileOp::Create, true, true, failed},
+        {"permissions of the replaced file", FileOp::Permissions, true, false, failed},
+        {"write", FileOp::Write, true, true, failed},
+        {"sync to disk", FileOp::Sync, true, true, failed},
+        {"read back", FileOp::Read, true, true, failed},
+        {"close", FileOp::Close, true, true, failed},
+        {"swap with the target", FileOp::Exchange, true, false, failed},
+        {"rename to the target", FileOp::Rename, false, true, failed},
+        // The earlier file is put back (or the new one removed), but that could not be synced either:
+        // a power cut may still show the new file.
+        {"sync of the folder", FileOp::FolderSync, true, true, CheckedWriteResult::NewFileMayStand},
     };
     for (const Step& step : steps) {
         if (step.existing) {
-            QTest::addRow("%s, existing file", step.name) << step.op << true;
+            QTest::addRow("%s, existing file", step.name) << step.op << true << step.result;
         }
         if (step.fresh) {
-            QTest::addRow("%s, no file yet", step.name) << step.op << false;
+            QTest::addRow("%s, no file yet", step.name) << step.op << false << step.result;
         }
     }
 }
@@ -174,15 +195,87 @@ void TestCheckedWrite::everyFailingStep()
 {
     QFETCH(FileOp, failing);
     QFETCH(bool, existing);
+    QFETCH(CheckedWriteResult, result);
     if (existing) {
         TestFiles::write(target(), Earlier);
     }
     FileOpSeam::setHook([failing](FileOp op) { return op != failing; });
-    QVERIFY(!writeFileChecked(target(), bigContent()));
+    QCOMPARE(writeFileChecked(target(), bigContent()), result);
     FileOpSeam::clear();
     QCOMPARE(QFileInfo::exists(target()), existing);
     QCOMPARE(TestFiles::read(target()), existing ? Earlier : QByteArray());
     QCOMPARE(folder(), existing ? QStringList{QStringLiteral("unins000.dll")} : QStringList());
+}
+
+void TestCheckedWrite::onceTheNewFileTookTheName_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<bool>("namesSwap"); // false: every swap of two names is answered EINVAL
+    QTest::addColumn<Refusals>("refused");
+    QTest::addColumn<CheckedWriteResult>("result");
+    QTest::addColumn<QByteArray>("content");  // of the target; null when there is none
+    QTest::addColumn<bool>("earlierBeside");  // the earlier file is still there under another name
+
+    const auto written = CheckedWriteResult::Written;
+    const auto failed = CheckedWriteResult::Failed;
+    const auto mayStand = CheckedWriteResult::NewFileMayStand;
+    QTest::newRow("swapped, removal of the earlier file refused")
+        << true << true << Refusals{{FileOp::Remove, 1}} << written << Later << true;
+    QTest::newRow("swapped, sync of the removal refused")
+        << true << true << Refusals{{FileOp::FolderSync, 2}} << written << Later << false;
+    QTest::newRow("swapped, folder sync refused, swap back synced")
+        << true << true << Refusals{{FileOp::FolderSync, 1}} << failed << Earlier << false;
+    QTest::newRow("swapped, folder sync and swap back refused, rename back synced")
+        << true << true << Refusals{{FileOp::FolderSync, 1}, {FileOp::Exchange, 2}} << failed << Earlier << false;
+    QTest::newRow("swapped, folder sync and swap back refused, sync of the rename back refused")
+        << true << true << Refusals{{FileOp::FolderSync, 1}, {FileOp::Exchange, 2}, {FileOp::FolderSync, 2}} << mayStand
+        << Earlier << false;
+    QTest::newRow("swapped, folder sync, swap back and rename back refused")
+        << true << true << Refusals{{FileOp::FolderSync, 1}, {FileOp::Exchange, 2}, {FileOp::Rename, 1}} << mayStand
+        << Later << true;
+    QTest::newRow("renamed over the target and synced") << true << false << Refusals{} << written << Later << false;
+    QTest::newRow("renamed over the target, folder sync refused")
+        << true << false << Refusals{{FileOp::FolderSync, 1}} << mayStand << Later << false;
+    QTest::newRow("new file, folder sync refused, removal synced")
+        << false << true << Refusals{{FileOp::FolderSync, 1}} << failed << QByteArray() << false;
+    QTest::newRow("new file, folder sync and removal refused")
+        << false << true << Refusals{{FileOp::FolderSync, 1}, {FileOp::Remove, 1}} << mayStand << Later << false;
+}
+
+// The steps after the new file took the target's name: the result says Failed only where the
+// target keeps its earlier file (or stays missing) durably, and NewFileMayStand wherever the new
+// file is still in place or a power cut may show it; the earlier file is never lost on a failure.
+void TestCheckedWrite::onceTheNewFileTookTheName()
+{
+    QFETCH(bool, existing);
+    QFETCH(bool, namesSwap);
+    QFETCH(Refusals, refused);
+    QFETCH(CheckedWriteResult, result);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, earlierBeside);
+    if (existing) {
+        TestFiles::write(target(), Earlier);
+    }
+    std::map<FileOp, int> asked;
+    FileOpSeam::setHook([&](FileOp op) {
+        const int nth = ++asked[op];
+        if (op == FileOp::Exchange && !namesSwap) {
+            FileOpSeam::refuseWith(EINVAL);
+            return false;
+        }
+        return std::none_of(refused.begin(), refused.end(),
+                            [&](const Refusal& refusal) { return refusal.op == op && refusal.nth == nth; });
+    });
+    QCOMPARE(writeFileChecked(target(), Later), result);
+    FileOpSeam::clear();
+    QCOMPARE(QFileInfo::exists(target()), !content.isNull());
+    QCOMPARE(TestFiles::read(target()), content);
+    QStringList beside = folder();
+    beside.removeOne(QStringLiteral("unins000.dll"));
+    QCOMPARE(beside.size(), earlierBeside ? 1 : 0);
+    if (earlierBeside) {
+        QCOMPARE(TestFiles::read(m_dir->filePath(beside.first())), Earlier);
+    }
 }
 
 void TestCheckedWrite::damageFoundOnReadBack_data()
@@ -224,7 +317,7 @@ void TestCheckedWrite::damageFoundOnReadBack()
         }
         return true;
     });
-    QVERIFY(!writeFileChecked(target(), bigContent()));
+    QCOMPARE(writeFileChecked(target(), bigContent()), CheckedWriteResult::Failed);
     FileOpSeam::clear();
     QCOMPARE(TestFiles::read(target()), Earlier);
     QCOMPARE(folder(), QStringList{QStringLiteral("unins000.dll")});
@@ -246,12 +339,12 @@ void TestCheckedWrite::fullDisk()
     QFETCH(int, room);
     QFETCH(QByteArray, content);
     TestFiles::write(target(), Earlier);
-    bool written = true;
+    CheckedWriteResult written = CheckedWriteResult::Written;
     {
         const TestFiles::FileSizeLimit limit{rlim_t(room)};
         written = writeFileChecked(target(), content);
     }
-    QVERIFY(!written);
+    QCOMPARE(written, CheckedWriteResult::Failed);
     QCOMPARE(TestFiles::read(target()), Earlier);
     QCOMPARE(folder(), QStringList{QStringLiteral("unins000.dll")});
 }
@@ -262,13 +355,13 @@ void TestCheckedWrite::ignoredWriteErrorStillFails()
     TestFiles::write(target(), Earlier);
     int writes = 0;
     FileOpSeam::setHook([&writes](FileOp op) { return op != FileOp::Write || ++writes != 2; });
-    const bool written = writeFileChecked(target(), [](QIODevice& out) {
+    const CheckedWriteResult written = writeFileChecked(target(), [](QIODevice& out) {
         out.write("primo ");
         out.write("secondo ");
         out.write("terzo");
     });
     FileOpSeam::clear();
-    QVERIFY(!written);
+    QCOMPARE(written, CheckedWriteResult::Failed);
     QCOMPARE(TestFiles::read(target()), Earlier);
     QCOMPARE(folder(), QStringList{QStringLiteral("unins000.dll")});
 }
@@ -276,17 +369,17 @@ void TestCheckedWrite::ignoredWriteErrorStillFails()
 void TestCheckedWrite::producerExceptionPassesOn()
 {
     TestFiles::write(target(), Earlier);
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, writeFileChecked(target(), [](QIODevice& out) {
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, static_cast<void>(writeFileChecked(target(), [](QIODevice& out) {
         out.write("parte del documento");
         throw std::runtime_error("refused");
-    }));
+    })));
     QCOMPARE(TestFiles::read(target()), Earlier);
     QCOMPARE(folder(), QStringList{QStringLiteral("unins000.dll")});
 }
 
 void TestCheckedWrite::folderThatIsMissing()
 {
-    QVERIFY(!writeFileChecked(m_dir->filePath(QStringLiteral("mancante/Clienti.xls")), "x"));
+    QCOMPARE(writeFileChecked(m_dir->filePath(QStringLiteral("mancante/Clienti.xls")), "x"), CheckedWriteResult::Failed);
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("mancante"))));
 }
 

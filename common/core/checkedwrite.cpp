@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <utility>
 #include <vector>
 
 #include <xxhash.h>
@@ -99,9 +98,11 @@ public:
         // The name keeps the target's own and adds a random suffix: too long a target name makes
         // the create fail rather than write somewhere else. A replacement is created readable by
         // this user alone and given the permissions of the file it replaces before a byte is in it.
+        // The file is opened for reading too, so that it is read back through the descriptor that
+        // wrote it and never opened again by a name that anyone may have put something else under.
         for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
             m_temporary = m_target + '.' + randomSuffix();
-            const int error = FileCalls::create(m_temporary, O_WRONLY, m_replacing ? 0600 : 0666, m_fd);
+            const int error = FileCalls::create(m_temporary, O_RDWR, m_replacing ? 0600 : 0666, m_fd);
             if (error != 0 && error != EEXIST) {
                 return;
             }
@@ -116,6 +117,9 @@ public:
         QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
 
+    // The descriptor is kept open until here, after the swap or the rename has been settled, so that
+    // no other file can take the inode that the temporary name was checked against. Its file was
+    // synced and read back before: what the close says changes nothing of the outcome.
     ~TemporaryFile() override
     {
         if (m_fd >= 0) {
@@ -131,9 +135,9 @@ public:
         if (m_fd < 0 || m_failed || FileCalls::syncAll(m_fd, m_temporary) != 0 || !readBackMatches()) {
             return CheckedWriteResult::Failed;
         }
-        const bool allowedClose = FileOpSeam::allow(FileOp::Close);
-        const int closed = ::close(std::exchange(m_fd, -1));
-        if (!allowedClose || closed != 0) {
+        if (!temporaryNamesFileWritten()) {
+            // What is under the name now is not this program's to remove.
+            m_removeTemporaryName = false;
             return CheckedWriteResult::Failed;
         }
         if (m_replacing) {
@@ -206,6 +210,16 @@ private:
         return CheckedWriteResult::NewFileMayStand;
     }
 
+    // Whether the temporary name still names the file this descriptor wrote, and not a pipe, a link
+    // or another file put in its place, which the swap would move into the target.
+    bool temporaryNamesFileWritten() const
+    {
+        struct stat written {};
+        struct stat named {};
+        return ::fstat(m_fd, &written) == 0 && ::lstat(m_temporary.constData(), &named) == 0
+               && written.st_dev == named.st_dev && written.st_ino == named.st_ino;
+    }
+
     // Hands what was written so far to the disk in steps while the rest is still being produced,
     // so that the sync at the end waits only for the last step instead of for the whole file.
     void startWriteBack()
@@ -221,12 +235,8 @@ private:
         if (!FileOpSeam::allow(FileOp::Read)) {
             return false;
         }
-        const int fd = ::open(m_temporary.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            return false;
-        }
         struct stat status {};
-        bool ok = ::fstat(fd, &status) == 0 && status.st_size == m_written;
+        const bool ok = ::fstat(m_fd, &status) == 0 && status.st_size == m_written;
         const int stretches = int((m_written + readBackStretch - 1) / readBackStretch);
         std::atomic<bool> same{ok};
         if (ok) {
@@ -237,7 +247,7 @@ private:
                 const qint64 wanted = std::min(readBackStretch, m_written - offset);
                 qint64 got = 0;
                 while (got < wanted && same) {
-                    const ssize_t read = ::pread(fd, block.data() + got, std::size_t(wanted - got), offset + got);
+                    const ssize_t read = ::pread(m_fd, block.data() + got, std::size_t(wanted - got), offset + got);
                     if (read < 0 && errno == EINTR) {
                         continue;
                     }
@@ -252,7 +262,6 @@ private:
                 }
             });
         }
-        ::close(fd);
         return same;
     }
 

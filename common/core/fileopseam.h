@@ -19,7 +19,7 @@
 // open that finds a journal goes through Open and Read for it, then Write, Sync and FolderSync for
 // the journal and Write and Sync for the record when it applies, or Truncate and Sync for the
 // journal when it does not, and Remove. A whole-file replacement goes through Create, Permissions,
-// Write, Sync, Read, Close, Exchange (or Rename for a new file), FolderSync, Remove and FolderSync.
+// Write, Sync, Read, Exchange (or Rename for a new file), FolderSync, Remove and FolderSync.
 enum class FileOp { Open, Create, Seek, Read, Write, Lock, Close, Sync, Rename, Remove, Truncate, FolderSync, Exchange, Permissions };
 
 // A change made to the disk, as a test replaying power cuts needs it: the file (for FolderSync,

@@ -9,10 +9,16 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The whole-file replacement: on success the target holds the new bytes; on every kind of failure
 // it holds its old bytes (or stays missing), nothing is left beside it and the result is Failed,
@@ -30,6 +36,48 @@ struct Refusal {
 };
 using Refusals = QList<Refusal>;
 
+// What is put under the temporary name while the program is not looking.
+enum class Stranger { Pipe, File, LinkToTheFileWritten };
+
+// While it lives, opens the pipe at `path` for writing whenever a reader has it open, so that an
+// open for reading, which waits for a writer, returns instead of blocking the test for ever; it
+// remembers that it had to.
+class PipeWatch
+{
+public:
+    explicit PipeWatch(const QByteArray& path)
+        : m_thread([this, path] {
+            while (!m_done) {
+                // Whatever has taken the pipe's name since is left alone.
+                const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+                struct stat opened {};
+                if (fd >= 0 && ::fstat(fd, &opened) == 0 && S_ISFIFO(opened.st_mode)) {
+                    m_opened = true;
+                }
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        })
+    {
+    }
+    ~PipeWatch()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+    PipeWatch(const PipeWatch&) = delete;
+    PipeWatch& operator=(const PipeWatch&) = delete;
+
+    bool openedByAReader() const { return m_opened; }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_opened{false};
+    std::thread m_thread;
+};
+
 // Bytes that differ from block to block, larger than one read-back block.
 QByteArray bigContent()
 {
@@ -43,6 +91,7 @@ QByteArray bigContent()
 } // namespace
 
 Q_DECLARE_METATYPE(Refusals)
+Q_DECLARE_METATYPE(Stranger)
 
 class TestCheckedWrite : public QObject
 {
@@ -61,6 +110,8 @@ private slots:
     void everyFailingStep();
     void onceTheNewFileTookTheName_data();
     void onceTheNewFileTookTheName();
+    void strangerUnderTheTemporaryName_data();
+    void strangerUnderTheTemporaryName();
     void damageFoundOnReadBack_data();
     void damageFoundOnReadBack();
     void fullDisk_data();
@@ -174,7 +225,6 @@ void TestCheckedWrite::everyFailingStep_data()
         {"write", FileOp::Write, true, true, failed},
         {"sync to disk", FileOp::Sync, true, true, failed},
         {"read back", FileOp::Read, true, true, failed},
-        {"close", FileOp::Close, true, true, failed},
         {"swap with the target", FileOp::Exchange, true, false, failed},
         {"rename to the target", FileOp::Rename, false, true, failed},
         // The earlier file is put back (or the new one removed), but that could not be synced either:
@@ -276,6 +326,72 @@ void TestCheckedWrite::onceTheNewFileTookTheName()
     if (earlierBeside) {
         QCOMPARE(TestFiles::read(m_dir->filePath(beside.first())), Earlier);
     }
+}
+
+void TestCheckedWrite::strangerUnderTheTemporaryName_data()
+{
+    QTest::addColumn<Stranger>("stranger");
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("a pipe, file replaced") << Stranger::Pipe << true;
+    QTest::newRow("another file with the same bytes, file replaced") << Stranger::File << true;
+    QTest::newRow("another file with the same bytes, no file yet") << Stranger::File << false;
+    QTest::newRow("a link to the file written, moved away") << Stranger::LinkToTheFileWritten << true;
+}
+
+// Someone puts something else under the temporary name while the new file is read back: nothing
+// opens it (a pipe would block the program until it is killed), nothing moves it into the target,
+// the replacement fails and the target keeps its earlier file; what was put there stays, as it is
+// not the program's.
+void TestCheckedWrite::strangerUnderTheTemporaryName()
+{
+    QFETCH(Stranger, stranger);
+    QFETCH(bool, existing);
+    if (existing) {
+        TestFiles::write(target(), Earlier);
+    }
+    const QString moved = m_dir->filePath(QStringLiteral("spostato"));
+    QString temporary;
+    std::optional<PipeWatch> watch;
+    FileOpSeam::setHook([&](FileOp op) {
+        if (op != FileOp::Read || !temporary.isEmpty()) {
+            return true;
+        }
+        QStringList names = folder();
+        names.removeOne(QStringLiteral("unins000.dll"));
+        temporary = m_dir->filePath(names.value(0));
+        const QByteArray path = QFile::encodeName(temporary);
+        if (stranger == Stranger::LinkToTheFileWritten) {
+            QFile::rename(temporary, moved);
+            QFile::link(moved, temporary);
+            return true;
+        }
+        QFile::remove(temporary);
+        if (stranger == Stranger::Pipe) {
+            ::mkfifo(path.constData(), 0600);
+            watch.emplace(path);
+        } else {
+            TestFiles::write(temporary, Later);
+        }
+        return true;
+    });
+    const CheckedWriteResult written = writeFileChecked(target(), Later);
+    FileOpSeam::clear();
+    const bool pipeOpened = watch && watch->openedByAReader();
+    watch.reset();
+    QVERIFY(!temporary.isEmpty());
+    QVERIFY2(!pipeOpened, "the pipe under the temporary name was opened");
+    QCOMPARE(written, CheckedWriteResult::Failed);
+    // Looked at without following or opening it: a pipe swapped in would block the test.
+    struct stat placed {};
+    QCOMPARE(::lstat(QFile::encodeName(target()).constData(), &placed) == 0, existing);
+    if (existing) {
+        QCOMPARE(placed.st_mode & S_IFMT, mode_t(S_IFREG));
+        QCOMPARE(TestFiles::read(target()), Earlier);
+    }
+    struct stat left {};
+    QCOMPARE(::lstat(QFile::encodeName(temporary).constData(), &left), 0);
+    const mode_t kind = stranger == Stranger::Pipe ? S_IFIFO : stranger == Stranger::File ? S_IFREG : S_IFLNK;
+    QCOMPARE(left.st_mode & S_IFMT, kind);
 }
 
 void TestCheckedWrite::damageFoundOnReadBack_data()

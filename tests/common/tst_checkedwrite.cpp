@@ -104,6 +104,8 @@ private slots:
     void replacesOrCreates_data();
     void replacesOrCreates();
     void keepsPermissions();
+    void modeUnderAUmask_data();
+    void modeUnderAUmask();
     void neverWiderThanTheTarget();
     void followsALink();
     void everyFailingStep_data();
@@ -166,6 +168,38 @@ void TestCheckedWrite::keepsPermissions()
     struct stat info {};
     QCOMPARE(::stat(name.constData(), &info), 0);
     QCOMPARE(info.st_mode & 07777, mode_t(0640));
+}
+
+void TestCheckedWrite::modeUnderAUmask_data()
+{
+    QTest::addColumn<int>("existing"); // the mode of the target; -1 for no target yet
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("new file, umask 022") << -1 << 022 << 0644;
+    QTest::newRow("new file, umask 002") << -1 << 002 << 0664;
+    QTest::newRow("file of mode 0666 replaced, umask 022") << 0666 << 022 << 0666;
+    QTest::newRow("file of mode 0604 replaced, umask 077") << 0604 << 077 << 0604;
+}
+
+// A new file is made as any program makes one, 0666 less the umask; a replaced file keeps its
+// mode, whatever the umask of the user who replaces it.
+void TestCheckedWrite::modeUnderAUmask()
+{
+    QFETCH(int, existing);
+    QFETCH(int, umask);
+    QFETCH(int, mode);
+    const QByteArray name = QFile::encodeName(target());
+    if (existing >= 0) {
+        TestFiles::write(target(), Earlier);
+        QCOMPARE(::chmod(name.constData(), mode_t(existing)), 0);
+    }
+    const mode_t previous = ::umask(mode_t(umask));
+    const CheckedWriteResult written = writeFileChecked(target(), "nuovo");
+    ::umask(previous);
+    QCOMPARE(written, CheckedWriteResult::Written);
+    struct stat info {};
+    QCOMPARE(::stat(name.constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), mode);
 }
 
 // Under the usual umask 022, the new file of a target readable by its owner alone is created so,

@@ -32,6 +32,11 @@ const QString Done = QStringLiteral("Modifica della password completata con succ
 const QString ChangeError = QStringLiteral(
     "Attenzione: si \u00e8 verificato un errore durante la procedura di modifica della password. "
     "Si consiglia di reinstallare il software.");
+// Added to the error when the new password may be in force all the same: the user must not count on
+// the old one.
+const QString MayBeStored = QStringLiteral(
+    "\n\r\n\rLa nuova password potrebbe comunque essere stata registrata: al prossimo accesso, se la password "
+    "precedente non viene accettata, usare quella nuova.");
 
 // The three masked edits and their captions, in the order of the Return ring.
 struct PasswordField {
@@ -128,6 +133,8 @@ void TfrmCambiaPassword::cmdOKClick()
 {
     try {
         change();
+    } catch (const PasswordMayBeStoredError&) {
+        Platform::plain(this, ChangeError + MayBeStored);
     } catch (const std::exception&) {
         Platform::plain(this, ChangeError);
     }

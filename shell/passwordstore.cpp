@@ -160,9 +160,15 @@ void PasswordStore::setValue(const QString& value)
         out += line.text;
         out += line.ending;
     }
-    if (!writeFileChecked(m_path, out)) {
-        throw PasswordStoreError("cannot write " + m_path.toStdString());
+    switch (writeFileChecked(m_path, out)) {
+    case CheckedWriteResult::Written:
+        return;
+    case CheckedWriteResult::NewFileMayStand:
+        throw PasswordMayBeStoredError("may have written " + m_path.toStdString());
+    case CheckedWriteResult::Failed:
+        break;
     }
+    throw PasswordStoreError("cannot write " + m_path.toStdString());
 }
 
 QString passwordKey(const QString& entry)

@@ -11,6 +11,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised when the new store could not be written safely but may be in force all the same: its
+// write failed after it took the store's name and the earlier store could not be put back for
+// sure, so that the next login may need the new password.
+class PasswordMayBeStoredError : public PasswordStoreError
+{
+public:
+    using PasswordStoreError::PasswordStoreError;
+};
+
 // The enciphered password, kept as key Valore of section [Accesso] of a small INI-layout text
 // file. Only that one line is ever rewritten: every other line of the file, other sections and
 // keys, comments and line endings included, is written back byte for byte.
@@ -28,8 +37,8 @@ public:
     // Never writes.
     QString value() const;
     // Sets the value, creating the file, section or key as needed. The file is replaced whole
-    // through a checked write: on any failure (a full disk) it keeps its old bytes and
-    // PasswordStoreError is raised.
+    // through a checked write: on a failure (a full disk) it keeps its old bytes and
+    // PasswordStoreError is raised, or PasswordMayBeStoredError where the new bytes may stand.
     void setValue(const QString& value);
 
 private:

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <utility>
 #include <vector>
 
 #include <xxhash.h>
@@ -99,9 +98,11 @@ public:
         // The name keeps the target's own and adds a random suffix: too long a target name makes
         // the create fail rather than write somewhere else. A replacement is created readable by
         // this user alone and given the permissions of the file it replaces before a byte is in it.
+        // The file is opened for reading too, so that it is read back through the descriptor that
+        // wrote it and never opened again by a name that anyone may have put something else under.
         for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
             m_temporary = m_target + '.' + randomSuffix();
-            const int error = FileCalls::create(m_temporary, O_WRONLY, m_replacing ? 0600 : 0666, m_fd);
+            const int error = FileCalls::create(m_temporary, O_RDWR, m_replacing ? 0600 : 0666, m_fd);
             if (error != 0 && error != EEXIST) {
                 return;
             }
@@ -109,62 +110,47 @@ public:
         if (m_fd < 0) {
             return;
         }
-        m_created = true;
+        m_removeTemporaryName = true;
         if (m_replacing && FileCalls::shareAccessOf(m_fd, m_temporary, existing, 0) != 0) {
             m_failed = true;
         }
         QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
 
+    // The descriptor is kept open until here, after the swap or the rename has been settled, so that
+    // no other file can take the inode that the temporary name was checked against. Its file was
+    // synced and read back before: what the close says changes nothing of the outcome.
     ~TemporaryFile() override
     {
         if (m_fd >= 0) {
             ::close(m_fd);
         }
-        if (m_created && !m_committed) {
+        if (m_removeTemporaryName) {
             FileCalls::remove(m_temporary);
         }
     }
 
-    bool commit()
+    CheckedWriteResult commit()
     {
-        if (m_fd < 0 || m_failed) {
-            return false;
+        if (m_fd < 0 || m_failed || FileCalls::syncAll(m_fd, m_temporary) != 0 || !readBackMatches()) {
+            return CheckedWriteResult::Failed;
         }
-        if (FileCalls::syncAll(m_fd, m_temporary) != 0) {
-            return false;
-        }
-        if (!readBackMatches()) {
-            return false;
-        }
-        const bool allowedClose = FileOpSeam::allow(FileOp::Close);
-        const int closed = ::close(std::exchange(m_fd, -1));
-        if (!allowedClose || closed != 0) {
-            return false;
+        if (!temporaryNamesFileWritten()) {
+            // What is under the name now is not this program's to remove.
+            m_removeTemporaryName = false;
+            return CheckedWriteResult::Failed;
         }
         if (m_replacing) {
             const int swapped = FileCalls::exchange(m_temporary, m_target);
             if (swapped == 0) {
+                m_removeTemporaryName = false;
                 return settleExchange();
             }
             if (swapped != EINVAL && swapped != ENOSYS) {
-                return false;
+                return CheckedWriteResult::Failed;
             }
         }
-        // A new file, or a file system that cannot swap two names: the new file is renamed over the
-        // target. When the rename cannot be made durable, a new file goes again; a replaced one can
-        // no longer be given back there, and the failure is still reported.
-        if (FileCalls::rename(m_temporary, m_target) != 0) {
-            return false;
-        }
-        m_committed = true;
-        if (FileCalls::syncFolderOf(m_target) != 0) {
-            if (!m_replacing) {
-                FileCalls::remove(m_target);
-            }
-            return false;
-        }
-        return true;
+        return settleRename();
     }
 
 protected:
@@ -184,27 +170,54 @@ protected:
 
 private:
     // After the swap of the two names: the target is the new file and the temporary name the earlier
-    // one. Once the folder is synced the swap stands and the earlier file goes; when it cannot be,
-    // the earlier file is put back (swapped back, or else renamed over the new one) and the
-    // replacement fails. A folder that cannot be synced even then may still show the new file after
-    // a power cut.
-    bool settleExchange()
+    // one. Once the folder is synced the swap stands and the earlier file goes, its removal synced so
+    // that a power cut cannot bring it back (for the password store, the earlier password); neither
+    // failing undoes the replacement. When the folder cannot be synced, the earlier file is put back
+    // (swapped back, or else renamed over the new one) and the replacement fails; the new file may
+    // stand when neither is taken, or when the folder cannot be synced after the put-back either.
+    CheckedWriteResult settleExchange()
     {
         if (FileCalls::syncFolderOf(m_target) == 0) {
-            m_committed = true;
-            FileCalls::remove(m_temporary);
-            return true;
-        }
-        if (FileCalls::exchange(m_temporary, m_target) != 0) {
-            // The temporary name is gone once renamed; when even that is refused, the earlier file
-            // is left under it rather than removed.
-            m_committed = true;
-            if (FileCalls::rename(m_temporary, m_target) != 0) {
-                return false;
+            if (FileCalls::remove(m_temporary) == 0) {
+                FileCalls::syncFolderOf(m_target);
             }
+            return CheckedWriteResult::Written;
         }
-        FileCalls::syncFolderOf(m_target);
-        return false;
+        if (FileCalls::exchange(m_temporary, m_target) == 0) {
+            m_removeTemporaryName = true;
+        } else if (FileCalls::rename(m_temporary, m_target) != 0) {
+            // The earlier file is left under the temporary name rather than removed.
+            return CheckedWriteResult::NewFileMayStand;
+        }
+        return FileCalls::syncFolderOf(m_target) == 0 ? CheckedWriteResult::Failed : CheckedWriteResult::NewFileMayStand;
+    }
+
+    // A new file, or a file system that cannot swap two names: the new file is renamed over the
+    // target. When the rename cannot be made durable, a new file goes again, and the replacement
+    // fails for sure only once that removal is synced; a replaced file can no longer be given back.
+    CheckedWriteResult settleRename()
+    {
+        if (FileCalls::rename(m_temporary, m_target) != 0) {
+            return CheckedWriteResult::Failed;
+        }
+        m_removeTemporaryName = false;
+        if (FileCalls::syncFolderOf(m_target) == 0) {
+            return CheckedWriteResult::Written;
+        }
+        if (!m_replacing && FileCalls::remove(m_target) == 0 && FileCalls::syncFolderOf(m_target) == 0) {
+            return CheckedWriteResult::Failed;
+        }
+        return CheckedWriteResult::NewFileMayStand;
+    }
+
+    // Whether the temporary name still names the file this descriptor wrote, and not a pipe, a link
+    // or another file put in its place, which the swap would move into the target.
+    bool temporaryNamesFileWritten() const
+    {
+        struct stat written {};
+        struct stat named {};
+        return ::fstat(m_fd, &written) == 0 && ::lstat(m_temporary.constData(), &named) == 0
+               && written.st_dev == named.st_dev && written.st_ino == named.st_ino;
     }
 
     // Hands what was written so far to the disk in steps while the rest is still being produced,
@@ -222,12 +235,8 @@ private:
         if (!FileOpSeam::allow(FileOp::Read)) {
             return false;
         }
-        const int fd = ::open(m_temporary.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            return false;
-        }
         struct stat status {};
-        bool ok = ::fstat(fd, &status) == 0 && status.st_size == m_written;
+        const bool ok = ::fstat(m_fd, &status) == 0 && status.st_size == m_written;
         const int stretches = int((m_written + readBackStretch - 1) / readBackStretch);
         std::atomic<bool> same{ok};
         if (ok) {
@@ -238,7 +247,7 @@ private:
                 const qint64 wanted = std::min(readBackStretch, m_written - offset);
                 qint64 got = 0;
                 while (got < wanted && same) {
-                    const ssize_t read = ::pread(fd, block.data() + got, std::size_t(wanted - got), offset + got);
+                    const ssize_t read = ::pread(m_fd, block.data() + got, std::size_t(wanted - got), offset + got);
                     if (read < 0 && errno == EINTR) {
                         continue;
                     }
@@ -253,7 +262,6 @@ private:
                 }
             });
         }
-        ::close(fd);
         return same;
     }
 
@@ -264,23 +272,22 @@ private:
     qint64 m_writeBackFrom = 0;            // the start of what no write-back has been asked for yet
     int m_fd = -1;
     bool m_failed = false;
-    bool m_created = false;
     bool m_replacing = false;              // the target exists and is replaced
-    bool m_committed = false;
+    bool m_removeTemporaryName = false;    // the temporary name still names the new file, removed with this object
 };
 
 } // namespace
 
-bool writeFileChecked(const QString& target, QByteArrayView content)
+CheckedWriteResult writeFileChecked(const QString& target, QByteArrayView content)
 {
     return writeFileChecked(target, [content](QIODevice& out) { out.write(content.data(), content.size()); });
 }
 
-bool writeFileChecked(const QString& target, const std::function<void(QIODevice&)>& produce)
+CheckedWriteResult writeFileChecked(const QString& target, const std::function<void(QIODevice&)>& produce)
 {
     TemporaryFile file(target);
     if (!file.isOpen()) {
-        return false;
+        return CheckedWriteResult::Failed;
     }
     produce(file);
     return file.commit();

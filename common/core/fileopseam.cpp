@@ -20,6 +20,12 @@ FileOpSeam::Recorder& installedRecorder()
     static FileOpSeam::Recorder recorder;
     return recorder;
 }
+
+int& chosenRefusal()
+{
+    static int error = EIO;
+    return error;
+}
 } // namespace
 
 namespace FileOpSeam {
@@ -38,7 +44,18 @@ void clear()
 bool allow(FileOp op)
 {
     const Hook& hook = installedHook();
+    chosenRefusal() = EIO;
     return !hook || hook(op);
+}
+
+void refuseWith(int error)
+{
+    chosenRefusal() = error;
+}
+
+int refusalError()
+{
+    return chosenRefusal();
 }
 
 void setRecorder(Recorder recorder)
@@ -208,7 +225,7 @@ int rename(const QByteArray& from, const QByteArray& to)
 int exchange(const QByteArray& first, const QByteArray& second)
 {
     if (!FileOpSeam::allow(FileOp::Exchange)) {
-        return EIO;
+        return FileOpSeam::refusalError();
     }
 #ifdef RENAME_EXCHANGE
     const int error = errorOf([&] { return ::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE); });

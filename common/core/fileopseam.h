@@ -19,7 +19,7 @@
 // open that finds a journal goes through Open and Read for it, then Write, Sync and FolderSync for
 // the journal and Write and Sync for the record when it applies, or Truncate and Sync for the
 // journal when it does not, and Remove. A whole-file replacement goes through Create, Permissions,
-// Write, Sync, Read, Close, Exchange (or Rename for a new file), FolderSync and Remove.
+// Write, Sync, Read, Exchange (or Rename for a new file), FolderSync, Remove and FolderSync.
 enum class FileOp { Open, Create, Seek, Read, Write, Lock, Close, Sync, Rename, Remove, Truncate, FolderSync, Exchange, Permissions };
 
 // A change made to the disk, as a test replaying power cuts needs it: the file (for FolderSync,
@@ -44,6 +44,13 @@ void setHook(Hook hook);
 // Removes the hook and the recorder.
 void clear();
 bool allow(FileOp op);
+// Called by the hook before it refuses an operation: the refused call fails with `error` instead of
+// EIO, as a file system answers what it cannot do (EINVAL for an Exchange where two names cannot be
+// swapped). Each question starts again from EIO. FileCalls::exchange takes it; the other calls fail
+// with EIO.
+void refuseWith(int error);
+// The errno of the refusal of the last question.
+int refusalError();
 
 // Told every change that FileCalls made, once the system has taken it, in the order they were
 // made, and every sync that failed.
@@ -52,8 +59,9 @@ void setRecorder(Recorder recorder);
 }
 
 // The system calls that change a file or a folder, each in one place with its question to the hook
-// and its record: a call refused by the hook fails with EIO and reaches no system call; one the
-// system took is told to the recorder, a write that stopped short with the part it wrote, and so
+// and its record: a call refused by the hook fails with EIO (an Exchange with the errno the hook
+// chose) and reaches no system call; one the system took is told to the recorder, a write that
+// stopped short with the part it wrote, and so
 // is a sync that failed. Leaving a call out leaves its record out too, so a replay of the records
 // sees what the disk was given. Every function tries again after EINTR and returns 0 or the errno
 // value.

@@ -48,11 +48,19 @@ QString pdfFailed(const QString& path)
                          "del programma e che il file non sia aperto in un altro programma.");
 }
 
+// Added to the error when the new PDF may have taken the earlier one's place all the same.
+QString mayBeReplacedText()
+{
+    return QStringLiteral("\n\nIl file potrebbe comunque essere stato sostituito con quello nuovo.");
+}
+
 void exportPdf(QWidget* parent, const Report::Document& document, const QString& pdfFileName)
 {
     const QString path = Platform::dataPath(pdfFileName);
-    if (!Report::writePdf(document, path)) {
-        Platform::error(parent, pdfFailed(path));
+    const CheckedWriteResult written = Report::writePdf(document, path);
+    if (written != CheckedWriteResult::Written) {
+        const bool mayBeReplaced = written == CheckedWriteResult::NewFileMayStand;
+        Platform::error(parent, pdfFailed(path) + (mayBeReplaced ? mayBeReplacedText() : QString()));
         return;
     }
     if (Platform::question(parent, QStringLiteral("L'esportazione della scheda in PDF \u00e8 terminata con "

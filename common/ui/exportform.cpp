@@ -32,6 +32,8 @@ const char* const DoneText =
 const char* const FailedText =
     "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia "
     "gi\u00e0 aperto.";
+// Added to the failure when the new file may have taken the earlier one's place all the same.
+const char* const MayBeReplacedText = "\n\r\n\rIl file potrebbe comunque essere stato sostituito con quello nuovo.";
 
 constexpr HintEntry Hints[] = {
     {"cmdEsporta", "Esporta l'archivio in formato Microsoft Excel."},
@@ -66,14 +68,15 @@ void SpreadsheetExport(QWidget* owner, const ExportGridModel& grid, const QStrin
         return;
     }
     const QString path = Platform::dataPath(fileName);
-    bool written = false;
+    CheckedWriteResult written = CheckedWriteResult::Failed;
     try {
         written = writeFileChecked(path, [&grid, sheetName](QIODevice& out) { writeGridSpreadsheet(out, grid, sheetName); });
     } catch (const std::exception&) {
         // A refused block: the checked write has already left the previous file as it was.
     }
-    if (!written) {
-        Platform::plain(owner, QString::fromUtf8(FailedText));
+    if (written != CheckedWriteResult::Written) {
+        const bool mayBeReplaced = written == CheckedWriteResult::NewFileMayStand;
+        Platform::plain(owner, QString::fromUtf8(FailedText) + QString::fromUtf8(mayBeReplaced ? MayBeReplacedText : ""));
         return;
     }
     if (Platform::question(owner, QString::fromUtf8(DoneText))) {

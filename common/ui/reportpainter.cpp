@@ -333,7 +333,7 @@ void preview(QWidget* parent, const Document& document)
     }
 }
 
-bool writePdf(const Document& document, const QString& path)
+CheckedWriteResult writePdf(const Document& document, const QString& path)
 {
     QBuffer content;
     content.open(QIODevice::WriteOnly);
@@ -344,13 +344,13 @@ bool writePdf(const Document& document, const QString& path)
         writer.setDocumentXmpMetadata(xmpMetadata(document));
         writer.setPageLayout(document.setup.layout());
         if (!paintDocument(writer, document)) {
-            return false;
+            return CheckedWriteResult::Failed;
         }
     }
     // The writer fills the information dictionary with the title and the creator only; the author and
     // the subject, which readers show from there, are added after it.
     const QByteArray pdf = withDocumentInfo(content.data(), {{"Author", document.author}, {"Subject", document.subject}});
-    return !pdf.isEmpty() && writeFileChecked(path, pdf);
+    return pdf.isEmpty() ? CheckedWriteResult::Failed : writeFileChecked(path, pdf);
 }
 
 } // namespace Report

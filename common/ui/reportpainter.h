@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/checkedwrite.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -117,7 +119,8 @@ void print(QWidget* parent, const Document& document);
 void preview(QWidget* parent, const Document& document);
 // Writes the PDF as a whole, with the title, author and subject in its document information,
 // through a checked write: an existing file is replaced only once the new one is on disk and read
-// back equal, and false means the previous file is as it was (no box: the caller says what failed).
-bool writePdf(const Document& document, const QString& path);
+// back equal, Failed means the previous file is as it was, and NewFileMayStand that the new one may
+// have taken its place all the same (no box: the caller says what failed).
+CheckedWriteResult writePdf(const Document& document, const QString& path);
 
 }

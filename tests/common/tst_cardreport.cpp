@@ -61,6 +61,7 @@ private slots:
     void pdfThatCannotBeWrittenShowsAnError();
     void pdfOnAFullDiskKeepsThePreviousFile_data();
     void pdfOnAFullDiskKeepsThePreviousFile();
+    void pdfThatMayHaveReplacedThePreviousFile();
     void pdfNamesTitleSubjectAndAuthor();
     void printAndPreviewPaintTheCard_data();
     void printAndPreviewPaintTheCard();
@@ -261,6 +262,31 @@ void TestCardReport::pdfOnAFullDiskKeepsThePreviousFile()
     QVERIFY(platform.opened.isEmpty());
     QCOMPARE(TestFiles::read(path), previous);
     QCOMPARE(QDir(platform.dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("Cliente.pdf")});
+}
+
+// The PDF's write fails after the new file took the previous one's name, and the previous one
+// cannot be put back: the error says that the file may have been replaced, as it was.
+void TestCardReport::pdfThatMayHaveReplacedThePreviousFile()
+{
+    TestPlatform platform;
+    const QString path = platform.dataPath(QStringLiteral("Cliente.pdf"));
+    const QByteArray previous = "%PDF-1.4\n% the card exported before\n%%EOF\n";
+    TestFiles::write(path, previous);
+    {
+        const TestFiles::NewFileLeftInPlace fault;
+        CardReport(nullptr, sampleCard(24), ReportOutput::Pdf, QStringLiteral("Cliente.pdf"));
+    }
+
+    QCOMPARE(platform.boxes.size(), 1);
+    QCOMPARE(platform.lastBox().kind, Platform::BoxKind::Error);
+    QCOMPARE(platform.lastBox().text,
+             QStringLiteral("Attenzione: non \u00e8 stato possibile creare il file PDF\n") + path
+                 + QStringLiteral("\n\nAccertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
+                                  "programma e che il file non sia aperto in un altro programma.\n\nIl file potrebbe comunque "
+                                  "essere stato sostituito con quello nuovo."));
+    QVERIFY(platform.opened.isEmpty());
+    const QByteArray replaced = TestFiles::read(path);
+    QVERIFY(replaced.startsWith("%PDF-") && replaced != previous);
 }
 
 void TestCardReport::pdfNamesTitleSubjectAndAuthor()

@@ -8,15 +8,75 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The whole-file replacement: on success the target holds the new bytes; on every kind of failure
-// it holds its old bytes (or stays missing), nothing is left beside it and the result is false.
+// it holds its old bytes (or stays missing), nothing is left beside it and the result is Failed,
+// unless the failure came after the new file took the target's name and the earlier file could not
+// be put back for sure: then the result says that the new file may stand.
 namespace {
 
 const QByteArray Earlier("[Accesso]\r\nValore=2AA0ACA9001440BA73DCB57A008B\r\n");
+const QByteArray Later("[Accesso]\r\nValore=41\r\n");
+
+// The `nth` question (from 1) for an operation during one checked write, refused.
+struct Refusal {
+    FileOp op;
+    int nth;
+};
+using Refusals = QList<Refusal>;
+
+// What is put under the temporary name while the program is not looking.
+enum class Stranger { Pipe, File, LinkToTheFileWritten };
+
+// While it lives, opens the pipe at `path` for writing whenever a reader has it open, so that an
+// open for reading, which waits for a writer, returns instead of blocking the test for ever; it
+// remembers that it had to.
+class PipeWatch
+{
+public:
+    explicit PipeWatch(const QByteArray& path)
+        : m_thread([this, path] {
+            while (!m_done) {
+                // Whatever has taken the pipe's name since is left alone.
+                const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+                struct stat opened {};
+                if (fd >= 0 && ::fstat(fd, &opened) == 0 && S_ISFIFO(opened.st_mode)) {
+                    m_opened = true;
+                }
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        })
+    {
+    }
+    ~PipeWatch()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+    PipeWatch(const PipeWatch&) = delete;
+    PipeWatch& operator=(const PipeWatch&) = delete;
+
+    bool openedByAReader() const { return m_opened; }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_opened{false};
+    std::thread m_thread;
+};
 
 // Bytes that differ from block to block, larger than one read-back block.
 QByteArray bigContent()
@@ -30,6 +90,9 @@ QByteArray bigContent()
 
 } // namespace
 
+Q_DECLARE_METATYPE(Refusals)
+Q_DECLARE_METATYPE(Stranger)
+
 class TestCheckedWrite : public QObject
 {
     Q_OBJECT
@@ -41,10 +104,16 @@ private slots:
     void replacesOrCreates_data();
     void replacesOrCreates();
     void keepsPermissions();
+    void modeUnderAUmask_data();
+    void modeUnderAUmask();
     void neverWiderThanTheTarget();
     void followsALink();
     void everyFailingStep_data();
     void everyFailingStep();
+    void onceTheNewFileTookTheName_data();
+    void onceTheNewFileTookTheName();
+    void strangerUnderTheTemporaryName_data();
+    void strangerUnderTheTemporaryName();
     void damageFoundOnReadBack_data();
     void damageFoundOnReadBack();
     void fullDisk_data();
@@ -84,7 +153,7 @@ void TestCheckedWrite::replacesOrCreates()
     if (existing) {
         TestFiles::write(target(), Earlier);
     }
-    QVERIFY(writeFileChecked(target(), content));
+    QCOMPARE(writeFileChecked(target(), content), CheckedWriteResult::Written);
     QCOMPARE(TestFiles::read(target()), content);
     QCOMPARE(QFileInfo(target()).size(), content.size());
     QCOMPARE(folder(), QStringList{QStringLiteral("unins000.dll")});
@@ -95,10 +164,42 @@ void TestCheckedWrite::keepsPermissions()
     TestFiles::write(target(), Earlier);
     const QByteArray name = QFile::encodeName(target());
     QCOMPARE(::chmod(name.constData(), 0640), 0);
-    QVERIFY(writeFileChecked(target(), "nuovo"));
+    QCOMPARE(writeFileChecked(target(), "nuovo"), CheckedWriteResult::Written);
     struct stat info {};
     QCOMPARE(::stat(name.constData(), &info), 0);
     QCOMPARE(info.st_mode & 07777, mode_t(0640));
+}
+
+void TestCheckedWrite::modeUnderAUmask_data()
+{
+    QTest::addColumn<int>("existing"); // the mode of the target; -1 for no target yet
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("new file, umask 022") << -1 << 022 << 0644;
+    QTest::newRow("new file, umask 002") << -1 << 002 << 0664;
+    QTest::newRow("file of mode 0666 replaced, umask 022") << 0666 << 022 << 0666;
+    QTest::newRow("file of mode 0604 replaced, umask 077") << 0604 << 077 << 0604;
+}
+
+// A new file is made as any program makes one, 0666 less the umask; a replaced file keeps its
+// mode, whatever the umask of the user who replaces it.
+void TestCheckedWrite::modeUnderAUmask()
+{
+    QFETCH(int, existing);
+    QFETCH(int, umask);
+    QFETCH(int, mode);
+    const QByteArray name = QFile::encodeName(target());
+    if (existing >= 0) {
+        TestFiles::write(target(), Earlier);
+        QCOMPARE(::chmod(name.constData(), mode_t(existing)), 0);
+    }
+    const mode_t previous = ::umask(mode_t(umask));
+    const CheckedWriteResult written = writeFileChecked(target(), "nuovo");
+    ::umask(previous);
+    QCOMPARE(written, CheckedWriteResult::Written);
+    struct stat info {};
+    QCOMPARE(::stat(name.constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), mode);
 }
 
 // Under the usual umask 022, the new file of a target readable by its owner alone is created so,
@@ -119,10 +220,10 @@ void TestCheckedWrite::neverWiderThanTheTarget()
         }
         return true;
     });
-    const bool written = writeFileChecked(target(), "nuovo");
+    const CheckedWriteResult written = writeFileChecked(target(), "nuovo");
     FileOpSeam::clear();
     ::umask(umask);
-    QVERIFY(written);
+    QCOMPARE(written, CheckedWriteResult::Written);
     QCOMPARE(modes, QList<int>{0600});
     struct stat info {};
     QCOMPARE(::stat(QFile::encodeName(target()).constData(), &info), 0);
@@ -134,7 +235,7 @@ void TestCheckedWrite::followsALink()
     const QString real = m_dir->filePath(QStringLiteral("vero.dll"));
     TestFiles::write(real, Earlier);
     QVERIFY(QFile::link(real, target()));
-    QVERIFY(writeFileChecked(target(), "nuovo"));
+    QCOMPARE(writeFileChecked(target(), "nuovo"), CheckedWriteResult::Written);
     QVERIFY(QFileInfo(target()).isSymLink());
     QCOMPARE(TestFiles::read(real), QByteArray("nuovo"));
 }
@@ -143,29 +244,33 @@ void TestCheckedWrite::everyFailingStep_data()
 {
     QTest::addColumn<FileOp>("failing");
     QTest::addColumn<bool>("existing");
+    QTest::addColumn<CheckedWriteResult>("result");
     struct Step {
         const char* name;
         FileOp op;
         bool existing; // a step of the replacement of an existing file
         bool fresh;    // a step of the writing of a new one
+        CheckedWriteResult result;
     };
+    const CheckedWriteResult failed = CheckedWriteResult::Failed;
     const Step steps[] = {
-        {"create of the temporary file", FileOp::Create, true, true},
-        {"permissions of the replaced file", FileOp::Permissions, true, false},
-        {"write", FileOp::Write, true, true},
-        {"sync to disk", FileOp::Sync, true, true},
-        {"read back", FileOp::Read, true, true},
-        {"close", FileOp::Close, true, true},
-        {"swap with the target", FileOp::Exchange, true, false},
-        {"rename to the target", FileOp::Rename, false, true},
-        {"sync of the folder", FileOp::FolderSync, true, true},
+        {"create of the temporary file", FileOp::Create, true, true, failed},
+        {"permissions of the replaced file", FileOp::Permissions, true, false, failed},
+        {"write", FileOp::Write, true, true, failed},
+        {"sync to disk", FileOp::Sync, true, true, failed},
+        {"read back", FileOp::Read, true, true, failed},
+        {"swap with the target", FileOp::Exchange, true, false, failed},
+        {"rename to the target", FileOp::Rename, false, true, failed},
+        // The earlier file is put back (or the new one removed), but that could not be synced either:
+        // a power cut may still show the new file.
+        {"sync of the folder", FileOp::FolderSync, true, true, CheckedWriteResult::NewFileMayStand},
     };
     for (const Step& step : steps) {
         if (step.existing) {
-            QTest::addRow("%s, existing file", step.name) << step.op << true;
+            QTest::addRow("%s, existing file", step.name) << step.op << true << step.result;
         }
         if (step.fresh) {
-            QTest::addRow("%s, no file yet", step.name) << step.op << false;
+            QTest::addRow("%s, no file yet", step.name) << step.op << false << step.result;
         }
     }
 }
@@ -174,15 +279,153 @@ void TestCheckedWrite::everyFailingStep()
 {
     QFETCH(FileOp, failing);
     QFETCH(bool, existing);
+    QFETCH(CheckedWriteResult, result);
     if (existing) {
         TestFiles::write(target(), Earlier);
     }
     FileOpSeam::setHook([failing](FileOp op) { return op != failing; });
-    QVERIFY(!writeFileChecked(target(), bigContent()));
+    QCOMPARE(writeFileChecked(target(), bigContent()), result);
     FileOpSeam::clear();
     QCOMPARE(QFileInfo::exists(target()), existing);
     QCOMPARE(TestFiles::read(target()), existing ? Earlier : QByteArray());
     QCOMPARE(folder(), existing ? QStringList{QStringLiteral("unins000.dll")} : QStringList());
+}
+
+void TestCheckedWrite::onceTheNewFileTookTheName_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<bool>("namesSwap"); // false: every swap of two names is answered EINVAL
+    QTest::addColumn<Refusals>("refused");
+    QTest::addColumn<CheckedWriteResult>("result");
+    QTest::addColumn<QByteArray>("content");  // of the target; null when there is none
+    QTest::addColumn<bool>("earlierBeside");  // the earlier file is still there under another name
+
+    const auto written = CheckedWriteResult::Written;
+    const auto failed = CheckedWriteResult::Failed;
+    const auto mayStand = CheckedWriteResult::NewFileMayStand;
+    QTest::newRow("swapped, removal of the earlier file refused")
+        << true << true << Refusals{{FileOp::Remove, 1}} << written << Later << true;
+    QTest::newRow("swapped, sync of the removal refused")
+        << true << true << Refusals{{FileOp::FolderSync, 2}} << written << Later << false;
+    QTest::newRow("swapped, folder sync refused, swap back synced")
+        << true << true << Refusals{{FileOp::FolderSync, 1}} << failed << Earlier << false;
+    QTest::newRow("swapped, folder sync and swap back refused, rename back synced")
+        << true << true << Refusals{{FileOp::FolderSync, 1}, {FileOp::Exchange, 2}} << failed << Earlier << false;
+    QTest::newRow("swapped, folder sync and swap back refused, sync of the rename back refused")
+        << true << true << Refusals{{FileOp::FolderSync, 1}, {FileOp::Exchange, 2}, {FileOp::FolderSync, 2}} << mayStand
+        << Earlier << false;
+    QTest::newRow("swapped, folder sync, swap back and rename back refused")
+        << true << true << Refusals{{FileOp::FolderSync, 1}, {FileOp::Exchange, 2}, {FileOp::Rename, 1}} << mayStand
+        << Later << true;
+    QTest::newRow("renamed over the target and synced") << true << false << Refusals{} << written << Later << false;
+    QTest::newRow("renamed over the target, folder sync refused")
+        << true << false << Refusals{{FileOp::FolderSync, 1}} << mayStand << Later << false;
+    QTest::newRow("new file, folder sync refused, removal synced")
+        << false << true << Refusals{{FileOp::FolderSync, 1}} << failed << QByteArray() << false;
+    QTest::newRow("new file, folder sync and removal refused")
+        << false << true << Refusals{{FileOp::FolderSync, 1}, {FileOp::Remove, 1}} << mayStand << Later << false;
+}
+
+// The steps after the new file took the target's name: the result says Failed only where the
+// target keeps its earlier file (or stays missing) durably, and NewFileMayStand wherever the new
+// file is still in place or a power cut may show it; the earlier file is never lost on a failure.
+void TestCheckedWrite::onceTheNewFileTookTheName()
+{
+    QFETCH(bool, existing);
+    QFETCH(bool, namesSwap);
+    QFETCH(Refusals, refused);
+    QFETCH(CheckedWriteResult, result);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, earlierBeside);
+    if (existing) {
+        TestFiles::write(target(), Earlier);
+    }
+    std::map<FileOp, int> asked;
+    FileOpSeam::setHook([&](FileOp op) {
+        const int nth = ++asked[op];
+        if (op == FileOp::Exchange && !namesSwap) {
+            FileOpSeam::refuseWith(EINVAL);
+            return false;
+        }
+        return std::none_of(refused.begin(), refused.end(),
+                            [&](const Refusal& refusal) { return refusal.op == op && refusal.nth == nth; });
+    });
+    QCOMPARE(writeFileChecked(target(), Later), result);
+    FileOpSeam::clear();
+    QCOMPARE(QFileInfo::exists(target()), !content.isNull());
+    QCOMPARE(TestFiles::read(target()), content);
+    QStringList beside = folder();
+    beside.removeOne(QStringLiteral("unins000.dll"));
+    QCOMPARE(beside.size(), earlierBeside ? 1 : 0);
+    if (earlierBeside) {
+        QCOMPARE(TestFiles::read(m_dir->filePath(beside.first())), Earlier);
+    }
+}
+
+void TestCheckedWrite::strangerUnderTheTemporaryName_data()
+{
+    QTest::addColumn<Stranger>("stranger");
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("a pipe, file replaced") << Stranger::Pipe << true;
+    QTest::newRow("another file with the same bytes, file replaced") << Stranger::File << true;
+    QTest::newRow("another file with the same bytes, no file yet") << Stranger::File << false;
+    QTest::newRow("a link to the file written, moved away") << Stranger::LinkToTheFileWritten << true;
+}
+
+// Someone puts something else under the temporary name while the new file is read back: nothing
+// opens it (a pipe would block the program until it is killed), nothing moves it into the target,
+// the replacement fails and the target keeps its earlier file; what was put there stays, as it is
+// not the program's.
+void TestCheckedWrite::strangerUnderTheTemporaryName()
+{
+    QFETCH(Stranger, stranger);
+    QFETCH(bool, existing);
+    if (existing) {
+        TestFiles::write(target(), Earlier);
+    }
+    const QString moved = m_dir->filePath(QStringLiteral("spostato"));
+    QString temporary;
+    std::optional<PipeWatch> watch;
+    FileOpSeam::setHook([&](FileOp op) {
+        if (op != FileOp::Read || !temporary.isEmpty()) {
+            return true;
+        }
+        QStringList names = folder();
+        names.removeOne(QStringLiteral("unins000.dll"));
+        temporary = m_dir->filePath(names.value(0));
+        const QByteArray path = QFile::encodeName(temporary);
+        if (stranger == Stranger::LinkToTheFileWritten) {
+            QFile::rename(temporary, moved);
+            QFile::link(moved, temporary);
+            return true;
+        }
+        QFile::remove(temporary);
+        if (stranger == Stranger::Pipe) {
+            ::mkfifo(path.constData(), 0600);
+            watch.emplace(path);
+        } else {
+            TestFiles::write(temporary, Later);
+        }
+        return true;
+    });
+    const CheckedWriteResult written = writeFileChecked(target(), Later);
+    FileOpSeam::clear();
+    const bool pipeOpened = watch && watch->openedByAReader();
+    watch.reset();
+    QVERIFY(!temporary.isEmpty());
+    QVERIFY2(!pipeOpened, "the pipe under the temporary name was opened");
+    QCOMPARE(written, CheckedWriteResult::Failed);
+    // Looked at without following or opening it: a pipe swapped in would block the test.
+    struct stat placed {};
+    QCOMPARE(::lstat(QFile::encodeName(target()).constData(), &placed) == 0, existing);
+    if (existing) {
+        QCOMPARE(placed.st_mode & S_IFMT, mode_t(S_IFREG));
+        QCOMPARE(TestFiles::read(target()), Earlier);
+    }
+    struct stat left {};
+    QCOMPARE(::lstat(QFile::encodeName(temporary).constData(), &left), 0);
+    const mode_t kind = stranger == Stranger::Pipe ? S_IFIFO : stranger == Stranger::File ? S_IFREG : S_IFLNK;
+    QCOMPARE(left.st_mode & S_IFMT, kind);
 }
 
 void TestCheckedWrite::damageFoundOnReadBack_data()
@@ -224,7 +467,7 @@ void TestCheckedWrite::damageFoundOnReadBack()
         }
         return true;
     });
-    QVERIFY(!writeFileChecked(target(), bigContent()));
+    QCOMPARE(writeFileChecked(target(), bigContent()), CheckedWriteResult::Failed);
     FileOpSeam::clear();
     QCOMPARE(TestFiles::read(target()), Earlier);
     QCOMPARE(folder(), QStringList{QStringLiteral("unins000.dll")});
@@ -246,12 +489,12 @@ void TestCheckedWrite::fullDisk()
     QFETCH(int, room);
     QFETCH(QByteArray, content);
     TestFiles::write(target(), Earlier);
-    bool written = true;
+    CheckedWriteResult written = CheckedWriteResult::Written;
     {
         const TestFiles::FileSizeLimit limit{rlim_t(room)};
         written = writeFileChecked(target(), content);
     }
-    QVERIFY(!written);
+    QCOMPARE(written, CheckedWriteResult::Failed);
     QCOMPARE(TestFiles::read(target()), Earlier);
     QCOMPARE(folder(), QStringList{QStringLiteral("unins000.dll")});
 }
@@ -262,13 +505,13 @@ void TestCheckedWrite::ignoredWriteErrorStillFails()
     TestFiles::write(target(), Earlier);
     int writes = 0;
     FileOpSeam::setHook([&writes](FileOp op) { return op != FileOp::Write || ++writes != 2; });
-    const bool written = writeFileChecked(target(), [](QIODevice& out) {
+    const CheckedWriteResult written = writeFileChecked(target(), [](QIODevice& out) {
         out.write("primo ");
         out.write("secondo ");
         out.write("terzo");
     });
     FileOpSeam::clear();
-    QVERIFY(!written);
+    QCOMPARE(written, CheckedWriteResult::Failed);
     QCOMPARE(TestFiles::read(target()), Earlier);
     QCOMPARE(folder(), QStringList{QStringLiteral("unins000.dll")});
 }
@@ -276,17 +519,17 @@ void TestCheckedWrite::ignoredWriteErrorStillFails()
 void TestCheckedWrite::producerExceptionPassesOn()
 {
     TestFiles::write(target(), Earlier);
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, writeFileChecked(target(), [](QIODevice& out) {
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, static_cast<void>(writeFileChecked(target(), [](QIODevice& out) {
         out.write("parte del documento");
         throw std::runtime_error("refused");
-    }));
+    })));
     QCOMPARE(TestFiles::read(target()), Earlier);
     QCOMPARE(folder(), QStringList{QStringLiteral("unins000.dll")});
 }
 
 void TestCheckedWrite::folderThatIsMissing()
 {
-    QVERIFY(!writeFileChecked(m_dir->filePath(QStringLiteral("mancante/Clienti.xls")), "x"));
+    QCOMPARE(writeFileChecked(m_dir->filePath(QStringLiteral("mancante/Clienti.xls")), "x"), CheckedWriteResult::Failed);
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("mancante"))));
 }
 

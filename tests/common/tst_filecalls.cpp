@@ -816,7 +816,8 @@ void TestFileCalls::checkedWriteOnFaults()
     const QByteArray replacement("[Accesso]\r\nValore=41\r\n");
     m_scene->put("Clienti.dat", Earlier);
     failing->arm(error, reach);
-    QCOMPARE(writeFileChecked(QFile::decodeName(m_scene->path("Clienti.dat")), replacement), replaced);
+    const CheckedWriteResult written = writeFileChecked(QFile::decodeName(m_scene->path("Clienti.dat")), replacement);
+    QCOMPARE(written == CheckedWriteResult::Written, replaced);
     QCOMPARE(m_scene->content("Clienti.dat"), replaced ? replacement : Earlier);
     QCOMPARE(m_scene->names(), QStringList{QStringLiteral("Clienti.dat")});
 }

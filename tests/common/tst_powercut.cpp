@@ -1,8 +1,9 @@
 // Power cuts replayed over runs of the program. A run is a save, for some runs a first open of the
 // archive, and a final open, all in one folder, with the file changes of all three recorded in one
 // list through the file calls. The saves are a card saved in place, the import's stock rewrite, a
-// new card, the first card of a new archive and a whole-file replacement by the checked write; each
-// runs as it is, with each of its questions to the hook refused in turn as a failing disk refuses
+// new card, the first card of a new archive and a whole-file replacement by the checked write, also
+// on a file system that cannot swap two names (which answers the swap with EINVAL); each runs as it
+// is, with each of its questions to the hook refused in turn as a failing disk refuses
 // them, with that one and the next refused, and with every sync from each of its syncs on refused,
 // as by a disk that still takes writes into its cache. A save of a record is also stopped before
 // each of its questions as a crash stops the program (no handler of the record layer runs), and its
@@ -22,10 +23,11 @@
 // truncate or a change of the folder waits for the next sync of its file or folder that succeeds.
 // Every state must read whole, each record as before the save or as after it (the replaced file:
 // its earlier or its new content); once the save has ended, as the save said: after it once it
-// returned, before it once it failed, either once it said its record may stand or was stopped (a
-// replacement that could sync its folder neither after its swap nor after the swap back counts as
-// saying so); once the final open has ended, exactly as the program then reads the folder, but for
-// a new record that a stopped save never synced and that replacement. The program reads the live
+// returned, before it once it failed, either once it said its record (or new file) may stand or was
+// stopped; once the final open has ended, exactly as the program then reads the folder, but for
+// a new record that a stopped save never synced and a replacement whose new file may stand. Once a
+// replacement returned, no copy of the earlier file is left beside it, unless the disk refused its
+// removal or the folder sync after it (a run as it is always checks it). The program reads the live
 // folder as after the save once it returned and as before it once it failed plainly. No journal is
 // left once a state or the live folder is opened, and every folder synced is the one the files
 // were changed in.
@@ -291,6 +293,15 @@ std::vector<std::pair<Folder, QString>> statesAt(const Folder& before, const std
     }
 }
 
+// Whether the first `end` changes remove a file and then sync its folder, so that no power cut
+// brings the file back.
+bool removalSynced(const std::vector<Change>& changes, std::size_t end)
+{
+    const auto last = changes.begin() + qsizetype(end);
+    const auto removal = std::find_if(changes.begin(), last, [](const Change& change) { return change.op == FileOp::Remove; });
+    return std::any_of(removal, last, [](const Change& change) { return change.op == FileOp::FolderSync && change.error == 0; });
+}
+
 QByteArray patterned(int size, int seed)
 {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -320,7 +331,20 @@ struct Fault {
     int stopBefore = 0;       // the program stops at this question; 0 for never
     int shortWrite = 0;       // the write asked at this question stops short at `room` bytes of the file
     qint64 room = 0;
+    bool namesSwap = true;    // false: the file system cannot swap two names
+
+    bool refusesAny() const { return !refused.isEmpty() || syncsRefusedFrom != 0 || stopBefore != 0 || shortWrite != 0; }
 };
+
+// Whether the file system itself takes `op`: one that cannot swap two names answers a swap with EINVAL.
+bool fileSystemTakes(FileOp op, bool namesSwap)
+{
+    if (op == FileOp::Exchange && !namesSwap) {
+        FileOpSeam::refuseWith(EINVAL);
+        return false;
+    }
+    return true;
+}
 
 // While it lives, the hook answers as `fault` says. Once the program has stopped, every question
 // is refused, so that nothing a destructor asks changes the disk and nothing throws twice.
@@ -357,7 +381,7 @@ private:
         }
         const bool failedSync = m_fault.syncsRefusedFrom != 0 && m_asked >= m_fault.syncsRefusedFrom
                                 && (op == FileOp::Sync || op == FileOp::FolderSync);
-        return !failedSync && !m_fault.refused.contains(m_asked);
+        return !failedSync && !m_fault.refused.contains(m_asked) && fileSystemTakes(op, m_fault.namesSwap);
     }
 
     Fault m_fault;
@@ -413,7 +437,7 @@ struct Run {
 };
 
 // The saves replayed.
-enum class Kind { Update, Fields, Append, FirstAppend, Replace };
+enum class Kind { Update, Fields, Append, FirstAppend, Replace, RenamedOver };
 
 const char* kindName(Kind kind)
 {
@@ -423,6 +447,7 @@ const char* kindName(Kind kind)
     case Kind::Append: return "new card";
     case Kind::FirstAppend: return "first card of a new archive";
     case Kind::Replace: return "file replaced whole";
+    case Kind::RenamedOver: return "file replaced whole where names cannot be swapped";
     }
     return "?";
 }
@@ -437,7 +462,7 @@ public:
     {
         const RecordLayout& layout = Layouts::scadenza();
         const int size = layout.size();
-        if (kind == Kind::Replace) {
+        if (!keepsRecords()) {
             m_earlier = patterned(1500, 4);
             m_later = patterned(3000, 5);
             m_before[replacedName] = m_earlier;
@@ -464,7 +489,8 @@ public:
     }
 
     const Folder& before() const { return m_before; }
-    bool keepsRecords() const { return m_kind != Kind::Replace; }
+    bool keepsRecords() const { return m_kind != Kind::Replace && m_kind != Kind::RenamedOver; }
+    bool namesSwap() const { return m_kind != Kind::RenamedOver; }
     bool appends() const { return m_kind == Kind::Append || m_kind == Kind::FirstAppend; }
     // Where the record that the save writes begins in the archive.
     qint64 recordOffset() const { return appends() ? m_earlier.size() : Layouts::scadenza().size(); }
@@ -489,8 +515,8 @@ public:
     // Whether a state of the disk must read as the program reads the live folder once it has opened
     // it: always, but for a new record that a stopped save wrote and never synced, which the open
     // shows and a power cut may still take, as an open syncs nothing it only reads (every reader
-    // would pay a sync) and the card was never said to be stored; and for a replacement that could
-    // make its folder durable neither way, which no open settles.
+    // would pay a sync) and the card was never said to be stored; and for a replacement that said
+    // its new file may stand, which no open settles.
     bool settledBy(Outcome saved) const
     {
         return keepsRecords() ? saved != Outcome::Stopped || !appends() : saved != Outcome::Uncertain;
@@ -498,6 +524,15 @@ public:
 
     // The record that the save writes.
     const QByteArray& changedRecord() const { return m_changed; }
+
+    // Whether `folder` holds the earlier content of the replaced file under another name than its
+    // own, as the temporary name holds it after the swap: for the password store, the earlier password.
+    bool leavesEarlierCopy(const Folder& folder) const
+    {
+        return !keepsRecords() && std::any_of(folder.begin(), folder.end(), [this](const auto& file) {
+                   return file.first != replacedName && file.second == m_earlier;
+               });
+    }
 
     // How `read` stands to the save, for failure messages.
     QString named(const QByteArray& read) const
@@ -510,8 +545,12 @@ public:
     // Makes the save in `folder`; a failure throws. A close that fails after it changes nothing of that.
     void run(const QString& folder) const
     {
-        if (m_kind == Kind::Replace) {
-            if (!writeFileChecked(pathIn(folder), m_later)) {
+        if (!keepsRecords()) {
+            const CheckedWriteResult written = writeFileChecked(pathIn(folder), m_later);
+            if (written == CheckedWriteResult::NewFileMayStand) {
+                throw UncertainWriteError("the new file may stand");
+            }
+            if (written == CheckedWriteResult::Failed) {
                 throw RecordFileError("the replacement failed");
             }
             return;
@@ -540,7 +579,7 @@ public:
     // layer, or the replaced file. An archive that cannot be opened throws.
     QByteArray open(const QString& folder) const
     {
-        if (m_kind == Kind::Replace) {
+        if (!keepsRecords()) {
             return TestFiles::read(pathIn(folder));
         }
         return TestFiles::openedRecords(pathIn(folder), Layouts::scadenza());
@@ -571,11 +610,14 @@ void lay(const QTemporaryDir& dir, const Folder& folder)
 }
 
 // The operation and file of every question that `stage` asks the hook, in order, for the row names.
-QStringList questionsAsked(const std::function<void()>& stage)
+QStringList questionsAsked(const std::function<void()>& stage, bool namesSwap = true)
 {
     QList<FileOp> ops;
     std::map<qsizetype, QByteArray> files; // by question, named by the change it made
-    TestFiles::listOperations(ops);
+    FileOpSeam::setHook([&ops, namesSwap](FileOp op) {
+        ops.append(op);
+        return fileSystemTakes(op, namesSwap);
+    });
     FileOpSeam::setRecorder([&](const FileChange& change) {
         if (change.op != FileOp::FolderSync) {
             const QByteArray name = QFileInfo(QString::fromUtf8(change.path.toByteArray())).fileName().toUtf8();
@@ -602,7 +644,7 @@ QStringList questionsOfSave(const Save& save)
 {
     const QTemporaryDir dir(temporaryTemplate());
     lay(dir, save.before());
-    return questionsAsked([&] { save.run(dir.path()); });
+    return questionsAsked([&] { save.run(dir.path()); }, save.namesSwap());
 }
 
 // The questions of the first open once the save met `fault`.
@@ -648,7 +690,7 @@ void TestPowerCut::everyCutOfARun_data()
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<Run>("run");
 
-    for (const Kind kind : {Kind::Update, Kind::Fields, Kind::Append, Kind::FirstAppend, Kind::Replace}) {
+    for (const Kind kind : {Kind::Update, Kind::Fields, Kind::Append, Kind::FirstAppend, Kind::Replace, Kind::RenamedOver}) {
         const Save save(kind);
         const QStringList questions = questionsOfSave(save);
         QVERIFY(!questions.isEmpty());
@@ -739,17 +781,15 @@ void TestPowerCut::everyCutOfARun()
         changes.push_back({change.op, file.fileName().toUtf8(), QFileInfo(QString::fromUtf8(change.target.toByteArray())).fileName().toUtf8(),
                            change.offset, change.bytes.toByteArray(), -1, false, change.error});
     });
-    Outcome saved = outcomeOf(run.save, [&] { save.run(saving.path()); });
+    Fault saveFault = run.save;
+    saveFault.namesSwap = save.namesSwap();
+    const Outcome saved = outcomeOf(saveFault, [&] { save.run(saving.path()); });
     const std::size_t saveEnd = changes.size();
-    // A replacement that could make its folder durable neither after its swap nor after the swap
-    // back may show either file after a power cut: the checked write says only that it failed.
-    if (saved == Outcome::Failed && !save.keepsRecords()) {
-        const auto swap = std::find_if(changes.rbegin(), changes.rend(), [](const Change& change) { return change.op == FileOp::Exchange; });
-        const bool swapped = swap != changes.rend();
-        if (swapped && std::none_of(changes.rbegin(), swap, [](const Change& change) { return change.op == FileOp::FolderSync && change.error == 0; })) {
-            saved = Outcome::Uncertain;
-        }
-    }
+    // A save as it is returns: where names cannot be swapped, the replacement takes its rename.
+    QVERIFY2(run.save.refusesAny() || saved == Outcome::Returned, "the save as it is did not return");
+    // The disk may have refused the removal of a replaced file's earlier copy, or the folder sync
+    // after it: only a removal followed by a folder sync rules out its coming back.
+    const bool earlierCopyMayStay = run.save.refusesAny() && !removalSynced(changes, saveEnd);
     if (run.firstOpen) {
         outcomeOf(*run.firstOpen, [&] { save.open(saving.path()); });
     }
@@ -803,8 +843,9 @@ void TestPowerCut::everyCutOfARun()
         const QLatin1String stage(cut < saveEnd ? "the save" : cut < firstOpenEnd ? "the first open" : "the final open");
         return QStringLiteral("before change %1 of %2, in %3").arg(cut + 1).arg(changes.size()).arg(stage);
     };
-    // What is wrong with the state laid in the scratch folder, the power having failed before change `cut`.
-    const auto wrongAt = [&](std::size_t cut) -> QString {
+    // What is wrong with the state `folder` laid in the scratch folder, the power having failed
+    // before change `cut`.
+    const auto wrongAt = [&](std::size_t cut, const Folder& folder) -> QString {
         QByteArray opened;
         try {
             opened = save.open(scratch.path());
@@ -820,6 +861,9 @@ void TestPowerCut::everyCutOfARun()
         if (cut == changes.size() && opened != live && save.settledBy(saved)) {
             return QStringLiteral("it reads %1, and the live folder %2").arg(save.named(opened), save.named(live));
         }
+        if (cut >= saveEnd && saved == Outcome::Returned && !earlierCopyMayStay && save.leavesEarlierCopy(folder)) {
+            return QStringLiteral("a copy of the earlier file is left beside the new one");
+        }
         if (save.keepsRecords() && QFileInfo::exists(scratch.filePath(QString::fromLatin1(journalName)))) {
             return QStringLiteral("its open left the journal");
         }
@@ -830,7 +874,7 @@ void TestPowerCut::everyCutOfARun()
         for (const auto& [folder, story] : statesAt(save.before(), changes, files, cut)) {
             ++states;
             lay(scratch, folder);
-            const QString wrong = wrongAt(cut);
+            const QString wrong = wrongAt(cut, folder);
             if (!wrong.isEmpty()) {
                 QFAIL(qPrintable(QStringLiteral("power cut %1 (%2): %3").arg(moment(cut), story, wrong)));
             }

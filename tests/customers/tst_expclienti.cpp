@@ -31,6 +31,7 @@ const QString DoneText = QStringLiteral(
 const QString FailedText = QStringLiteral(
     "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia gi\u00e0 "
     "aperto.");
+const QString MayBeReplacedText = QStringLiteral("\n\r\n\rIl file potrebbe comunque essere stato sostituito con quello nuovo.");
 
 // The exported customer sheet up to the end of its header row, written out by hand.
 const QByteArray ClientiHead = ExportSheet::head("Riepilogo Clienti")
@@ -126,6 +127,7 @@ private slots:
     void fileThatCannotBeWrittenGivesFailureMessage();
     void failedExportKeepsThePreviousFile_data();
     void failedExportKeepsThePreviousFile();
+    void failedExportThatMayHaveReplacedThePreviousFile();
     void emptyArchiveExportsTheDesignRows();
     void gridColumns_data();
     void gridColumns();
@@ -254,6 +256,27 @@ void TestExpClienti::failedExportKeepsThePreviousFile()
     QCOMPARE(TestFiles::read(xls), previous);
     QCOMPARE(QDir(platform.dataFolder()).entryList(QDir::Files),
              (QStringList{QStringLiteral("Clienti.pro"), QStringLiteral("Clienti.xls")}));
+}
+
+// The export fails after the new file took the previous one's name, and the previous one cannot be
+// put back: the failure message says that the file may have been replaced, as it was.
+void TestExpClienti::failedExportThatMayHaveReplacedThePreviousFile()
+{
+    TestPlatform platform;
+    writeTwoCustomers();
+    const QString xls = platform.dataPath(QStringLiteral("Clienti.xls"));
+    TestFiles::write(xls, ClientiHead + row({"Esportazione precedente"}) + ClientiTail);
+    TfrmExpClienti form(nullptr);
+    form.show();
+    platform.answers = {true, true};
+    {
+        const TestFiles::NewFileLeftInPlace fault;
+        clickExport(form);
+    }
+
+    QCOMPARE(platform.boxTexts(), (QStringList{AskText, FailedText + MayBeReplacedText}));
+    QVERIFY(platform.opened.isEmpty());
+    QVERIFY(TestFiles::read(xls).endsWith(td("Cliente storica") + "</tr>" + ClientiTail));
 }
 
 void TestExpClienti::emptyArchiveExportsTheDesignRows()

@@ -27,6 +27,9 @@ const QString ReadError = QStringLiteral(
 const QString ChangeError = QStringLiteral(
     "Attenzione: si \u00e8 verificato un errore durante la procedura di modifica della password. "
     "Si consiglia di reinstallare il software.");
+const QString MayBeStored = QStringLiteral(
+    "\n\r\n\rLa nuova password potrebbe comunque essere stata registrata: al prossimo accesso, se la password "
+    "precedente non viene accettata, usare quella nuova.");
 
 enum class Store { Default, Missing, NotHex, Unreadable, Unwritable };
 
@@ -76,6 +79,7 @@ private slots:
     void changeFailures();
     void changeOnAFullDiskKeepsTheOldPassword_data();
     void changeOnAFullDiskKeepsTheOldPassword();
+    void changeThatMayHaveStoredTheNewPassword();
     void changeCloseReturnsToEmptyLogin();
 
 private:
@@ -515,6 +519,32 @@ void TestPasswordForms::changeOnAFullDiskKeepsTheOldPassword()
 
     QTest::mouseClick(child<QPushButton>(frmCambiaPassword, "cmdEsci"), Qt::LeftButton);
     type(frmPassword, "txtPassword", QStringLiteral("verdolinapesca"));
+    QTest::mouseClick(child<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
+    QVERIFY(frmAvvio->isVisible());
+}
+
+// The store's write fails after the new store took its name, and the earlier one cannot be put
+// back: the error says that the new password may be the one in force, and it is.
+void TestPasswordForms::changeThatMayHaveStoredTheNewPassword()
+{
+    openChangeForm();
+    type(frmCambiaPassword, "txtPasswordOld", QStringLiteral("verdolinapesca"));
+    type(frmCambiaPassword, "txtPasswordNew", QStringLiteral("x"));
+    type(frmCambiaPassword, "txtConferma", QStringLiteral("x"));
+    {
+        const TestFiles::NewFileLeftInPlace fault;
+        QTest::mouseClick(child<QPushButton>(frmCambiaPassword, "cmdOK"), Qt::LeftButton);
+    }
+    QCOMPARE(m_platform->boxTexts(), QStringList{ChangeError + MayBeStored});
+    QCOMPARE(m_platform->lastBox().kind, Platform::BoxKind::Plain);
+    QVERIFY(frmCambiaPassword->isVisible());
+    QCOMPARE(storeBytes(), QByteArray("[Accesso]\r\nValore=24\r\n"));
+
+    QTest::mouseClick(child<QPushButton>(frmCambiaPassword, "cmdEsci"), Qt::LeftButton);
+    type(frmPassword, "txtPassword", QStringLiteral("verdolinapesca"));
+    QTest::mouseClick(child<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(m_platform->lastBox().text, WrongPassword);
+    type(frmPassword, "txtPassword", QStringLiteral("x"));
     QTest::mouseClick(child<QPushButton>(frmPassword, "cmdOK"), Qt::LeftButton);
     QVERIFY(frmAvvio->isVisible());
 }

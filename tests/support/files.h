@@ -2,6 +2,7 @@
 
 // File helpers shared by the tests (header-only, so GUI-free tests can use them too).
 
+#include "common/core/checkedwrite.h"
 #include "common/core/fileopseam.h"
 #include "common/core/recordfile.h"
 
@@ -144,6 +145,23 @@ private:
     std::optional<FileSizeLimit> m_limit;
 };
 
+// While it lives, a checked write that replaces a file fails with its new file in place: the folder
+// sync after its swap is refused, and so are the swap back and the rename back, so that the earlier
+// file stays under the temporary name.
+class NewFileLeftInPlace
+{
+public:
+    NewFileLeftInPlace()
+    {
+        FileOpSeam::setHook([swaps = 0](FileOp op) mutable {
+            return op == FileOp::Exchange ? ++swaps == 1 : op != FileOp::FolderSync && op != FileOp::Rename;
+        });
+    }
+    ~NewFileLeftInPlace() { FileOpSeam::clear(); }
+    NewFileLeftInPlace(const NewFileLeftInPlace&) = delete;
+    NewFileLeftInPlace& operator=(const NewFileLeftInPlace&) = delete;
+};
+
 // The rows of a test run under each kind of WriteFault: no space left, space for the first
 // `partRoom` bytes only, and the step that `refusedRow` names refused at the seam.
 inline void addWriteFaultRows(int partRoom, const char* refusedRow)
@@ -186,4 +204,15 @@ public:
 };
 #endif
 
+}
+
+// The name of a checked write's result, for QCOMPARE.
+inline char* toString(CheckedWriteResult result)
+{
+    switch (result) {
+    case CheckedWriteResult::Written: return qstrdup("Written");
+    case CheckedWriteResult::Failed: return qstrdup("Failed");
+    case CheckedWriteResult::NewFileMayStand: return qstrdup("NewFileMayStand");
+    }
+    return qstrdup("?");
 }

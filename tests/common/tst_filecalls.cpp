@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -53,8 +54,17 @@ public:
         m_reach = reach;
         m_passing = passing;
         m_failing = failing;
+        m_afterTheCall = false;
+    }
+    // The next call is made and then fails with `error`, as one that a signal interrupts once the
+    // system has taken it.
+    void armAfterTheCall(int error)
+    {
+        arm(error);
+        m_afterTheCall = true;
     }
     void disarm() { m_failing = 0; }
+    bool failsAfterTheCall() const { return m_afterTheCall; }
 
     // Counts a call on `fd` (-1 for a call on a path) and gives the errno it is to fail with, or
     // nothing when it goes to the system.
@@ -91,6 +101,7 @@ private:
     std::atomic<Reach> m_reach{Reach::AnyCall};
     std::atomic<int> m_passing{0};
     std::atomic<int> m_failing{0};
+    std::atomic<bool> m_afterTheCall{false};
 };
 
 namespace Interposed {
@@ -130,6 +141,21 @@ int failWith(int error)
     return -1;
 }
 
+// What the C library answers to `made`, unless a fault is armed for `call`; one armed to come after
+// the call makes it all the same before it fails.
+template <typename Made>
+int madeOrFaulted(SystemCall& call, Made made)
+{
+    const std::optional<int> error = call.fault();
+    if (!error) {
+        return made();
+    }
+    if (call.failsAfterTheCall()) {
+        made();
+    }
+    return failWith(*error);
+}
+
 } // namespace
 
 // morvane_core is linked into this executable, so its calls bind to these definitions; each passes
@@ -146,10 +172,12 @@ int open(const char* path, int flags, ...)
         mode = va_arg(arguments, mode_t);
         va_end(arguments);
     }
-    if (const std::optional<int> error = Interposed::open.fault()) {
-        return failWith(*error);
+    const std::optional<int> error = Interposed::open.fault();
+    if (error && Interposed::open.failsAfterTheCall()) {
+        // Made, but its descriptor never reaches the caller.
+        ::close(next(path, flags, mode));
     }
-    return next(path, flags, mode);
+    return error ? failWith(*error) : next(path, flags, mode);
 }
 
 // A pwrite armed to fail with error 0 takes nothing and says so, as a full disk may.
@@ -187,22 +215,19 @@ int ftruncate(int fd, off_t length) noexcept
 int unlink(const char* path) noexcept
 {
     static const auto next = nextDefinition<int (*)(const char*)>("unlink");
-    const std::optional<int> error = Interposed::unlink.fault();
-    return error ? failWith(*error) : next(path);
+    return madeOrFaulted(Interposed::unlink, [&] { return next(path); });
 }
 
 int rename(const char* from, const char* to) noexcept
 {
     static const auto next = nextDefinition<int (*)(const char*, const char*)>("rename");
-    const std::optional<int> error = Interposed::rename.fault();
-    return error ? failWith(*error) : next(from, to);
+    return madeOrFaulted(Interposed::rename, [&] { return next(from, to); });
 }
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept
 {
     static const auto next = nextDefinition<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
-    const std::optional<int> error = Interposed::renameat2.fault();
-    return error ? failWith(*error) : next(fromFolder, from, toFolder, to, flags);
+    return madeOrFaulted(Interposed::renameat2, [&] { return next(fromFolder, from, toFolder, to, flags); });
 }
 
 int fchown(int fd, uid_t owner, gid_t group) noexcept
@@ -288,7 +313,19 @@ public:
     void put(const QByteArray& name, const QByteArray& bytes) const { TestFiles::write(QFile::decodeName(path(name)), bytes); }
     QByteArray content(const QByteArray& name) const { return TestFiles::read(QFile::decodeName(path(name))); }
     bool exists(const QByteArray& name) const { return ::access(path(name).constData(), F_OK) == 0; }
-    QStringList names() const { return QDir(QFile::decodeName(m_root)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); }
+    QStringList names() const
+    {
+        return QDir(QFile::decodeName(m_root)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    // Every name in the folder with what it holds.
+    QMap<QString, QByteArray> files() const
+    {
+        QMap<QString, QByteArray> held;
+        for (const QString& name : names()) {
+            held.insert(name, content(QFile::encodeName(name)));
+        }
+        return held;
+    }
     struct stat status(const QByteArray& name) const
     {
         struct stat status {};
@@ -329,13 +366,14 @@ private:
 
 // One call of FileCalls: what is there before it, the call, the C library functions it makes
 // (once each when the system takes it), the change it records (names relative to the scene's
-// folder) and the state it leaves.
+// folder), the state it leaves and whether, made twice, it leaves the same as made once.
 struct Case {
     std::function<void(Scene&)> prepare = [](Scene&) {};
     std::function<int(Scene&)> call = {};
     QList<SystemCall*> systemCalls = {};
     std::optional<Recorded> change = {};
     std::function<bool(const Scene&)> done = [](const Scene&) { return true; };
+    bool sameWhenMadeTwice = true;
 };
 
 const QByteArray Earlier("0123456789");
@@ -369,6 +407,7 @@ QList<std::pair<const char*, Case>> takenCalls()
             .systemCalls = {&Interposed::open},
             .change = Recorded{.op = FileOp::Create, .path = "Clienti.dat"},
             .done = [](const Scene& s) { return s.fd >= 0 && s.exists("Clienti.dat"); },
+            .sameWhenMadeTwice = false,
         }},
         {"share access", Case{
             .prepare = [](Scene& s) { s.open("Clienti.dat", O_RDWR | O_CREAT | O_EXCL, 0600); },
@@ -409,13 +448,17 @@ QList<std::pair<const char*, Case>> takenCalls()
             .systemCalls = {&Interposed::unlink},
             .change = Recorded{.op = FileOp::Remove, .path = "Clienti.jnl"},
             .done = [](const Scene& s) { return s.names().isEmpty(); },
+            .sameWhenMadeTwice = false,
         }},
         {"rename", Case{
             .prepare = [](Scene& s) { s.put("Clienti.tmp", Earlier); },
             .call = [](Scene& s) { return FileCalls::rename(s.path("Clienti.tmp"), s.path("Clienti.dat")); },
             .systemCalls = {&Interposed::rename},
             .change = Recorded{.op = FileOp::Rename, .path = "Clienti.tmp", .target = "Clienti.dat"},
-            .done = [](const Scene& s) { return s.names() == QStringList{QStringLiteral("Clienti.dat")} && s.content("Clienti.dat") == Earlier; },
+            .done = [](const Scene& s) {
+                return s.names() == QStringList{QStringLiteral("Clienti.dat")} && s.content("Clienti.dat") == Earlier;
+            },
+            .sameWhenMadeTwice = false,
         }},
         {"exchange", Case{
             .prepare = [](Scene& s) {
@@ -426,6 +469,7 @@ QList<std::pair<const char*, Case>> takenCalls()
             .systemCalls = {&Interposed::renameat2},
             .change = Recorded{.op = FileOp::Exchange, .path = "Clienti.tmp", .target = "Clienti.dat"},
             .done = [](const Scene& s) { return s.content("Clienti.dat") == "nuovo" && s.content("Clienti.tmp") == Earlier; },
+            .sameWhenMadeTwice = false,
         }},
         {"folder sync", Case{
             .call = [](Scene& s) { return FileCalls::syncFolderOf(s.path("Clienti.dat")); },
@@ -477,6 +521,10 @@ private slots:
     void takenAndRecorded();
     void triedAgainAfterAnInterruption_data();
     void triedAgainAfterAnInterruption();
+    void failsWhenInterrupted_data();
+    void failsWhenInterrupted();
+    void interruptedOnceTaken_data();
+    void interruptedOnceTaken();
     void refusedByTheHook_data();
     void refusedByTheHook();
     void shortWrite_data();
@@ -610,19 +658,29 @@ void TestFileCalls::takenAndRecorded()
     QVERIFY(taken.done(*m_scene));
 }
 
-void TestFileCalls::triedAgainAfterAnInterruption_data()
+// The rows of the calls that, made twice, leave the same as made once (or, with `same` false, the
+// other calls), each with one of its system calls interrupted.
+void addInterruptedRows(bool same)
 {
     QTest::addColumn<Case>("taken");
     QTest::addColumn<SystemCall*>("interrupted");
     for (const auto& [name, taken] : takenCalls()) {
+        if (taken.sameWhenMadeTwice != same) {
+            continue;
+        }
         for (SystemCall* call : taken.systemCalls) {
             QTest::addRow("%s, %s interrupted", name, call->name()) << taken << call;
         }
     }
 }
 
-// A signal that interrupts a system call does not fail the step: the call is made again, and the
-// change is recorded once.
+void TestFileCalls::triedAgainAfterAnInterruption_data()
+{
+    addInterruptedRows(true);
+}
+
+// A signal that interrupts a system call that may safely be made twice does not fail the step: the
+// call is made again, and the change is recorded once.
 void TestFileCalls::triedAgainAfterAnInterruption()
 {
     QFETCH(Case, taken);
@@ -637,6 +695,50 @@ void TestFileCalls::triedAgainAfterAnInterruption()
     }
     QCOMPARE(m_records, QList{m_scene->resolved(*taken.change)});
     QVERIFY(taken.done(*m_scene));
+}
+
+void TestFileCalls::failsWhenInterrupted_data()
+{
+    addInterruptedRows(false);
+}
+
+// A call that a second time would not leave what the first left (a create, a remove, a rename, an
+// exchange) fails when a signal interrupts it, with EINTR, into its caller's failure path.
+void TestFileCalls::failsWhenInterrupted()
+{
+    QFETCH(Case, taken);
+    QFETCH(SystemCall*, interrupted);
+    taken.prepare(*m_scene);
+    const QMap<QString, QByteArray> before = m_scene->files();
+    const int made = interrupted->calls();
+    interrupted->arm(EINTR);
+    QCOMPARE(taken.call(*m_scene), EINTR);
+    QCOMPARE(interrupted->calls(), made + 1);
+    QCOMPARE(m_records, QList<Recorded>());
+    QCOMPARE(m_scene->files(), before);
+}
+
+void TestFileCalls::interruptedOnceTaken_data()
+{
+    addInterruptedRows(false);
+}
+
+// Such a call interrupted once the system has taken it is not made a second time: an exchange made
+// again would swap the names back and report the old file as the new one.
+void TestFileCalls::interruptedOnceTaken()
+{
+    QFETCH(Case, taken);
+    QFETCH(SystemCall*, interrupted);
+    Scene once;
+    QVERIFY(once.isValid());
+    taken.prepare(once);
+    QCOMPARE(taken.call(once), 0);
+    taken.prepare(*m_scene);
+    const int made = interrupted->calls();
+    interrupted->armAfterTheCall(EINTR);
+    QCOMPARE(taken.call(*m_scene), EINTR);
+    QCOMPARE(interrupted->calls(), made + 1);
+    QCOMPARE(m_scene->files(), once.files());
 }
 
 void TestFileCalls::refusedByTheHook_data()

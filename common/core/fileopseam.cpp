@@ -116,15 +116,20 @@ int create(const QByteArray& path, int access, mode_t mode, int& fd)
     return 0;
 }
 
-int shareAccessOf(int fd, const QByteArray& path, const struct stat& model, mode_t extra)
+int adoptAccess(int fd, const QByteArray& path, const struct stat& model, mode_t extra)
 {
     if (!FileOpSeam::allow(FileOp::Permissions)) {
         return EIO;
     }
+    const auto given = [fd](uid_t owner, gid_t group) {
+        return errorOf(retried([=] { return ::fchown(fd, owner, group); })) == 0;
+    };
     mode_t bits = (model.st_mode & 07777) | extra;
-    if (errorOf(retried([&] { return ::fchown(fd, uid_t(-1), model.st_gid); })) != 0) {
+    // Only root may give the owner; a member of the group may give the group.
+    if (!given(model.st_uid, model.st_gid) && !given(uid_t(-1), model.st_gid)) {
         bits &= ~mode_t(S_IRWXG | S_ISGID);
     }
+    // After the owner: a change of owner takes the set-user and set-group bits away.
     const int error = errorOf(retried([&] { return ::fchmod(fd, bits); }));
     if (error == 0) {
         record(FileOp::Permissions, path);

@@ -69,12 +69,13 @@ namespace FileCalls {
 // Creates `path`, which must not exist yet, opened for `access` (O_RDWR or O_WRONLY), with the
 // permissions `mode` less the umask; sets `fd`.
 int create(const QByteArray& path, int access, mode_t mode, int& fd);
-// Gives the file on `fd`, which this program created 0600, the group of `model` and its
-// permission bits, and `extra` ones: whoever may read or write the model may then do so with the
-// file too, whatever this user's umask. Where this user may not give that group, the file keeps
-// the user's own and gets no group bits, so that the members of the user's group cannot read what
-// the model keeps from them.
-int shareAccessOf(int fd, const QByteArray& path, const struct stat& model, mode_t extra);
+// Gives the file on `fd`, which this program created 0600, the owner and group of `model`, its
+// permission bits and `extra` ones: whoever may read or write the model may then do so with the
+// file too, whatever this user's umask, and a file that root made for another user's model is that
+// user's. Where this user may not give the owner (only root may), the file keeps this user's; where
+// not the group either, the user's own group with no group bits, so that the members of that group
+// cannot read what the model keeps from them.
+int adoptAccess(int fd, const QByteArray& path, const struct stat& model, mode_t extra);
 // Writes all of `bytes` at `offset`; a write that took nothing counts as ENOSPC.
 int write(int fd, const QByteArray& path, qint64 offset, QByteArrayView bytes);
 // Brings the file's bytes and length to the disk (fdatasync; its times may stay behind).

@@ -459,7 +459,7 @@ int RecordFile::writeJournal(const QByteArray& bytes)
     // again.
     int journal = -1;
     failOn("journal create", FileCalls::create(m_journalName, O_WRONLY, 0600, journal));
-    int error = FileCalls::shareAccessOf(journal, m_journalName, archive, 0600);
+    int error = FileCalls::adoptAccess(journal, m_journalName, archive, 0600);
     if (error == 0) {
         error = FileCalls::write(journal, m_journalName, 0, bytes);
     }

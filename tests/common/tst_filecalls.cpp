@@ -385,11 +385,12 @@ void openEarlier(Scene& s)
     s.open("Clienti.dat", O_RDWR);
 }
 
-// A stat of a file that this program replaces: mode `mode` and the group `group`.
-struct stat modelFile(mode_t mode, gid_t group)
+// A stat of a file that this program replaces: mode `mode`, the owner `owner` and the group `group`.
+struct stat modelFile(mode_t mode, uid_t owner, gid_t group)
 {
     struct stat model {};
     model.st_mode = S_IFREG | mode;
+    model.st_uid = owner;
     model.st_gid = group;
     return model;
 }
@@ -409,9 +410,11 @@ QList<std::pair<const char*, Case>> takenCalls()
             .done = [](const Scene& s) { return s.fd >= 0 && s.exists("Clienti.dat"); },
             .sameWhenMadeTwice = false,
         }},
-        {"share access", Case{
+        {"adopt access", Case{
             .prepare = [](Scene& s) { s.open("Clienti.dat", O_RDWR | O_CREAT | O_EXCL, 0600); },
-            .call = [](Scene& s) { return FileCalls::shareAccessOf(s.fd, s.path("Clienti.dat"), modelFile(0640, ::getegid()), 0); },
+            .call = [](Scene& s) {
+                return FileCalls::adoptAccess(s.fd, s.path("Clienti.dat"), modelFile(0640, ::geteuid(), ::getegid()), 0);
+            },
             .systemCalls = {&Interposed::fchown, &Interposed::fchmod},
             .change = Recorded{.op = FileOp::Permissions, .path = "Clienti.dat"},
             .done = [](const Scene& s) { return (s.status("Clienti.dat").st_mode & 07777) == 0640; },
@@ -479,6 +482,45 @@ QList<std::pair<const char*, Case>> takenCalls()
     };
 }
 
+// Whose owner or group a model file has: this user's own, a group of this user's other than its own
+// (for root, which may give any, one it is not a member of), or one of other users.
+enum class Whose { Own, Shared, Foreign };
+
+// The groups this user is a member of.
+QList<gid_t> groupsOfTheUser()
+{
+    QList<gid_t> groups(::getgroups(0, nullptr));
+    groups.resize(std::max(0, ::getgroups(int(groups.size()), groups.data())));
+    groups.append(::getegid());
+    return groups;
+}
+
+// A group this user is not a member of.
+gid_t groupOfOtherUsers()
+{
+    const QList<gid_t> own = groupsOfTheUser();
+    gid_t group = 1;
+    while (own.contains(group)) {
+        ++group;
+    }
+    return group;
+}
+
+// A group that this user may give a file of its own other than its own group; none where the user
+// is a member of no other.
+std::optional<gid_t> groupTheUserMayGive()
+{
+    if (::geteuid() == 0) {
+        return groupOfOtherUsers();
+    }
+    for (const gid_t group : groupsOfTheUser()) {
+        if (group != ::getegid()) {
+            return group;
+        }
+    }
+    return std::nullopt;
+}
+
 QList<int> callsOf(const QList<SystemCall*>& calls)
 {
     QList<int> counts;
@@ -506,6 +548,7 @@ int truncateErrorOnReadOnly()
 Q_DECLARE_METATYPE(Case)
 Q_DECLARE_METATYPE(SystemCall*)
 Q_DECLARE_METATYPE(Reach)
+Q_DECLARE_METATYPE(Whose)
 
 class TestFileCalls : public QObject
 {
@@ -533,8 +576,8 @@ private slots:
     void failingFolderSync();
     void folderOfTheFile_data();
     void folderOfTheFile();
-    void shareAccess_data();
-    void shareAccess();
+    void adoptAccess_data();
+    void adoptAccess();
     void checkedWriteOnFaults_data();
     void checkedWriteOnFaults();
 
@@ -859,39 +902,76 @@ void TestFileCalls::folderOfTheFile()
     QCOMPARE(m_records, QList{synced});
 }
 
-void TestFileCalls::shareAccess_data()
+void TestFileCalls::adoptAccess_data()
 {
-    QTest::addColumn<SystemCall*>("failing");
+    QTest::addColumn<Whose>("owner");           // of the model
+    QTest::addColumn<Whose>("group");           // of the model
+    QTest::addColumn<mode_t>("model");          // its permission bits
     QTest::addColumn<mode_t>("extra");
+    QTest::addColumn<SystemCall*>("failing");   // refused with EPERM
+    QTest::addColumn<int>("refusals");
     QTest::addColumn<int>("returned");
+    QTest::addColumn<bool>("ownerGiven");
+    QTest::addColumn<bool>("groupGiven");
     QTest::addColumn<mode_t>("mode");
-    QTest::newRow("group given") << static_cast<SystemCall*>(nullptr) << mode_t(0) << 0 << mode_t(0664);
-    QTest::newRow("group given, with extra bits") << static_cast<SystemCall*>(nullptr) << mode_t(0001) << 0 << mode_t(0665);
+    // Only root may give a file another owner, or a group it is not a member of.
+    const bool root = ::geteuid() == 0;
+    SystemCall* const none = nullptr;
+    QTest::newRow("another user's file")
+        << Whose::Foreign << Whose::Shared << mode_t(0664) << mode_t(0) << none << 0 << 0 << root << true << mode_t(0664);
+    QTest::newRow("another user's file, with extra bits")
+        << Whose::Foreign << Whose::Shared << mode_t(0664) << mode_t(0001) << none << 0 << 0 << root << true << mode_t(0665);
+    QTest::newRow("a model without owner bits")
+        << Whose::Foreign << Whose::Shared << mode_t(0044) << mode_t(0) << none << 0 << 0 << root << true << mode_t(0044);
+    QTest::newRow("a model with the set-group bit")
+        << Whose::Foreign << Whose::Shared << mode_t(02770) << mode_t(0) << none << 0 << 0 << root << true << mode_t(02770);
     // Members of the user's own group must not read what the model keeps from them.
-    QTest::newRow("group not given") << &Interposed::fchown << mode_t(0) << 0 << mode_t(0604);
-    QTest::newRow("permissions not given") << &Interposed::fchmod << mode_t(0) << EPERM << mode_t(0600);
+    QTest::newRow("a group the user is not in")
+        << Whose::Foreign << Whose::Foreign << mode_t(0664) << mode_t(0) << none << 0 << 0 << root << root
+        << mode_t(root ? 0664 : 0604);
+    QTest::newRow("owner not given, group given")
+        << Whose::Foreign << Whose::Shared << mode_t(0664) << mode_t(0) << &Interposed::fchown << 1 << 0 << false << true
+        << mode_t(0664);
+    QTest::newRow("neither owner nor group given")
+        << Whose::Foreign << Whose::Foreign << mode_t(0664) << mode_t(0) << &Interposed::fchown << 2 << 0 << false << false
+        << mode_t(0604);
+    QTest::newRow("permissions not given")
+        << Whose::Own << Whose::Own << mode_t(0664) << mode_t(0) << &Interposed::fchmod << 1 << EPERM << true << true
+        << mode_t(0600);
 }
 
-// A file created 0600 and given the access of a model 0664: the model's group and permissions, or
-// none of the group's where the group cannot be given.
-void TestFileCalls::shareAccess()
+// A file created 0600 and given the access of a model: its owner where this user may give it, its
+// group where this user may give it, else no group bits, and its permissions.
+void TestFileCalls::adoptAccess()
 {
-    QFETCH(SystemCall*, failing);
+    QFETCH(Whose, owner);
+    QFETCH(Whose, group);
+    QFETCH(mode_t, model);
     QFETCH(mode_t, extra);
+    QFETCH(SystemCall*, failing);
+    QFETCH(int, refusals);
     QFETCH(int, returned);
+    QFETCH(bool, ownerGiven);
+    QFETCH(bool, groupGiven);
     QFETCH(mode_t, mode);
-    m_scene->open("Clienti.dat", O_RDWR | O_CREAT | O_EXCL, 0600);
-    QCOMPARE(m_scene->status("Clienti.dat").st_mode & 07777, mode_t(0600));
-    const gid_t ownGroup = m_scene->status("Clienti.dat").st_gid;
-    // A group every user may give a file: the user's own.
-    const gid_t modelGroup = ::getegid();
-    if (failing) {
-        failing->arm(EPERM);
+    const std::optional<gid_t> shared = groupTheUserMayGive();
+    if (group == Whose::Shared && !shared) {
+        QSKIP("This user is a member of no group but its own: no group of another user's file to be given");
     }
-    QCOMPARE(FileCalls::shareAccessOf(m_scene->fd, m_scene->path("Clienti.dat"), modelFile(0664, modelGroup), extra), returned);
+    m_scene->open("Clienti.dat", O_RDWR | O_CREAT | O_EXCL, 0600);
+    const struct stat created = m_scene->status("Clienti.dat");
+    QCOMPARE(created.st_mode & 07777, mode_t(0600));
+    const uid_t modelOwner = owner == Whose::Own ? created.st_uid : created.st_uid + 1;
+    const gid_t modelGroup = group == Whose::Own ? created.st_gid : group == Whose::Shared ? *shared : groupOfOtherUsers();
+    if (failing) {
+        failing->arm(EPERM, Reach::AnyCall, refusals);
+    }
+    const struct stat modelStatus = modelFile(model, modelOwner, modelGroup);
+    QCOMPARE(FileCalls::adoptAccess(m_scene->fd, m_scene->path("Clienti.dat"), modelStatus, extra), returned);
     const struct stat status = m_scene->status("Clienti.dat");
     QCOMPARE(status.st_mode & 07777, mode);
-    QCOMPARE(status.st_gid, failing == &Interposed::fchown ? ownGroup : modelGroup);
+    QCOMPARE(status.st_uid, ownerGiven ? modelOwner : created.st_uid);
+    QCOMPARE(status.st_gid, groupGiven ? modelGroup : created.st_gid);
     const Recorded given{.op = FileOp::Permissions, .path = m_scene->path("Clienti.dat")};
     QCOMPARE(m_records, returned == 0 ? QList{given} : QList<Recorded>());
 }

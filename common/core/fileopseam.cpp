@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <utility>
 
 #include <fcntl.h>
@@ -250,6 +251,11 @@ int syncFolderOf(const QByteArray& filePath)
     }
     ::close(fd);
     return error;
+}
+
+void failWritesPastSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace FileCalls

@@ -93,4 +93,8 @@ int exchange(const QByteArray& first, const QByteArray& second);
 // only a file system that cannot sync a folder at all (EINVAL, ENOTSUP) is let through, with the
 // file's own sync holding what it can.
 int syncFolderOf(const QByteArray& filePath);
+// Makes a write past the limit on the size of files (ulimit -f) fail with EFBIG, into the failure
+// path of its caller, instead of ending the program by SIGXFSZ with no message and a temporary file
+// left behind. Called as the program starts, before it writes anything.
+void failWritesPastSizeLimit();
 }

@@ -53,7 +53,8 @@ namespace FileCalls {
 
 namespace {
 
-void record(FileOp op, QByteArrayView path, qint64 offset = 0, QByteArrayView bytes = {}, QByteArrayView target = {}, int error = 0)
+void record(FileOp op, QByteArrayView path, qint64 offset = 0, QByteArrayView bytes = {}, QByteArrayView target = {},
+            int error = 0)
 {
     if (const FileOpSeam::Recorder& recorder = installedRecorder()) {
         recorder(FileChange{op, path, offset, bytes, target, error});

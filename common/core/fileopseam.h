@@ -8,19 +8,13 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-// The file operations of the record layer and of the checked whole-file write. Each goes through
-// FileOpSeam first, so a test can make the Nth operation fail. Seek is the query of the file's
-// length (count, append, update, scan); Lock is the exclusive lock that update and append hold
-// while they write. An in-place update goes through Create, Permissions, Write, Sync and
-// FolderSync for its journal, Write and Sync for the record, Truncate and Sync for the journal once
-// the record is safe, and Remove for the emptied journal; a failed update through Write and Sync
-// to put the journal and the record back. An append goes through Write and Sync (and FolderSync
-// for the first record of a file), and Truncate and Sync when it cuts a refused record away. An
-// open that finds a journal goes through Open and Read for it, then Write, Sync and FolderSync for
-// the journal and Write and Sync for the record when it applies, or Truncate and Sync for the
-// journal when it does not, and Remove. A whole-file replacement goes through Create, Permissions,
-// Write, Sync, Read, Close, Exchange (or Rename for a new file), FolderSync and Remove.
-enum class FileOp { Open, Create, Seek, Read, Write, Lock, Close, Sync, Rename, Remove, Truncate, FolderSync, Exchange, Permissions };
+// The file operations of the record layer and of the checked whole-file write. Each asks FileOpSeam
+// first, so that a test can refuse any one of them; those that change the disk are made by
+// FileCalls (below), which tells the recorder what reached it. Seek is the query of a file's length,
+// Lock the exclusive lock held while a file is written.
+enum class FileOp {
+    Open, Create, Seek, Read, Write, Lock, Close, Sync, Rename, Remove, Truncate, FolderSync, Exchange, Permissions
+};
 
 // A change made to the disk, as a test replaying power cuts needs it: the file (for FolderSync,
 // the folder synced), and for Write the bytes and where they went, for Truncate the new length in

@@ -35,7 +35,7 @@ namespace {
 
 // The descriptors an armed fault reaches, so that a fault meant for the sync of a folder leaves the
 // sync of a file alone and the other way round.
-enum class Reach { AnyCall, Files, Folders };
+enum class FaultReach { AnyCall, Files, Folders };
 
 // A C library function as the test sees it: how often it was called, and the fault armed for it.
 class SystemCall
@@ -48,7 +48,7 @@ public:
 
     // The next `failing` calls that `reach` covers fail with `error`, after `passing` of them
     // went through.
-    void arm(int error, Reach reach = Reach::AnyCall, int failing = 1, int passing = 0)
+    void arm(int error, FaultReach reach = FaultReach::AnyCall, int failing = 1, int passing = 0)
     {
         m_error = error;
         m_reach = reach;
@@ -85,20 +85,20 @@ public:
 private:
     bool reaches(int fd) const
     {
-        if (m_reach == Reach::AnyCall) {
+        if (m_reach == FaultReach::AnyCall) {
             return true;
         }
         struct stat status {};
         if (::fstat(fd, &status) != 0) {
             return false;
         }
-        return m_reach == Reach::Folders ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode);
+        return m_reach == FaultReach::Folders ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode);
     }
 
     const char* m_name;
     std::atomic<int> m_calls{0};
     std::atomic<int> m_error{0};
-    std::atomic<Reach> m_reach{Reach::AnyCall};
+    std::atomic<FaultReach> m_reach{FaultReach::AnyCall};
     std::atomic<int> m_passing{0};
     std::atomic<int> m_failing{0};
     std::atomic<bool> m_afterTheCall{false};
@@ -259,7 +259,8 @@ struct Recorded {
 
     static Recorded of(const FileChange& change)
     {
-        return {change.op, change.path.toByteArray(), change.offset, change.bytes.toByteArray(), change.target.toByteArray(), change.error};
+        return {change.op, change.path.toByteArray(), change.offset, change.bytes.toByteArray(), change.target.toByteArray(),
+                change.error};
     }
     friend bool operator==(const Recorded&, const Recorded&) = default;
 };
@@ -547,7 +548,7 @@ int truncateErrorOnReadOnly()
 
 Q_DECLARE_METATYPE(Case)
 Q_DECLARE_METATYPE(SystemCall*)
-Q_DECLARE_METATYPE(Reach)
+Q_DECLARE_METATYPE(FaultReach)
 Q_DECLARE_METATYPE(Whose)
 
 class TestFileCalls : public QObject
@@ -836,7 +837,7 @@ void TestFileCalls::shortWrite()
     m_scene->open("Clienti.dat", O_RDWR);
     Interposed::pwriteTakesAtMost = takesAtMost;
     if (passing >= 0) {
-        Interposed::pwrite.arm(error, Reach::AnyCall, 1, passing);
+        Interposed::pwrite.arm(error, FaultReach::AnyCall, 1, passing);
     }
     QCOMPARE(FileCalls::write(m_scene->fd, m_scene->path("Clienti.dat"), offset, bytes), returned);
     const QByteArray part = bytes.first(written);
@@ -964,7 +965,7 @@ void TestFileCalls::adoptAccess()
     const uid_t modelOwner = owner == Whose::Own ? created.st_uid : created.st_uid + 1;
     const gid_t modelGroup = group == Whose::Own ? created.st_gid : group == Whose::Shared ? *shared : groupOfOtherUsers();
     if (failing) {
-        failing->arm(EPERM, Reach::AnyCall, refusals);
+        failing->arm(EPERM, FaultReach::AnyCall, refusals);
     }
     const struct stat modelStatus = modelFile(model, modelOwner, modelGroup);
     QCOMPARE(FileCalls::adoptAccess(m_scene->fd, m_scene->path("Clienti.dat"), modelStatus, extra), returned);
@@ -980,20 +981,20 @@ void TestFileCalls::checkedWriteOnFaults_data()
 {
     QTest::addColumn<SystemCall*>("failing");
     QTest::addColumn<int>("error");
-    QTest::addColumn<Reach>("reach");
+    QTest::addColumn<FaultReach>("reach");
     QTest::addColumn<bool>("replaced");
     // A file system that cannot swap two names: the new file is renamed over the target.
-    QTest::newRow("names cannot be swapped (EINVAL)") << &Interposed::renameat2 << EINVAL << Reach::AnyCall << true;
-    QTest::newRow("names cannot be swapped (ENOSYS)") << &Interposed::renameat2 << ENOSYS << Reach::AnyCall << true;
-    QTest::newRow("the swap fails") << &Interposed::renameat2 << EIO << Reach::AnyCall << false;
-    QTest::newRow("the sync of the new file fails") << &Interposed::fsync << EIO << Reach::Files << false;
+    QTest::newRow("names cannot be swapped (EINVAL)") << &Interposed::renameat2 << EINVAL << FaultReach::AnyCall << true;
+    QTest::newRow("names cannot be swapped (ENOSYS)") << &Interposed::renameat2 << ENOSYS << FaultReach::AnyCall << true;
+    QTest::newRow("the swap fails") << &Interposed::renameat2 << EIO << FaultReach::AnyCall << false;
+    QTest::newRow("the sync of the new file fails") << &Interposed::fsync << EIO << FaultReach::Files << false;
 }
 
 void TestFileCalls::checkedWriteOnFaults()
 {
     QFETCH(SystemCall*, failing);
     QFETCH(int, error);
-    QFETCH(Reach, reach);
+    QFETCH(FaultReach, reach);
     QFETCH(bool, replaced);
     const QByteArray replacement("[Accesso]\r\nValore=41\r\n");
     m_scene->put("Clienti.dat", Earlier);

@@ -1,3 +1,4 @@
+#include "common/core/fileopseam.h"
 #include "common/ui/busycursor.h"
 #include "common/ui/platform.h"
 #include "shell/startup.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    FileCalls::failWritesPastSizeLimit();
     // The login window's first text waits for the system's font configuration, whose reading is a
     // third of the start's work; it is read while the application connects to the display.
     std::thread fonts([] { FcInit(); });

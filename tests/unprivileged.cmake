@@ -17,3 +17,15 @@ foreach(name IN LISTS MORVANE_UNPRIVILEGED_TESTS)
         ENVIRONMENT "${environment}"
         SKIP_RETURN_CODE 77)
 endforeach()
+
+# The guard itself: over a program whose fault only an ordinary user meets it must fail, and over
+# one that passes only as an ordinary user it must pass, so that it neither hides a failure nor runs
+# the test as root.
+add_executable(unprivileged_probe unprivileged_probe.cpp)
+add_test(NAME common/unprivileged_fails_on_a_fault_root_hides
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/unprivileged.sh $<TARGET_FILE:unprivileged_probe> expects-write)
+add_test(NAME common/unprivileged_passes_a_run_as_the_user
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/unprivileged.sh $<TARGET_FILE:unprivileged_probe> expects-refusal)
+set_tests_properties(common/unprivileged_fails_on_a_fault_root_hides common/unprivileged_passes_a_run_as_the_user
+    PROPERTIES TIMEOUT 30 SKIP_RETURN_CODE 77)
+set_tests_properties(common/unprivileged_fails_on_a_fault_root_hides PROPERTIES WILL_FAIL TRUE)

@@ -111,7 +111,7 @@ public:
             return;
         }
         m_removeTemporaryName = true;
-        if (m_replacing && FileCalls::shareAccessOf(m_fd, m_temporary, existing, 0) != 0) {
+        if (m_replacing && FileCalls::adoptAccess(m_fd, m_temporary, existing, 0) != 0) {
             m_failed = true;
         }
         QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);

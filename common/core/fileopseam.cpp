@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <utility>
 
 #include <fcntl.h>
@@ -69,14 +70,17 @@ namespace FileCalls {
 
 namespace {
 
-void record(FileOp op, QByteArrayView path, qint64 offset = 0, QByteArrayView bytes = {}, QByteArrayView target = {}, int error = 0)
+void record(FileOp op, QByteArrayView path, qint64 offset = 0, QByteArrayView bytes = {}, QByteArrayView target = {},
+            int error = 0)
 {
     if (const FileOpSeam::Recorder& recorder = installedRecorder()) {
         recorder(FileChange{op, path, offset, bytes, target, error});
     }
 }
 
-// Runs `call` again while it is interrupted; `call` returns -1 with errno on failure.
+// Runs `call` again while it is interrupted; `call` returns -1 with errno on failure. Only for a
+// call that leaves the same whether it is made once or twice: an interrupted one may have taken
+// effect all the same.
 template <typename Call>
 auto retried(Call call)
 {
@@ -87,11 +91,10 @@ auto retried(Call call)
     return rc;
 }
 
-// 0 or errno, for calls that return 0 or -1.
-template <typename Call>
-int errorOf(Call call)
+// 0 or errno, for the result of a call that returns 0 or -1.
+int errorOf(int result)
 {
-    return retried(call) == 0 ? 0 : errno;
+    return result == 0 ? 0 : errno;
 }
 
 // The path of the file that `fd` was opened on, as the system names it, so that a record says what
@@ -111,7 +114,7 @@ QByteArray openedPath(int fd, const QByteArray& given)
 // A Sync made by `call` (fsync or fdatasync); one that fails is recorded too.
 int syncedBy(int (*call)(int), int fd, const QByteArray& path)
 {
-    const int error = FileOpSeam::allow(FileOp::Sync) ? errorOf([call, fd] { return call(fd); }) : EIO;
+    const int error = FileOpSeam::allow(FileOp::Sync) ? errorOf(retried([call, fd] { return call(fd); })) : EIO;
     record(FileOp::Sync, path, 0, {}, {}, error);
     return error;
 }
@@ -124,7 +127,7 @@ int create(const QByteArray& path, int access, mode_t mode, int& fd)
     if (!FileOpSeam::allow(FileOp::Create)) {
         return EIO;
     }
-    fd = retried([&] { return ::open(path.constData(), access | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
+    fd = ::open(path.constData(), access | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
         return errno;
     }
@@ -132,16 +135,21 @@ int create(const QByteArray& path, int access, mode_t mode, int& fd)
     return 0;
 }
 
-int shareAccessOf(int fd, const QByteArray& path, const struct stat& model, mode_t extra)
+int adoptAccess(int fd, const QByteArray& path, const struct stat& model, mode_t extra)
 {
     if (!FileOpSeam::allow(FileOp::Permissions)) {
         return EIO;
     }
+    const auto given = [fd](uid_t owner, gid_t group) {
+        return errorOf(retried([=] { return ::fchown(fd, owner, group); })) == 0;
+    };
     mode_t bits = (model.st_mode & 07777) | extra;
-    if (errorOf([&] { return ::fchown(fd, uid_t(-1), model.st_gid); }) != 0) {
+    // Only root may give the owner; a member of the group may give the group.
+    if (!given(model.st_uid, model.st_gid) && !given(uid_t(-1), model.st_gid)) {
         bits &= ~mode_t(S_IRWXG | S_ISGID);
     }
-    const int error = errorOf([&] { return ::fchmod(fd, bits); });
+    // After the owner: a change of owner takes the set-user and set-group bits away.
+    const int error = errorOf(retried([&] { return ::fchmod(fd, bits); }));
     if (error == 0) {
         record(FileOp::Permissions, path);
     }
@@ -191,7 +199,7 @@ int truncate(int fd, const QByteArray& path, qint64 length)
     if (!FileOpSeam::allow(FileOp::Truncate)) {
         return EIO;
     }
-    const int error = errorOf([fd, length] { return ::ftruncate(fd, off_t(length)); });
+    const int error = errorOf(retried([fd, length] { return ::ftruncate(fd, off_t(length)); }));
     if (error == 0) {
         record(FileOp::Truncate, path, length);
     }
@@ -203,7 +211,7 @@ int remove(const QByteArray& path)
     if (!FileOpSeam::allow(FileOp::Remove)) {
         return EIO;
     }
-    const int error = errorOf([&] { return ::unlink(path.constData()); });
+    const int error = errorOf(::unlink(path.constData()));
     if (error == 0) {
         record(FileOp::Remove, path);
     }
@@ -215,7 +223,7 @@ int rename(const QByteArray& from, const QByteArray& to)
     if (!FileOpSeam::allow(FileOp::Rename)) {
         return EIO;
     }
-    const int error = errorOf([&] { return ::rename(from.constData(), to.constData()); });
+    const int error = errorOf(::rename(from.constData(), to.constData()));
     if (error == 0) {
         record(FileOp::Rename, from, 0, {}, to);
     }
@@ -228,7 +236,7 @@ int exchange(const QByteArray& first, const QByteArray& second)
         return FileOpSeam::refusalError();
     }
 #ifdef RENAME_EXCHANGE
-    const int error = errorOf([&] { return ::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE); });
+    const int error = errorOf(::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE));
 #else
     const int error = EINVAL;
 #endif
@@ -250,7 +258,7 @@ int syncFolderOf(const QByteArray& filePath)
     if (fd < 0) {
         return errno;
     }
-    int error = errorOf([fd] { return ::fsync(fd); });
+    int error = errorOf(retried([fd] { return ::fsync(fd); }));
     // A file system that cannot sync a folder at all: the file's own sync holds what it can.
     if (error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP) {
         ::close(fd);
@@ -261,6 +269,11 @@ int syncFolderOf(const QByteArray& filePath)
     }
     ::close(fd);
     return error;
+}
+
+void failWritesPastSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace FileCalls

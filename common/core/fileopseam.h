@@ -8,19 +8,13 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-// The file operations of the record layer and of the checked whole-file write. Each goes through
-// FileOpSeam first, so a test can make the Nth operation fail. Seek is the query of the file's
-// length (count, append, update, scan); Lock is the exclusive lock that update and append hold
-// while they write. An in-place update goes through Create, Permissions, Write, Sync and
-// FolderSync for its journal, Write and Sync for the record, Truncate and Sync for the journal once
-// the record is safe, and Remove for the emptied journal; a failed update through Write and Sync
-// to put the journal and the record back. An append goes through Write and Sync (and FolderSync
-// for the first record of a file), and Truncate and Sync when it cuts a refused record away. An
-// open that finds a journal goes through Open and Read for it, then Write, Sync and FolderSync for
-// the journal and Write and Sync for the record when it applies, or Truncate and Sync for the
-// journal when it does not, and Remove. A whole-file replacement goes through Create, Permissions,
-// Write, Sync, Read, Exchange (or Rename for a new file), FolderSync, Remove and FolderSync.
-enum class FileOp { Open, Create, Seek, Read, Write, Lock, Close, Sync, Rename, Remove, Truncate, FolderSync, Exchange, Permissions };
+// The file operations of the record layer and of the checked whole-file write. Each asks FileOpSeam
+// first, so that a test can refuse any one of them; those that change the disk are made by
+// FileCalls (below), which tells the recorder what reached it. Seek is the query of a file's length,
+// Lock the exclusive lock held while a file is written.
+enum class FileOp {
+    Open, Create, Seek, Read, Write, Lock, Close, Sync, Rename, Remove, Truncate, FolderSync, Exchange, Permissions
+};
 
 // A change made to the disk, as a test replaying power cuts needs it: the file (for FolderSync,
 // the folder synced), and for Write the bytes and where they went, for Truncate the new length in
@@ -61,10 +55,12 @@ void setRecorder(Recorder recorder);
 // The system calls that change a file or a folder, each in one place with its question to the hook
 // and its record: a call refused by the hook fails with EIO (an Exchange with the errno the hook
 // chose) and reaches no system call; one the system took is told to the recorder, a write that
-// stopped short with the part it wrote, and so
-// is a sync that failed. Leaving a call out leaves its record out too, so a replay of the records
-// sees what the disk was given. Every function tries again after EINTR and returns 0 or the errno
-// value.
+// stopped short with the part it wrote, and so is a sync that failed. Leaving a call out leaves
+// its record out too, so a replay of the records sees what the disk was given. Each function returns 0 or the errno value. A call that a signal
+// interrupts (EINTR) may have taken effect all the same, so only one that leaves the same whether
+// it is made once or twice is made again: a write at an offset, a sync, a truncation, a given owner
+// and permissions, the open of a folder to sync it. Create, remove, rename and exchange fail with
+// EINTR.
 //
 // Not routed through them, and not recorded: the opens, reads, length queries, locks and closes,
 // which change nothing (the hook is asked for them as Open, Read, Seek, Lock and Close where a
@@ -74,12 +70,13 @@ namespace FileCalls {
 // Creates `path`, which must not exist yet, opened for `access` (O_RDWR or O_WRONLY), with the
 // permissions `mode` less the umask; sets `fd`.
 int create(const QByteArray& path, int access, mode_t mode, int& fd);
-// Gives the file on `fd`, which this program created 0600, the group of `model` and its
-// permission bits, and `extra` ones: whoever may read or write the model may then do so with the
-// file too, whatever this user's umask. Where this user may not give that group, the file keeps
-// the user's own and gets no group bits, so that the members of the user's group cannot read what
-// the model keeps from them.
-int shareAccessOf(int fd, const QByteArray& path, const struct stat& model, mode_t extra);
+// Gives the file on `fd`, which this program created 0600, the owner and group of `model`, its
+// permission bits and `extra` ones: whoever may read or write the model may then do so with the
+// file too, whatever this user's umask, and a file that root made for another user's model is that
+// user's. Where this user may not give the owner (only root may), the file keeps this user's; where
+// not the group either, the user's own group with no group bits, so that the members of that group
+// cannot read what the model keeps from them.
+int adoptAccess(int fd, const QByteArray& path, const struct stat& model, mode_t extra);
 // Writes all of `bytes` at `offset`; a write that took nothing counts as ENOSPC.
 int write(int fd, const QByteArray& path, qint64 offset, QByteArrayView bytes);
 // Brings the file's bytes and length to the disk (fdatasync; its times may stay behind).
@@ -97,4 +94,8 @@ int exchange(const QByteArray& first, const QByteArray& second);
 // only a file system that cannot sync a folder at all (EINVAL, ENOTSUP) is let through, with the
 // file's own sync holding what it can.
 int syncFolderOf(const QByteArray& filePath);
+// Makes a write past the limit on the size of files (ulimit -f) fail with EFBIG, into the failure
+// path of its caller, instead of ending the program by SIGXFSZ with no message and a temporary file
+// left behind. Called as the program starts, before it writes anything.
+void failWritesPastSizeLimit();
 }

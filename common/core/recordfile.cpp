@@ -615,7 +615,7 @@ int RecordFile::createJournal()
         failInTheWay("journal create", QFile::decodeName(m_journalName));
     }
     failOn("journal create", created);
-    if (const int error = FileCalls::shareAccessOf(journal, m_journalName, archive, 0600); error != 0) {
+    if (const int error = FileCalls::adoptAccess(journal, m_journalName, archive, 0600); error != 0) {
         ::close(journal);
         FileCalls::remove(m_journalName);
         fail("journal permissions", error);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -34,7 +35,7 @@ namespace {
 
 // The descriptors an armed fault reaches, so that a fault meant for the sync of a folder leaves the
 // sync of a file alone and the other way round.
-enum class Reach { AnyCall, Files, Folders };
+enum class FaultReach { AnyCall, Files, Folders };
 
 // A C library function as the test sees it: how often it was called, and the fault armed for it.
 class SystemCall
@@ -47,14 +48,23 @@ public:
 
     // The next `failing` calls that `reach` covers fail with `error`, after `passing` of them
     // went through.
-    void arm(int error, Reach reach = Reach::AnyCall, int failing = 1, int passing = 0)
+    void arm(int error, FaultReach reach = FaultReach::AnyCall, int failing = 1, int passing = 0)
     {
         m_error = error;
         m_reach = reach;
         m_passing = passing;
         m_failing = failing;
+        m_afterTheCall = false;
+    }
+    // The next call is made and then fails with `error`, as one that a signal interrupts once the
+    // system has taken it.
+    void armAfterTheCall(int error)
+    {
+        arm(error);
+        m_afterTheCall = true;
     }
     void disarm() { m_failing = 0; }
+    bool failsAfterTheCall() const { return m_afterTheCall; }
 
     // Counts a call on `fd` (-1 for a call on a path) and gives the errno it is to fail with, or
     // nothing when it goes to the system.
@@ -75,22 +85,23 @@ public:
 private:
     bool reaches(int fd) const
     {
-        if (m_reach == Reach::AnyCall) {
+        if (m_reach == FaultReach::AnyCall) {
             return true;
         }
         struct stat status {};
         if (::fstat(fd, &status) != 0) {
             return false;
         }
-        return m_reach == Reach::Folders ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode);
+        return m_reach == FaultReach::Folders ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode);
     }
 
     const char* m_name;
     std::atomic<int> m_calls{0};
     std::atomic<int> m_error{0};
-    std::atomic<Reach> m_reach{Reach::AnyCall};
+    std::atomic<FaultReach> m_reach{FaultReach::AnyCall};
     std::atomic<int> m_passing{0};
     std::atomic<int> m_failing{0};
+    std::atomic<bool> m_afterTheCall{false};
 };
 
 namespace Interposed {
@@ -130,6 +141,21 @@ int failWith(int error)
     return -1;
 }
 
+// What the C library answers to `made`, unless a fault is armed for `call`; one armed to come after
+// the call makes it all the same before it fails.
+template <typename Made>
+int madeOrFaulted(SystemCall& call, Made made)
+{
+    const std::optional<int> error = call.fault();
+    if (!error) {
+        return made();
+    }
+    if (call.failsAfterTheCall()) {
+        made();
+    }
+    return failWith(*error);
+}
+
 } // namespace
 
 // morvane_core is linked into this executable, so its calls bind to these definitions; each passes
@@ -146,10 +172,12 @@ int open(const char* path, int flags, ...)
         mode = va_arg(arguments, mode_t);
         va_end(arguments);
     }
-    if (const std::optional<int> error = Interposed::open.fault()) {
-        return failWith(*error);
+    const std::optional<int> error = Interposed::open.fault();
+    if (error && Interposed::open.failsAfterTheCall()) {
+        // Made, but its descriptor never reaches the caller.
+        ::close(next(path, flags, mode));
     }
-    return next(path, flags, mode);
+    return error ? failWith(*error) : next(path, flags, mode);
 }
 
 // A pwrite armed to fail with error 0 takes nothing and says so, as a full disk may.
@@ -187,22 +215,19 @@ int ftruncate(int fd, off_t length) noexcept
 int unlink(const char* path) noexcept
 {
     static const auto next = nextDefinition<int (*)(const char*)>("unlink");
-    const std::optional<int> error = Interposed::unlink.fault();
-    return error ? failWith(*error) : next(path);
+    return madeOrFaulted(Interposed::unlink, [&] { return next(path); });
 }
 
 int rename(const char* from, const char* to) noexcept
 {
     static const auto next = nextDefinition<int (*)(const char*, const char*)>("rename");
-    const std::optional<int> error = Interposed::rename.fault();
-    return error ? failWith(*error) : next(from, to);
+    return madeOrFaulted(Interposed::rename, [&] { return next(from, to); });
 }
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept
 {
     static const auto next = nextDefinition<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
-    const std::optional<int> error = Interposed::renameat2.fault();
-    return error ? failWith(*error) : next(fromFolder, from, toFolder, to, flags);
+    return madeOrFaulted(Interposed::renameat2, [&] { return next(fromFolder, from, toFolder, to, flags); });
 }
 
 int fchown(int fd, uid_t owner, gid_t group) noexcept
@@ -234,7 +259,8 @@ struct Recorded {
 
     static Recorded of(const FileChange& change)
     {
-        return {change.op, change.path.toByteArray(), change.offset, change.bytes.toByteArray(), change.target.toByteArray(), change.error};
+        return {change.op, change.path.toByteArray(), change.offset, change.bytes.toByteArray(), change.target.toByteArray(),
+                change.error};
     }
     friend bool operator==(const Recorded&, const Recorded&) = default;
 };
@@ -288,7 +314,19 @@ public:
     void put(const QByteArray& name, const QByteArray& bytes) const { TestFiles::write(QFile::decodeName(path(name)), bytes); }
     QByteArray content(const QByteArray& name) const { return TestFiles::read(QFile::decodeName(path(name))); }
     bool exists(const QByteArray& name) const { return ::access(path(name).constData(), F_OK) == 0; }
-    QStringList names() const { return QDir(QFile::decodeName(m_root)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); }
+    QStringList names() const
+    {
+        return QDir(QFile::decodeName(m_root)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    // Every name in the folder with what it holds.
+    QMap<QString, QByteArray> files() const
+    {
+        QMap<QString, QByteArray> held;
+        for (const QString& name : names()) {
+            held.insert(name, content(QFile::encodeName(name)));
+        }
+        return held;
+    }
     struct stat status(const QByteArray& name) const
     {
         struct stat status {};
@@ -329,13 +367,14 @@ private:
 
 // One call of FileCalls: what is there before it, the call, the C library functions it makes
 // (once each when the system takes it), the change it records (names relative to the scene's
-// folder) and the state it leaves.
+// folder), the state it leaves and whether, made twice, it leaves the same as made once.
 struct Case {
     std::function<void(Scene&)> prepare = [](Scene&) {};
     std::function<int(Scene&)> call = {};
     QList<SystemCall*> systemCalls = {};
     std::optional<Recorded> change = {};
     std::function<bool(const Scene&)> done = [](const Scene&) { return true; };
+    bool sameWhenMadeTwice = true;
 };
 
 const QByteArray Earlier("0123456789");
@@ -347,11 +386,12 @@ void openEarlier(Scene& s)
     s.open("Clienti.dat", O_RDWR);
 }
 
-// A stat of a file that this program replaces: mode `mode` and the group `group`.
-struct stat modelFile(mode_t mode, gid_t group)
+// A stat of a file that this program replaces: mode `mode`, the owner `owner` and the group `group`.
+struct stat modelFile(mode_t mode, uid_t owner, gid_t group)
 {
     struct stat model {};
     model.st_mode = S_IFREG | mode;
+    model.st_uid = owner;
     model.st_gid = group;
     return model;
 }
@@ -369,10 +409,13 @@ QList<std::pair<const char*, Case>> takenCalls()
             .systemCalls = {&Interposed::open},
             .change = Recorded{.op = FileOp::Create, .path = "Clienti.dat"},
             .done = [](const Scene& s) { return s.fd >= 0 && s.exists("Clienti.dat"); },
+            .sameWhenMadeTwice = false,
         }},
-        {"share access", Case{
+        {"adopt access", Case{
             .prepare = [](Scene& s) { s.open("Clienti.dat", O_RDWR | O_CREAT | O_EXCL, 0600); },
-            .call = [](Scene& s) { return FileCalls::shareAccessOf(s.fd, s.path("Clienti.dat"), modelFile(0640, ::getegid()), 0); },
+            .call = [](Scene& s) {
+                return FileCalls::adoptAccess(s.fd, s.path("Clienti.dat"), modelFile(0640, ::geteuid(), ::getegid()), 0);
+            },
             .systemCalls = {&Interposed::fchown, &Interposed::fchmod},
             .change = Recorded{.op = FileOp::Permissions, .path = "Clienti.dat"},
             .done = [](const Scene& s) { return (s.status("Clienti.dat").st_mode & 07777) == 0640; },
@@ -409,13 +452,17 @@ QList<std::pair<const char*, Case>> takenCalls()
             .systemCalls = {&Interposed::unlink},
             .change = Recorded{.op = FileOp::Remove, .path = "Clienti.jnl"},
             .done = [](const Scene& s) { return s.names().isEmpty(); },
+            .sameWhenMadeTwice = false,
         }},
         {"rename", Case{
             .prepare = [](Scene& s) { s.put("Clienti.tmp", Earlier); },
             .call = [](Scene& s) { return FileCalls::rename(s.path("Clienti.tmp"), s.path("Clienti.dat")); },
             .systemCalls = {&Interposed::rename},
             .change = Recorded{.op = FileOp::Rename, .path = "Clienti.tmp", .target = "Clienti.dat"},
-            .done = [](const Scene& s) { return s.names() == QStringList{QStringLiteral("Clienti.dat")} && s.content("Clienti.dat") == Earlier; },
+            .done = [](const Scene& s) {
+                return s.names() == QStringList{QStringLiteral("Clienti.dat")} && s.content("Clienti.dat") == Earlier;
+            },
+            .sameWhenMadeTwice = false,
         }},
         {"exchange", Case{
             .prepare = [](Scene& s) {
@@ -426,6 +473,7 @@ QList<std::pair<const char*, Case>> takenCalls()
             .systemCalls = {&Interposed::renameat2},
             .change = Recorded{.op = FileOp::Exchange, .path = "Clienti.tmp", .target = "Clienti.dat"},
             .done = [](const Scene& s) { return s.content("Clienti.dat") == "nuovo" && s.content("Clienti.tmp") == Earlier; },
+            .sameWhenMadeTwice = false,
         }},
         {"folder sync", Case{
             .call = [](Scene& s) { return FileCalls::syncFolderOf(s.path("Clienti.dat")); },
@@ -433,6 +481,45 @@ QList<std::pair<const char*, Case>> takenCalls()
             .change = Recorded{.op = FileOp::FolderSync, .path = ""},
         }},
     };
+}
+
+// Whose owner or group a model file has: this user's own, a group of this user's other than its own
+// (for root, which may give any, one it is not a member of), or one of other users.
+enum class Whose { Own, Shared, Foreign };
+
+// The groups this user is a member of.
+QList<gid_t> groupsOfTheUser()
+{
+    QList<gid_t> groups(::getgroups(0, nullptr));
+    groups.resize(std::max(0, ::getgroups(int(groups.size()), groups.data())));
+    groups.append(::getegid());
+    return groups;
+}
+
+// A group this user is not a member of.
+gid_t groupOfOtherUsers()
+{
+    const QList<gid_t> own = groupsOfTheUser();
+    gid_t group = 1;
+    while (own.contains(group)) {
+        ++group;
+    }
+    return group;
+}
+
+// A group that this user may give a file of its own other than its own group; none where the user
+// is a member of no other.
+std::optional<gid_t> groupTheUserMayGive()
+{
+    if (::geteuid() == 0) {
+        return groupOfOtherUsers();
+    }
+    for (const gid_t group : groupsOfTheUser()) {
+        if (group != ::getegid()) {
+            return group;
+        }
+    }
+    return std::nullopt;
 }
 
 QList<int> callsOf(const QList<SystemCall*>& calls)
@@ -461,7 +548,8 @@ int truncateErrorOnReadOnly()
 
 Q_DECLARE_METATYPE(Case)
 Q_DECLARE_METATYPE(SystemCall*)
-Q_DECLARE_METATYPE(Reach)
+Q_DECLARE_METATYPE(FaultReach)
+Q_DECLARE_METATYPE(Whose)
 
 class TestFileCalls : public QObject
 {
@@ -477,6 +565,10 @@ private slots:
     void takenAndRecorded();
     void triedAgainAfterAnInterruption_data();
     void triedAgainAfterAnInterruption();
+    void failsWhenInterrupted_data();
+    void failsWhenInterrupted();
+    void interruptedOnceTaken_data();
+    void interruptedOnceTaken();
     void refusedByTheHook_data();
     void refusedByTheHook();
     void shortWrite_data();
@@ -485,8 +577,8 @@ private slots:
     void failingFolderSync();
     void folderOfTheFile_data();
     void folderOfTheFile();
-    void shareAccess_data();
-    void shareAccess();
+    void adoptAccess_data();
+    void adoptAccess();
     void checkedWriteOnFaults_data();
     void checkedWriteOnFaults();
 
@@ -610,19 +702,29 @@ void TestFileCalls::takenAndRecorded()
     QVERIFY(taken.done(*m_scene));
 }
 
-void TestFileCalls::triedAgainAfterAnInterruption_data()
+// The rows of the calls that, made twice, leave the same as made once (or, with `same` false, the
+// other calls), each with one of its system calls interrupted.
+void addInterruptedRows(bool same)
 {
     QTest::addColumn<Case>("taken");
     QTest::addColumn<SystemCall*>("interrupted");
     for (const auto& [name, taken] : takenCalls()) {
+        if (taken.sameWhenMadeTwice != same) {
+            continue;
+        }
         for (SystemCall* call : taken.systemCalls) {
             QTest::addRow("%s, %s interrupted", name, call->name()) << taken << call;
         }
     }
 }
 
-// A signal that interrupts a system call does not fail the step: the call is made again, and the
-// change is recorded once.
+void TestFileCalls::triedAgainAfterAnInterruption_data()
+{
+    addInterruptedRows(true);
+}
+
+// A signal that interrupts a system call that may safely be made twice does not fail the step: the
+// call is made again, and the change is recorded once.
 void TestFileCalls::triedAgainAfterAnInterruption()
 {
     QFETCH(Case, taken);
@@ -637,6 +739,50 @@ void TestFileCalls::triedAgainAfterAnInterruption()
     }
     QCOMPARE(m_records, QList{m_scene->resolved(*taken.change)});
     QVERIFY(taken.done(*m_scene));
+}
+
+void TestFileCalls::failsWhenInterrupted_data()
+{
+    addInterruptedRows(false);
+}
+
+// A call that a second time would not leave what the first left (a create, a remove, a rename, an
+// exchange) fails when a signal interrupts it, with EINTR, into its caller's failure path.
+void TestFileCalls::failsWhenInterrupted()
+{
+    QFETCH(Case, taken);
+    QFETCH(SystemCall*, interrupted);
+    taken.prepare(*m_scene);
+    const QMap<QString, QByteArray> before = m_scene->files();
+    const int made = interrupted->calls();
+    interrupted->arm(EINTR);
+    QCOMPARE(taken.call(*m_scene), EINTR);
+    QCOMPARE(interrupted->calls(), made + 1);
+    QCOMPARE(m_records, QList<Recorded>());
+    QCOMPARE(m_scene->files(), before);
+}
+
+void TestFileCalls::interruptedOnceTaken_data()
+{
+    addInterruptedRows(false);
+}
+
+// Such a call interrupted once the system has taken it is not made a second time: an exchange made
+// again would swap the names back and report the old file as the new one.
+void TestFileCalls::interruptedOnceTaken()
+{
+    QFETCH(Case, taken);
+    QFETCH(SystemCall*, interrupted);
+    Scene once;
+    QVERIFY(once.isValid());
+    taken.prepare(once);
+    QCOMPARE(taken.call(once), 0);
+    taken.prepare(*m_scene);
+    const int made = interrupted->calls();
+    interrupted->armAfterTheCall(EINTR);
+    QCOMPARE(taken.call(*m_scene), EINTR);
+    QCOMPARE(interrupted->calls(), made + 1);
+    QCOMPARE(m_scene->files(), once.files());
 }
 
 void TestFileCalls::refusedByTheHook_data()
@@ -691,7 +837,7 @@ void TestFileCalls::shortWrite()
     m_scene->open("Clienti.dat", O_RDWR);
     Interposed::pwriteTakesAtMost = takesAtMost;
     if (passing >= 0) {
-        Interposed::pwrite.arm(error, Reach::AnyCall, 1, passing);
+        Interposed::pwrite.arm(error, FaultReach::AnyCall, 1, passing);
     }
     QCOMPARE(FileCalls::write(m_scene->fd, m_scene->path("Clienti.dat"), offset, bytes), returned);
     const QByteArray part = bytes.first(written);
@@ -757,39 +903,76 @@ void TestFileCalls::folderOfTheFile()
     QCOMPARE(m_records, QList{synced});
 }
 
-void TestFileCalls::shareAccess_data()
+void TestFileCalls::adoptAccess_data()
 {
-    QTest::addColumn<SystemCall*>("failing");
+    QTest::addColumn<Whose>("owner");           // of the model
+    QTest::addColumn<Whose>("group");           // of the model
+    QTest::addColumn<mode_t>("model");          // its permission bits
     QTest::addColumn<mode_t>("extra");
+    QTest::addColumn<SystemCall*>("failing");   // refused with EPERM
+    QTest::addColumn<int>("refusals");
     QTest::addColumn<int>("returned");
+    QTest::addColumn<bool>("ownerGiven");
+    QTest::addColumn<bool>("groupGiven");
     QTest::addColumn<mode_t>("mode");
-    QTest::newRow("group given") << static_cast<SystemCall*>(nullptr) << mode_t(0) << 0 << mode_t(0664);
-    QTest::newRow("group given, with extra bits") << static_cast<SystemCall*>(nullptr) << mode_t(0001) << 0 << mode_t(0665);
+    // Only root may give a file another owner, or a group it is not a member of.
+    const bool root = ::geteuid() == 0;
+    SystemCall* const none = nullptr;
+    QTest::newRow("another user's file")
+        << Whose::Foreign << Whose::Shared << mode_t(0664) << mode_t(0) << none << 0 << 0 << root << true << mode_t(0664);
+    QTest::newRow("another user's file, with extra bits")
+        << Whose::Foreign << Whose::Shared << mode_t(0664) << mode_t(0001) << none << 0 << 0 << root << true << mode_t(0665);
+    QTest::newRow("a model without owner bits")
+        << Whose::Foreign << Whose::Shared << mode_t(0044) << mode_t(0) << none << 0 << 0 << root << true << mode_t(0044);
+    QTest::newRow("a model with the set-group bit")
+        << Whose::Foreign << Whose::Shared << mode_t(02770) << mode_t(0) << none << 0 << 0 << root << true << mode_t(02770);
     // Members of the user's own group must not read what the model keeps from them.
-    QTest::newRow("group not given") << &Interposed::fchown << mode_t(0) << 0 << mode_t(0604);
-    QTest::newRow("permissions not given") << &Interposed::fchmod << mode_t(0) << EPERM << mode_t(0600);
+    QTest::newRow("a group the user is not in")
+        << Whose::Foreign << Whose::Foreign << mode_t(0664) << mode_t(0) << none << 0 << 0 << root << root
+        << mode_t(root ? 0664 : 0604);
+    QTest::newRow("owner not given, group given")
+        << Whose::Foreign << Whose::Shared << mode_t(0664) << mode_t(0) << &Interposed::fchown << 1 << 0 << false << true
+        << mode_t(0664);
+    QTest::newRow("neither owner nor group given")
+        << Whose::Foreign << Whose::Foreign << mode_t(0664) << mode_t(0) << &Interposed::fchown << 2 << 0 << false << false
+        << mode_t(0604);
+    QTest::newRow("permissions not given")
+        << Whose::Own << Whose::Own << mode_t(0664) << mode_t(0) << &Interposed::fchmod << 1 << EPERM << true << true
+        << mode_t(0600);
 }
 
-// A file created 0600 and given the access of a model 0664: the model's group and permissions, or
-// none of the group's where the group cannot be given.
-void TestFileCalls::shareAccess()
+// A file created 0600 and given the access of a model: its owner where this user may give it, its
+// group where this user may give it, else no group bits, and its permissions.
+void TestFileCalls::adoptAccess()
 {
-    QFETCH(SystemCall*, failing);
+    QFETCH(Whose, owner);
+    QFETCH(Whose, group);
+    QFETCH(mode_t, model);
     QFETCH(mode_t, extra);
+    QFETCH(SystemCall*, failing);
+    QFETCH(int, refusals);
     QFETCH(int, returned);
+    QFETCH(bool, ownerGiven);
+    QFETCH(bool, groupGiven);
     QFETCH(mode_t, mode);
-    m_scene->open("Clienti.dat", O_RDWR | O_CREAT | O_EXCL, 0600);
-    QCOMPARE(m_scene->status("Clienti.dat").st_mode & 07777, mode_t(0600));
-    const gid_t ownGroup = m_scene->status("Clienti.dat").st_gid;
-    // A group every user may give a file: the user's own.
-    const gid_t modelGroup = ::getegid();
-    if (failing) {
-        failing->arm(EPERM);
+    const std::optional<gid_t> shared = groupTheUserMayGive();
+    if (group == Whose::Shared && !shared) {
+        QSKIP("This user is a member of no group but its own: no group of another user's file to be given");
     }
-    QCOMPARE(FileCalls::shareAccessOf(m_scene->fd, m_scene->path("Clienti.dat"), modelFile(0664, modelGroup), extra), returned);
+    m_scene->open("Clienti.dat", O_RDWR | O_CREAT | O_EXCL, 0600);
+    const struct stat created = m_scene->status("Clienti.dat");
+    QCOMPARE(created.st_mode & 07777, mode_t(0600));
+    const uid_t modelOwner = owner == Whose::Own ? created.st_uid : created.st_uid + 1;
+    const gid_t modelGroup = group == Whose::Own ? created.st_gid : group == Whose::Shared ? *shared : groupOfOtherUsers();
+    if (failing) {
+        failing->arm(EPERM, FaultReach::AnyCall, refusals);
+    }
+    const struct stat modelStatus = modelFile(model, modelOwner, modelGroup);
+    QCOMPARE(FileCalls::adoptAccess(m_scene->fd, m_scene->path("Clienti.dat"), modelStatus, extra), returned);
     const struct stat status = m_scene->status("Clienti.dat");
     QCOMPARE(status.st_mode & 07777, mode);
-    QCOMPARE(status.st_gid, failing == &Interposed::fchown ? ownGroup : modelGroup);
+    QCOMPARE(status.st_uid, ownerGiven ? modelOwner : created.st_uid);
+    QCOMPARE(status.st_gid, groupGiven ? modelGroup : created.st_gid);
     const Recorded given{.op = FileOp::Permissions, .path = m_scene->path("Clienti.dat")};
     QCOMPARE(m_records, returned == 0 ? QList{given} : QList<Recorded>());
 }
@@ -798,20 +981,20 @@ void TestFileCalls::checkedWriteOnFaults_data()
 {
     QTest::addColumn<SystemCall*>("failing");
     QTest::addColumn<int>("error");
-    QTest::addColumn<Reach>("reach");
+    QTest::addColumn<FaultReach>("reach");
     QTest::addColumn<bool>("replaced");
     // A file system that cannot swap two names: the new file is renamed over the target.
-    QTest::newRow("names cannot be swapped (EINVAL)") << &Interposed::renameat2 << EINVAL << Reach::AnyCall << true;
-    QTest::newRow("names cannot be swapped (ENOSYS)") << &Interposed::renameat2 << ENOSYS << Reach::AnyCall << true;
-    QTest::newRow("the swap fails") << &Interposed::renameat2 << EIO << Reach::AnyCall << false;
-    QTest::newRow("the sync of the new file fails") << &Interposed::fsync << EIO << Reach::Files << false;
+    QTest::newRow("names cannot be swapped (EINVAL)") << &Interposed::renameat2 << EINVAL << FaultReach::AnyCall << true;
+    QTest::newRow("names cannot be swapped (ENOSYS)") << &Interposed::renameat2 << ENOSYS << FaultReach::AnyCall << true;
+    QTest::newRow("the swap fails") << &Interposed::renameat2 << EIO << FaultReach::AnyCall << false;
+    QTest::newRow("the sync of the new file fails") << &Interposed::fsync << EIO << FaultReach::Files << false;
 }
 
 void TestFileCalls::checkedWriteOnFaults()
 {
     QFETCH(SystemCall*, failing);
     QFETCH(int, error);
-    QFETCH(Reach, reach);
+    QFETCH(FaultReach, reach);
     QFETCH(bool, replaced);
     const QByteArray replacement("[Accesso]\r\nValore=41\r\n");
     m_scene->put("Clienti.dat", Earlier);

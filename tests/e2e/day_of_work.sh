@@ -184,13 +184,7 @@ choose frmMenuRiepCosti "$filter" txtMeseInizio "${sale_month:0:3}"
 choose frmMenuRiepCosti "$filter" txtGiornoFine "${sale_date:0:2}"
 choose frmMenuRiepCosti "$filter" txtMeseFine "${sale_month:0:3}"
 click frmMenuRiepCosti "$filter" btnVisualizza
-statement=""
-for _ in $(seq 100); do
-    statement="$(xdotool search --onlyvisible --name '^ Morvane - Riepilogo profitti$' | grep -vx "$filter" | head -1 || true)"
-    [ -n "$statement" ] && break
-    sleep 0.1
-done
-[ -n "$statement" ] || fail "the statement did not open"
+statement="$(wait_window ' Morvane - Riepilogo profitti' "$filter")" || fail "the statement did not open"
 focus "$statement"
 click frmRiepCosti "$statement" btnStampa
 confirm_box "the statement's print question"

@@ -8,6 +8,7 @@
 // per-customer summary showing its list.
 #include "common/core/recordfile.h"
 #include "customers/clienti.h"
+#include "customers/expclienti.h"
 #include "customers/trovaclienti.h"
 #include "sales/importamagazzino.h"
 #include "sales/menuregistro.h"
@@ -81,6 +82,7 @@ const struct {
 } Forms[] = {
     {"frmAvvio", &make<TfrmAvvio>, nullptr},
     {"frmClienti", &make<TfrmClienti>, nullptr},
+    {"frmExpClienti", &make<TfrmExpClienti>, nullptr},
     {"frmMagazzino", &make<TfrmMagazzino>, nullptr},
     {"TfrmGiacenza", &make<TfrmGiacenza>, nullptr},
     {"frmIstruttori", &make<TfrmIstruttori>, nullptr},

@@ -95,11 +95,12 @@ sale_archives() {
     put "$sales" 893 "Rossi Mario"
 }
 
-# Prints the id of the visible window whose title is exactly $1.
+# Prints the id of the visible window whose title is exactly $1; with $2, of one other than the
+# window $2, whose title is the same and which may still be shown.
 wait_window() {
     local wid
     for _ in $(seq 150); do
-        wid="$(visible_windows "^$1\$" | head -1 || true)"
+        wid="$(visible_windows "^$1\$" | grep -vx "${2:-}" | head -1 || true)"
         if [ -n "$wid" ]; then echo "$wid"; return 0; fi
         sleep 0.1
     done
@@ -203,10 +204,15 @@ save_sale() {
 }
 
 # In the script's own shell, not in a command substitution: the cleanup ends the program. Another
-# call starts another copy of the program on the same folder.
+# call starts another copy of the program on the same folder. With $1, the program may write files
+# of up to $1 KiB only (ulimit -f).
 start_program() {
     cd "$home"
-    ./morvane &
+    if [ -n "${1:-}" ]; then
+        (ulimit -f "$1" && exec ./morvane) &
+    else
+        ./morvane &
+    fi
     app=$!
     started+=("$app")
 }

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <optional>
 
-#include <csignal>
 #include <sys/resource.h>
 
 #ifdef __linux__
@@ -99,29 +98,25 @@ inline int openDescriptors()
 
 // While it lives, this process may write files up to `bytes` long only, as on a disk that is
 // nearly full: a write across that length stops short at it and the next one fails (EFBIG, where a
-// full disk says ENOSPC). The signal that would end the process is ignored meanwhile.
+// full disk says ENOSPC). The signal that would end the process is left to the program's own
+// start, so that the tests take the path the program takes.
 class FileSizeLimit
 {
 public:
     explicit FileSizeLimit(rlim_t bytes)
-        : m_handler(std::signal(SIGXFSZ, SIG_IGN))
     {
+        FileCalls::failWritesPastSizeLimit();
         ::getrlimit(RLIMIT_FSIZE, &m_previous);
         struct rlimit limited = m_previous;
         limited.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limited);
     }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_previous); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
     struct rlimit m_previous {};
-    void (*m_handler)(int);
 };
 
 // While it lives, a file write fails: on a disk with `room` bytes left, or, when room is negative,

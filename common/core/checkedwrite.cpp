@@ -4,7 +4,6 @@
 #include "common/core/parallel.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
 
@@ -73,28 +72,20 @@ QByteArray randomSuffix()
     return QByteArray::number(QRandomGenerator::global()->bounded(sixDigitsBase36), 36).rightJustified(6, '0');
 }
 
-// A symbolic link is replaced through: the file it names gets the new content.
-QString resolvedTarget(const QString& target)
-{
-    const QFileInfo info(target);
-    if (info.isSymLink()) {
-        const QString file = info.canonicalFilePath();
-        return file.isEmpty() ? info.symLinkTarget() : file;
-    }
-    return target;
-}
-
 // A write-only device on a fresh temporary file beside the target. Any failure is remembered, so
 // commit() fails even when the caller ignored the result of a write.
 class TemporaryFile : public QIODevice
 {
 public:
     explicit TemporaryFile(const QString& target)
-        : m_target(QFile::encodeName(resolvedTarget(target)))
+        : m_target(QFile::encodeName(target))
     {
         struct stat existing {};
-        // Only a regular file is swapped out: anything else in its place (a folder) makes the rename fail.
-        m_replacing = ::stat(m_target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+        // Only a regular file is swapped out. A symbolic link under the target's name is replaced
+        // itself, as a new file, and never written through: the file it names, which anyone who may
+        // create files in the folder could have chosen, keeps its bytes. Anything else in its place
+        // (a folder) makes the rename fail.
+        m_replacing = ::lstat(m_target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
         // The name keeps the target's own and adds a random suffix: too long a target name makes
         // the create fail rather than write somewhere else. A replacement is created readable by
         // this user alone and given the permissions of the file it replaces before a byte is in it.
@@ -135,14 +126,15 @@ public:
         if (m_fd < 0 || m_failed || FileCalls::syncAll(m_fd, m_temporary) != 0 || !readBackMatches()) {
             return CheckedWriteResult::Failed;
         }
-        if (!temporaryNamesFileWritten()) {
+        if (!namesFileWritten(m_temporary)) {
             // What is under the name now is not this program's to remove.
             m_removeTemporaryName = false;
             return CheckedWriteResult::Failed;
         }
         if (m_replacing) {
             const int swapped = FileCalls::exchange(m_temporary, m_target);
-            if (swapped == 0) {
+            // A swap that a signal interrupted may have been made all the same.
+            if (swapped == 0 || namesFileWritten(m_target)) {
                 m_removeTemporaryName = false;
                 return settleExchange();
             }
@@ -183,9 +175,9 @@ private:
             }
             return CheckedWriteResult::Written;
         }
-        if (FileCalls::exchange(m_temporary, m_target) == 0) {
+        if (FileCalls::exchange(m_temporary, m_target) == 0 || namesFileWritten(m_temporary)) {
             m_removeTemporaryName = true;
-        } else if (FileCalls::rename(m_temporary, m_target) != 0) {
+        } else if (FileCalls::rename(m_temporary, m_target) != 0 && namesFileWritten(m_target)) {
             // The earlier file is left under the temporary name rather than removed.
             return CheckedWriteResult::NewFileMayStand;
         }
@@ -197,7 +189,7 @@ private:
     // fails for sure only once that removal is synced; a replaced file can no longer be given back.
     CheckedWriteResult settleRename()
     {
-        if (FileCalls::rename(m_temporary, m_target) != 0) {
+        if (FileCalls::rename(m_temporary, m_target) != 0 && !namesFileWritten(m_target)) {
             return CheckedWriteResult::Failed;
         }
         m_removeTemporaryName = false;
@@ -210,14 +202,15 @@ private:
         return CheckedWriteResult::NewFileMayStand;
     }
 
-    // Whether the temporary name still names the file this descriptor wrote, and not a pipe, a link
-    // or another file put in its place, which the swap would move into the target.
-    bool temporaryNamesFileWritten() const
+    // Whether `name` names the file this descriptor wrote: before the swap, that the temporary name
+    // holds no pipe, link or other file put in its place, which the swap would move into the target;
+    // after a swap or a rename that a signal interrupted, where the new file went.
+    bool namesFileWritten(const QByteArray& name) const
     {
         struct stat written {};
         struct stat named {};
-        return ::fstat(m_fd, &written) == 0 && ::lstat(m_temporary.constData(), &named) == 0
-               && written.st_dev == named.st_dev && written.st_ino == named.st_ino;
+        return ::fstat(m_fd, &written) == 0 && ::lstat(name.constData(), &named) == 0 && written.st_dev == named.st_dev
+               && written.st_ino == named.st_ino;
     }
 
     // Hands what was written so far to the disk in steps while the rest is still being produced,

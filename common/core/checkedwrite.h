@@ -10,9 +10,10 @@ class QIODevice;
 // Replaces a whole file so that a failure never damages it: the new content goes to a temporary
 // file in the target's folder, with the target's permissions (a new file: 0666 less the umask),
 // which is flushed, synced to disk, read back through the descriptor that wrote it and compared
-// with what was written, and only then swapped with the target in one step (a symbolic link is
-// followed, so the file it names is replaced) and the folder synced; the earlier file is then
-// removed and the folder synced again, so that a power cut cannot bring it back beside the target.
+// with what was written, and only then swapped with the target in one step and the folder synced
+// (a symbolic link under the target's name is replaced itself, never written through); the earlier
+// file is then removed and the folder synced again, so that a power cut cannot bring it back beside
+// the target. A swap or a rename that a signal interrupted once it was made counts as made.
 // Only the file written is swapped in: when the temporary name no longer names it (a pipe, a link
 // or another file was put there), the replacement fails and the target keeps its earlier file.
 // Where the file system cannot swap two names the new file is renamed over the target.

@@ -107,7 +107,7 @@ private slots:
     void modeUnderAUmask_data();
     void modeUnderAUmask();
     void neverWiderThanTheTarget();
-    void followsALink();
+    void replacesALinkNotWhatItNames();
     void everyFailingStep_data();
     void everyFailingStep();
     void onceTheNewFileTookTheName_data();
@@ -230,14 +230,17 @@ void TestCheckedWrite::neverWiderThanTheTarget()
     QCOMPARE(info.st_mode & 07777, mode_t(0600));
 }
 
-void TestCheckedWrite::followsALink()
+// A link that anyone in the folder may leave under the target's name, to a file of the user's: the
+// new file takes the link's place, and the file it names keeps its bytes.
+void TestCheckedWrite::replacesALinkNotWhatItNames()
 {
-    const QString real = m_dir->filePath(QStringLiteral("vero.dll"));
+    const QString real = m_dir->filePath(QStringLiteral("lettera.txt"));
     TestFiles::write(real, Earlier);
     QVERIFY(QFile::link(real, target()));
     QCOMPARE(writeFileChecked(target(), "nuovo"), CheckedWriteResult::Written);
-    QVERIFY(QFileInfo(target()).isSymLink());
-    QCOMPARE(TestFiles::read(real), QByteArray("nuovo"));
+    QVERIFY(!QFileInfo(target()).isSymLink());
+    QCOMPARE(TestFiles::read(target()), QByteArray("nuovo"));
+    QCOMPARE(TestFiles::read(real), Earlier);
 }
 
 void TestCheckedWrite::everyFailingStep_data()

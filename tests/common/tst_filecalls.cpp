@@ -983,11 +983,15 @@ void TestFileCalls::checkedWriteOnFaults_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<FaultReach>("reach");
     QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("afterTheCall"); // the call fails once the system has taken it
     // A file system that cannot swap two names: the new file is renamed over the target.
-    QTest::newRow("names cannot be swapped (EINVAL)") << &Interposed::renameat2 << EINVAL << FaultReach::AnyCall << true;
-    QTest::newRow("names cannot be swapped (ENOSYS)") << &Interposed::renameat2 << ENOSYS << FaultReach::AnyCall << true;
-    QTest::newRow("the swap fails") << &Interposed::renameat2 << EIO << FaultReach::AnyCall << false;
-    QTest::newRow("the sync of the new file fails") << &Interposed::fsync << EIO << FaultReach::Files << false;
+    QTest::newRow("names cannot be swapped (EINVAL)") << &Interposed::renameat2 << EINVAL << FaultReach::AnyCall << true << false;
+    QTest::newRow("names cannot be swapped (ENOSYS)") << &Interposed::renameat2 << ENOSYS << FaultReach::AnyCall << true << false;
+    QTest::newRow("the swap fails") << &Interposed::renameat2 << EIO << FaultReach::AnyCall << false << false;
+    QTest::newRow("the sync of the new file fails") << &Interposed::fsync << EIO << FaultReach::Files << false << false;
+    // The swap was made, then reported interrupted: the new file stands, and the earlier one, now
+    // under the temporary name, goes.
+    QTest::newRow("the swap interrupted once made") << &Interposed::renameat2 << EINTR << FaultReach::AnyCall << true << true;
 }
 
 void TestFileCalls::checkedWriteOnFaults()
@@ -996,9 +1000,14 @@ void TestFileCalls::checkedWriteOnFaults()
     QFETCH(int, error);
     QFETCH(FaultReach, reach);
     QFETCH(bool, replaced);
+    QFETCH(bool, afterTheCall);
     const QByteArray replacement("[Accesso]\r\nValore=41\r\n");
     m_scene->put("Clienti.dat", Earlier);
-    failing->arm(error, reach);
+    if (afterTheCall) {
+        failing->armAfterTheCall(error);
+    } else {
+        failing->arm(error, reach);
+    }
     const CheckedWriteResult written = writeFileChecked(QFile::decodeName(m_scene->path("Clienti.dat")), replacement);
     QCOMPARE(written == CheckedWriteResult::Written, replaced);
     QCOMPARE(m_scene->content("Clienti.dat"), replaced ? replacement : Earlier);

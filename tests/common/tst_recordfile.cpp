@@ -292,6 +292,7 @@ private slots:
     void journalNeverWiderThanTheArchive_data();
     void journalNeverWiderThanTheArchive();
     void journalWithoutTheArchivesGroup();
+    void journalOfRootTakesTheArchivesOwner();
     void openClosesItsFileOnAnyException();
 
 private:
@@ -2033,6 +2034,57 @@ void TestRecordFile::journalWithoutTheArchivesGroup()
     QVERIFY(journal.st_gid != foreignGroup);
     QCOMPARE(journal.st_mode & 07777, mode_t(0600));
     QCOMPARE(TestFiles::read(path), scheduleFile(newSecond));
+}
+
+// Root saves another user's archive, readable by its owner alone, and the save stops after its
+// journal. The journal is the archive's owner's, as the archive is: the owner's next open puts the
+// record back instead of failing on a journal that only root could read.
+void TestRecordFile::journalOfRootTakesTheArchivesOwner()
+{
+    if (::geteuid() != 0) {
+        QSKIP("needs root, to save an archive of another user");
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString path = dir.filePath(QStringLiteral("2026.sca"));
+    const QByteArray journalName = QFile::encodeName(path + QStringLiteral(".journal"));
+    TestFiles::write(path, scheduleFile(oldSecond));
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    {
+        // The record write is refused, and so is its put-back: the journal stays.
+        RecordFile file(path, Layouts::scadenza());
+        int writes = 0;
+        FileOpSeam::setHook([&writes](FileOp op) { return op != FileOp::Write || ++writes < 2; });
+        QVERIFY_THROWS_EXCEPTION(RecordFileError, file.update(2, Record(Layouts::scadenza(), newSecond)));
+        FileOpSeam::clear();
+    }
+    struct stat journal {};
+    QCOMPARE(::stat(journalName.constData(), &journal), 0);
+    QCOMPARE(journal.st_uid, uid_t(65534));
+    QCOMPARE(journal.st_gid, gid_t(65534));
+    QCOMPARE(journal.st_mode & 07777, mode_t(0600));
+    TestFiles::write(path, scheduleFile(tornSecond));
+
+    bool otherUser = false;
+    QByteArray read;
+    {
+        const UnprivilegedFiles guard;
+        otherUser = guard.otherUser();
+        try {
+            RecordFile file(path, Layouts::scadenza());
+            read = file.read(2).bytes();
+            file.close();
+        } catch (const RecordFileError& error) {
+            read = error.what();
+        }
+    }
+    if (!otherUser) {
+        QSKIP("cannot drop the file-system user id");
+    }
+    QCOMPARE(read, oldSecond);
+    QVERIFY(!QFileInfo::exists(QFile::decodeName(journalName)));
 }
 
 // An open that settles a journal and meets an exception of any kind, not only a failed file

@@ -562,13 +562,15 @@ void TestCardEngine::faultLoop()
             // twelve records, nothing but a record the card took, or one the user was told may be
             // stored; record 5 changed only once the save was made (the journal's removal or the
             // close failing after it), behind a journal that puts it back, or as told.
-            const bool uncertain = platform.lastBox().text == QStringLiteral("accesso") + QString::fromUtf8(CardTexts::mayBeSaved);
+            const bool uncertain =
+                platform.lastBox().text == QStringLiteral("accesso") + QString::fromUtf8(CardTexts::mayBeSaved);
             const QByteArray raw = TestFiles::read(path);
             const QByteArray changedInPlace = QByteArray(fixture).replace(4 * recordSize, recordSize, built);
             const bool made = ops[failing - 1] == FileOp::Remove || ops[failing - 1] == FileOp::Close;
             const bool journalLeft = QFileInfo::exists(path + QStringLiteral(".journal"));
             QVERIFY2(raw == fixture
-                         || (scenario == Scenario::Append && raw == fixture + built && (uncertain || card.lblPosizione->text() == u"13"))
+                         || (scenario == Scenario::Append && raw == fixture + built
+                             && (uncertain || card.lblPosizione->text() == u"13"))
                          || (scenario == Scenario::Update && raw == changedInPlace && (uncertain || journalLeft || made)),
                      runName);
             const QByteArray after = TestFiles::openedRecords(path, testLayout());
@@ -658,7 +660,8 @@ void TestCardEngine::fileInTheWayIsNamed()
     TestCard card;
     prepare(card, Scenario::Update);
     run(card, Scenario::Update);
-    QCOMPARE(platform.boxTexts(), QStringList{QStringLiteral("accesso") + QString::fromUtf8(CardTexts::inTheWay).arg(u"Prova.dat.journal")});
+    QCOMPARE(platform.boxTexts(),
+             QStringList{QStringLiteral("accesso") + QString::fromUtf8(CardTexts::inTheWay).arg(u"Prova.dat.journal")});
     QCOMPARE(TestFiles::read(path), twelveRecords());
 }
 

@@ -214,7 +214,8 @@ void TestCheckedWrite::neverWiderThanTheTarget()
     FileOpSeam::setHook([&](FileOp op) {
         for (const QString& name : folder()) {
             struct stat info {};
-            if (op == FileOp::Permissions && name != u"unins000.dll" && ::stat(QFile::encodeName(m_dir->filePath(name)).constData(), &info) == 0) {
+            if (op == FileOp::Permissions && name != u"unins000.dll"
+                && ::stat(QFile::encodeName(m_dir->filePath(name)).constData(), &info) == 0) {
                 modes.append(int(info.st_mode & 07777));
             }
         }

@@ -180,7 +180,8 @@ QString bindFiles(const Folder& before, std::vector<Change>& changes, int& files
         }
         const auto bound = names.find(change.name);
         if (bound == names.end()) {
-            return QStringLiteral("%1 of %2, which is not there").arg(TestFiles::opName(change.op), QString::fromUtf8(change.name));
+            return QStringLiteral("%1 of %2, which is not there")
+                .arg(TestFiles::opName(change.op), QString::fromUtf8(change.name));
         }
         change.file = bound->second;
         qint64& size = sizes[std::size_t(change.file)];
@@ -217,7 +218,8 @@ bool durable(const std::vector<Change>& changes, std::size_t i, std::size_t cut)
     const Change& change = changes[i];
     for (std::size_t later = i + 1; later < cut; ++later) {
         const Change& sync = changes[later];
-        if (ofFolder(change.op) ? sync.op == FileOp::FolderSync && sync.error == 0 : sync.op == FileOp::Sync && sync.file == change.file) {
+        if (ofFolder(change.op) ? sync.op == FileOp::FolderSync && sync.error == 0
+                                : sync.op == FileOp::Sync && sync.file == change.file) {
             if (sync.error == 0) {
                 return true;
             }
@@ -278,7 +280,9 @@ std::vector<std::pair<Folder, QString>> statesAt(const Folder& before, const std
             Reach reach = Reach::Whole;
             if (next < pending.size() && pending[next] == i) {
                 reach = reachesOf(changes[i])[choice[next++]];
-                story.append(QStringLiteral("%1 %2 %3").arg(TestFiles::opName(changes[i].op), QString::fromLatin1(changes[i].name), QLatin1String(reachName(reach))));
+                story.append(QStringLiteral("%1 %2 %3").arg(TestFiles::opName(changes[i].op),
+                                                            QString::fromLatin1(changes[i].name),
+                                                            QLatin1String(reachName(reach))));
             }
             disk.apply(changes[i], reach);
         }
@@ -697,7 +701,8 @@ void TestPowerCut::everyCutOfARun_data()
         QTest::addRow("%s", kindName(kind)) << kind << Run{};
         for (int step = 1; step <= int(questions.size()); ++step) {
             const QByteArray question = questions[step - 1].toUtf8();
-            QTest::addRow("%s, step %d refused (%s)", kindName(kind), step, question.constData()) << kind << Run{{.refused = {step}}};
+            QTest::addRow("%s, step %d refused (%s)", kindName(kind), step, question.constData())
+                << kind << Run{{.refused = {step}}};
             QTest::addRow("%s, step %d (%s) and the next refused", kindName(kind), step, question.constData())
                 << kind << Run{{.refused = {step, step + 1}}};
             // A disk that fails its syncs from then on while it still takes writes into its cache.
@@ -711,7 +716,11 @@ void TestPowerCut::everyCutOfARun_data()
         }
         for (int step = 1; step <= int(questions.size()); ++step) {
             const QByteArray stopped =
-                QStringLiteral("%1, stopped before step %2 (%3)").arg(QLatin1String(kindName(kind))).arg(step).arg(questions[step - 1]).toUtf8();
+                QStringLiteral("%1, stopped before step %2 (%3)")
+                    .arg(QLatin1String(kindName(kind)))
+                    .arg(step)
+                    .arg(questions[step - 1])
+                    .toUtf8();
             const Fault stop{.stopBefore = step};
             QTest::addRow("%s, opened", stopped.constData()) << kind << Run{stop, Fault{}};
             addFaultedOpenRows(kind, save, stopped, stop);
@@ -746,11 +755,13 @@ void TestPowerCut::everyCutOfARun_data()
             const int write = int(questions.indexOf(QStringLiteral("write %1").arg(QString::fromLatin1(written.file)))) + 1;
             QVERIFY(write > 0);
             const qint64 boundary = (written.offset / sectorSize + 1) * sectorSize;
-            for (const auto& [where, room] : {std::pair("at a sector boundary", boundary), std::pair("inside a sector", boundary + sectorSize / 2)}) {
+            for (const auto& [where, room] :
+                 {std::pair("at a sector boundary", boundary), std::pair("inside a sector", boundary + sectorSize / 2)}) {
                 const ShortWrite part{written.file, written.offset, written.grows ? room - written.offset : 0};
                 QTest::addRow("%s, step %d (write %s) stops short %s", kindName(kind), write, written.file.constData(), where)
                     << kind << Run{{.shortWrite = write, .room = room}, {}, part};
-                QTest::addRow("%s, step %d (write %s) stops short %s and the next refused", kindName(kind), write, written.file.constData(), where)
+                QTest::addRow("%s, step %d (write %s) stops short %s and the next refused", kindName(kind), write,
+                              written.file.constData(), where)
                     << kind << Run{{.refused = {write + 1}, .shortWrite = write, .room = room}, {}, part};
             }
         }
@@ -774,11 +785,14 @@ void TestPowerCut::everyCutOfARun()
     FileOpSeam::setRecorder([&](const FileChange& change) {
         const QString path = QString::fromUtf8(change.path.toByteArray());
         const QFileInfo file(path);
-        const bool here = (change.op == FileOp::FolderSync ? QFileInfo(path).canonicalFilePath() : file.absoluteDir().canonicalPath()) == savingFolder;
+        const bool here =
+            (change.op == FileOp::FolderSync ? QFileInfo(path).canonicalFilePath() : file.absoluteDir().canonicalPath())
+            == savingFolder;
         if (!here) {
             elsewhere.append(QStringLiteral("%1 %2").arg(TestFiles::opName(change.op), path));
         }
-        changes.push_back({change.op, file.fileName().toUtf8(), QFileInfo(QString::fromUtf8(change.target.toByteArray())).fileName().toUtf8(),
+        changes.push_back({change.op, file.fileName().toUtf8(),
+                           QFileInfo(QString::fromUtf8(change.target.toByteArray())).fileName().toUtf8(),
                            change.offset, change.bytes.toByteArray(), -1, false, change.error});
     });
     Fault saveFault = run.save;
@@ -806,7 +820,8 @@ void TestPowerCut::everyCutOfARun()
     // The folder synced is the one the files were changed in.
     QVERIFY2(elsewhere.isEmpty(), qPrintable(elsewhere.join(u'\n')));
     QVERIFY2(save.asReported(saved, live),
-             qPrintable(QStringLiteral("the final open reads %1, and the save %2").arg(save.named(live), QLatin1String(outcomeName(saved)))));
+             qPrintable(QStringLiteral("the final open reads %1, and the save %2")
+                            .arg(save.named(live), QLatin1String(outcomeName(saved)))));
     QVERIFY2(!QFileInfo::exists(saving.filePath(QString::fromLatin1(journalName))), "the final open left the journal");
     // A refused append that could write its journal whole is cut away by the next open: the record
     // stands as a card only where the disk refused that journal too.
@@ -814,7 +829,8 @@ void TestPowerCut::everyCutOfARun()
         const qint64 wholeJournal = RecordJournal::sizeFor(Layouts::scadenza().size());
         QVERIFY2(std::none_of(changes.begin(), changes.begin() + qsizetype(saveEnd),
                               [&](const Change& change) {
-                                  return change.op == FileOp::Write && change.name == journalName && change.bytes.size() == wholeJournal;
+                                  return change.op == FileOp::Write && change.name == journalName
+                                         && change.bytes.size() == wholeJournal;
                               }),
                  "the refused record stands beside the whole journal that should have cut it away");
     }
@@ -822,9 +838,11 @@ void TestPowerCut::everyCutOfARun()
         // The part the write took is among the changes; where it must take nothing, no part of the
         // new record was written.
         const ShortWrite& part = *run.shortWrite;
-        const qint64 whole = part.file == journalName ? RecordJournal::sizeFor(Layouts::scadenza().size()) : Layouts::scadenza().size();
+        const qint64 whole =
+            part.file == journalName ? RecordJournal::sizeFor(Layouts::scadenza().size()) : Layouts::scadenza().size();
         const auto cut = [&](const Change& change) {
-            return change.op == FileOp::Write && change.name == part.file && change.offset == part.offset && change.bytes.size() < whole
+            return change.op == FileOp::Write && change.name == part.file && change.offset == part.offset
+                   && change.bytes.size() < whole
                    && (part.taken != 0 || save.changedRecord().startsWith(change.bytes));
         };
         const auto saveChanges = changes.begin() + qsizetype(saveEnd);

@@ -47,7 +47,8 @@ QByteArray versionBytes(const RecordLayout& layout, int number, int version)
     Record record(layout);
     const QString pattern = QStringLiteral("%1/%2 ").arg(number).arg(version);
     for (int field = 0; field < layout.fieldCount(); ++field) {
-        record.setText(field, pattern.repeated(layout.capacity(field) / int(pattern.size()) + 1).left(layout.capacity(field)).trimmed());
+        record.setText(field,
+                       pattern.repeated(layout.capacity(field) / int(pattern.size()) + 1).left(layout.capacity(field)).trimmed());
     }
     return record.bytes();
 }
@@ -242,7 +243,8 @@ void check(const QString& path, const RecordLayout& layout, bool warehouse, int 
     for (int number = versioned + 1; warehouse && number <= total; ++number) {
         const Record record = file.read(number);
         const int stock = record.text("Giacenza").toInt();
-        if (record.text("Valore") != valueText(stock) || outsideStock(record.bytes()) != outsideStock(productBytes(number, stock))) {
+        if (record.text("Valore") != valueText(stock)
+            || outsideStock(record.bytes()) != outsideStock(productBytes(number, stock))) {
             ++findings.disagreeing;
             findings.note(QStringLiteral("kill %1: record %2 holds stock %3 beside value %4")
                               .arg(kill)
@@ -354,7 +356,8 @@ void TestRecordCrash::killedAtEveryStep()
     const QByteArray before = versionBytes(layout, 1, 0) + productBytes(2, 10);
     Record decreased(layout, productBytes(2, 10));
     decrease(decreased);
-    const QByteArray after = import ? versionBytes(layout, 1, 0) + decreased.bytes() : versionBytes(layout, 1, 1) + productBytes(2, 10);
+    const QByteArray after =
+        import ? versionBytes(layout, 1, 0) + decreased.bytes() : versionBytes(layout, 1, 1) + productBytes(2, 10);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -372,7 +375,8 @@ void TestRecordCrash::killedAtEveryStep()
     const auto open = [&] { opened = TestFiles::openedRecords(path, layout); };
     const auto checkOpened = [&](const CountedRun& run, const QString& killed) {
         QVERIFY2(run.error.isEmpty(), qPrintable(killed + QStringLiteral(": the open failed: ") + run.error));
-        QVERIFY2(opened == before || opened == after, qPrintable(killed + QStringLiteral(": the records are neither as before nor as after the save")));
+        QVERIFY2(opened == before || opened == after,
+                 qPrintable(killed + QStringLiteral(": the records are neither as before nor as after the save")));
         QVERIFY2(!QFileInfo::exists(RecordJournal::pathOf(path)), qPrintable(killed + QStringLiteral(": the journal is left")));
     };
     const auto seed = [&] {
@@ -418,7 +422,8 @@ void TestRecordCrash::killedAtEveryStep()
             // A kill between two file operations tears no record, as each write is made whole or
             // not at all; other records than the open not killed found show a journal gone before
             // its record was back, which a power cut there would leave torn.
-            QVERIFY2(opened == openedUnkilled, qPrintable(killed + QStringLiteral(": the records differ from those of an open not killed")));
+            QVERIFY2(opened == openedUnkilled,
+                     qPrintable(killed + QStringLiteral(": the records differ from those of an open not killed")));
         }
     }
     // Else no kill above stopped a mend, which this test is for.
@@ -519,9 +524,12 @@ void TestRecordCrash::backupPutBackAfterACrash()
     confirmed.done = QStringLiteral("Sì");
 
     // The sectors of the file that the rows rely on, against the record layout.
-    const auto within = [](std::pair<qint64, qint64> bytes, qint64 from, qint64 to) { return bytes.first >= from && bytes.second <= to; };
+    const auto within = [](std::pair<qint64, qint64> bytes, qint64 from, qint64 to) {
+        return bytes.first >= from && bytes.second <= to;
+    };
     QVERIFY(layout.size() % RecordJournal::sectorSize != 0);
-    QVERIFY(within(bytesOf("Pagatore", 12), layout.size(), (layout.size() / RecordJournal::sectorSize + 1) * RecordJournal::sectorSize));
+    QVERIFY(within(bytesOf("Pagatore", 12), layout.size(),
+                   (layout.size() / RecordJournal::sectorSize + 1) * RecordJournal::sectorSize));
     QVERIFY(within(bytesOf("Officina", 16), 2048, 2304));
     QVERIFY(within(bytesOf("Note", 22), 2304, 2560));
     QVERIFY(within(bytesOf("DaConfermare", 2), 2560, 3072) && within(bytesOf("Effettuata", 2), 2560, 3072));

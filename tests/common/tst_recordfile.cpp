@@ -1230,7 +1230,8 @@ void TestRecordFile::updateFieldsOfEveryLength_data()
 
     QTest::newRow("shorter") << QStringLiteral("1000") << QStringLiteral("5");
     QTest::newRow("longer") << QStringLiteral("5") << QStringLiteral("1000");
-    QTest::newRow("the whole field, over the whole field") << QStringLiteral("111111111111111") << QStringLiteral("222222222222222");
+    QTest::newRow("the whole field, over the whole field")
+        << QStringLiteral("111111111111111") << QStringLiteral("222222222222222");
     QTest::newRow("the whole field, over one character") << QStringLiteral("7") << QStringLiteral("999999999999999");
     QTest::newRow("all but the last character") << QStringLiteral("111111111111111") << QStringLiteral("99999999999999");
 }
@@ -1315,7 +1316,8 @@ void TestRecordFile::journalLeftBehind_data()
     QTest::newRow("killed while writing the record") << tornSecond << QString() << oldSecond;
     QTest::newRow("killed before removing the journal") << newSecond << QString() << oldSecond;
     QTest::newRow("killed before writing the record") << oldSecond << QString() << oldSecond;
-    QTest::newRow("a record the save never wrote: a backup put back") << handRecord(scheduleSize, 44) << QString() << handRecord(scheduleSize, 44);
+    QTest::newRow("a record the save never wrote: a backup put back")
+        << handRecord(scheduleSize, 44) << QString() << handRecord(scheduleSize, 44);
     QTest::newRow("wrong checksum") << tornSecond << QStringLiteral("checksum") << tornSecond;
     QTest::newRow("a byte of the old record changed") << tornSecond << QStringLiteral("body") << tornSecond;
     QTest::newRow("longer than a journal") << tornSecond << QStringLiteral("longer") << tornSecond;
@@ -1323,7 +1325,8 @@ void TestRecordFile::journalLeftBehind_data()
     QTest::newRow("records of another size") << tornSecond << QStringLiteral("size") << tornSecond;
     QTest::newRow("record past the end") << tornSecond << QStringLiteral("number") << tornSecond;
     QTest::newRow("file of another length since") << tornSecond << QStringLiteral("length") << tornSecond;
-    QTest::newRow("file since replaced") << handRecord(scheduleSize, 44) << QStringLiteral("inode") << handRecord(scheduleSize, 44);
+    QTest::newRow("file since replaced")
+        << handRecord(scheduleSize, 44) << QStringLiteral("inode") << handRecord(scheduleSize, 44);
     QTest::newRow("file since replaced, record as it was") << oldSecond << QStringLiteral("inode") << oldSecond;
     QTest::newRow("folder copied in the middle of the save") << tornSecond << QStringLiteral("inode") << oldSecond;
     QTest::newRow("a link to a whole journal") << tornSecond << QStringLiteral("link") << tornSecond;
@@ -1972,7 +1975,8 @@ void TestRecordFile::journalNeverWiderThanTheArchive()
     QList<int> modes; // the journal's bits when its permissions are asked for, and at its first write
     FileOpSeam::setHook([&](FileOp op) {
         struct stat journal {};
-        if ((op == FileOp::Permissions || (op == FileOp::Write && modes.size() == 1)) && ::stat(journalName.constData(), &journal) == 0) {
+        if ((op == FileOp::Permissions || (op == FileOp::Write && modes.size() == 1))
+            && ::stat(journalName.constData(), &journal) == 0) {
             modes.append(int(journal.st_mode & 07777));
         }
         return true;

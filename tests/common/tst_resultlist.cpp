@@ -299,7 +299,8 @@ void TestResultList::pickWithoutSelectionWritesNothing()
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     ResultList* results = form->results();
     results->lstRecords->clearSelection();
-    QTest::mouseDClick(results->lstRecords->viewport(), Qt::LeftButton, {}, QPoint(5, results->lstRecords->viewport()->height() - 5));
+    QTest::mouseDClick(results->lstRecords->viewport(), Qt::LeftButton, {},
+                       QPoint(5, results->lstRecords->viewport()->height() - 5));
     QCOMPARE(picked.number, 0);
     QVERIFY(!form->isVisible());
 }

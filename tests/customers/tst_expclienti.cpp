@@ -163,7 +163,8 @@ void TestExpClienti::exportedFileByteForByte()
         + row({"Rossi &amp; Figli", asText("01/02/1970"), "Milano MI", "Ufficio", "Via Roma 1", "Citt\xe0 di Castello PG",
                "Bonifico", asText("0761 123456"), "", "", "", "info@rossi.it", "RSSMRA70B01F205X", "", "", "", "", "", "", "",
                "", "", "", "", "&lt;b&gt;"})
-        + row({"Bianchi Anna", "", "", "", "", "Torino", "", "", asText("011 1"), asText("333 2"), asText("011 3"), "", "", "IT01234567890",
+        + row({"Bianchi Anna", "", "", "", "", "Torino", "", "", asText("011 1"), asText("333 2"), asText("011 3"), "", "",
+               "IT01234567890",
                asText("4111"), asText("12/28"), "IT60X0542811101000000123456", "CI AB123", "Medico", "Coniugata", "Laurea",
                "Polizze", "Nord", "Richiamare", "Nota &#937; \x80 &#128512;"})
         + ClientiTail;
@@ -293,7 +294,8 @@ void TestExpClienti::emptyArchiveExportsTheDesignRows()
     clickExport(form);
     const QByteArray emptyRow = row({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
                                      "", "", "", "", ""});
-    QCOMPARE(TestFiles::read(platform.dataPath(QStringLiteral("Clienti.xls"))), ClientiHead + emptyRow.repeated(10) + ClientiTail);
+    QCOMPARE(TestFiles::read(platform.dataPath(QStringLiteral("Clienti.xls"))),
+             ClientiHead + emptyRow.repeated(10) + ClientiTail);
 }
 
 void TestExpClienti::gridColumns_data()

@@ -39,7 +39,8 @@ const RecordBuilder::FieldTexts FullSale{
     {"Email", "rossi@example.it"}, {"Note", QStringLiteral("Qualit\u00e0 \u20ac")}, {"Operatore", "Bianchi"},
 };
 const QList<QByteArray> FullSaleRow{
-    asText("07/03/2016"), asText("09:30"), "A&lt;12&gt;", "Divano", "Tre posti &amp; pouf", asText("1250,50"), "A domicilio", "Contanti",
+    asText("07/03/2016"), asText("09:30"), "A&lt;12&gt;", "Divano", "Tre posti &amp; pouf", asText("1250,50"), "A domicilio",
+    "Contanti",
     "ROSSI MARIO", "RSSMRA80A01H501U", "Nord", "Ufficio", asText("333 1234567"), "rossi@example.it", "Qualit\xe0 \x80",
     "Bianchi",
 };

@@ -601,7 +601,8 @@ void TestImportaMagazzino::decreaseThatMayStand()
     FileOpSeam::clear();
     QCOMPARE(s.reg.platform.boxTexts(),
              QStringList{u8(CardTexts::accessError) + QStringLiteral("\n\r\n\rLa giacenza dell'articolo potrebbe comunque essere "
-                                                                   "stata scaricata: verificarla prima di importare di nuovo l'articolo.")});
+                                                                   "stata scaricata: verificarla prima di importare "
+                                                                   "di nuovo l'articolo.")});
     QCOMPARE(s.reg.platform.lastBox().kind, Platform::BoxKind::Warning);
     QVERIFY(s.form.isVisible());
     QCOMPARE(s.card("txtCodice"), QString());

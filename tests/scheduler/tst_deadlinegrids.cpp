@@ -289,10 +289,13 @@ void TestDeadlineGrids::exportByteForByte()
     form->findChild<CommandButton*>(QStringLiteral("cmdEsporta"))->click();
 
     const QByteArray expected = ExportSheet::head(sheetName) + SheetHeaders
-        + row({asText("12/12/2026"), asText("09:30"), "Cliente 09:30", "", "", "", "", "", "", "", "", "", "", "", "", "", "No", "No",
+        + row({asText("12/12/2026"), asText("09:30"), "Cliente 09:30", "", "", "", "", "", "", "", "", "", "", "", "", "",
+               "No", "No",
                "", "x"})
-        + row({asText("12/12/2026"), asText("15:00"), "Rossi &amp; Figli", "RSSMRA70A01F205X", "Citt\xe0 &lt;alta&gt;", "Carica 1",
-               asText("333 1"), "Casa", "Neri Ada", "Sede", "1 ora", "Verdi Luca", "Rinnovo", "Bonifico", asText("160,00"), "Ric. 7",
+        + row({asText("12/12/2026"), asText("15:00"), "Rossi &amp; Figli", "RSSMRA70A01F205X", "Citt\xe0 &lt;alta&gt;",
+               "Carica 1",
+               asText("333 1"), "Casa", "Neri Ada", "Sede", "1 ora", "Verdi Luca", "Rinnovo", "Bonifico", asText("160,00"),
+               "Ric. 7",
                "S\xec", "No", "nota", asText("12121500")})
         + ExportSheet::tail;
     QCOMPARE(TestFiles::read(scheduler.platform.dataPath(fileName)), expected);

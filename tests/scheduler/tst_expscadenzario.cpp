@@ -62,7 +62,8 @@ void TestExpScadenzario::everyEntryInFileOrderByteForByte()
     scheduler.platform.answers = {true, true};
     clickExport(form);
     const QByteArray expected = SheetHead
-        + row({asText("31/12/2025"), asText("18:00"), "Rossi &amp; Figli", "RSSMRA70A01F205X", "Nord", "Carica", asText("333 1"), "Casa",
+        + row({asText("31/12/2025"), asText("18:00"), "Rossi &amp; Figli", "RSSMRA70A01F205X", "Nord", "Carica", asText("333 1"),
+               "Casa",
                "Neri Ada", "Sede", "1 ora", "Verdi Luca", "Rinnovo &lt;annuale&gt;", "Bonifico", asText("150,00"), "Ric. 7",
                "S\xec", "No", "nota"})
         + row({asText("31/04/2025"), "", "", "", "", "", "", "", "", "", "", "", "Guasta", "", "", "", "", "", ""})

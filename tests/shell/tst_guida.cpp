@@ -56,7 +56,8 @@ void TestGuida::showHelpFillsFreshViewer()
         parent = dialog->parent();
         QVERIFY(child<QPlainTextEdit>(dialog, "txtGuida")->isReadOnly());
     };
-    showHelp(&owner, HelpText{QStringLiteral("Titolo."), {QStringLiteral("Uno."), QStringLiteral("Due."), QStringLiteral("Tre.")}});
+    showHelp(&owner,
+             HelpText{QStringLiteral("Titolo."), {QStringLiteral("Uno."), QStringLiteral("Due."), QStringLiteral("Tre.")}});
     QCOMPARE(platform.dialogClasses, QStringList{QStringLiteral("TfrmGuida")});
     QCOMPARE(title, QStringLiteral("Titolo."));
     QCOMPARE(text, QStringLiteral("Uno.\n\nDue.\n\nTre."));
@@ -87,7 +88,8 @@ void TestGuida::centredOnScreen()
     viewer.show();
     // Within a window frame's width.
     const QPoint offset = viewer.geometry().center() - viewer.screen()->availableGeometry().center();
-    QVERIFY2(qAbs(offset.x()) <= 4 && qAbs(offset.y()) <= 4, qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
+    QVERIFY2(qAbs(offset.x()) <= 4 && qAbs(offset.y()) <= 4,
+             qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
 }
 
 void TestGuida::manualLinkOpensManual_data()

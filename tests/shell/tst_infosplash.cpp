@@ -89,7 +89,8 @@ void TestInfoSplash::placement()
     const QPoint expected = onOwner ? owner.geometry().center() : owner.screen()->availableGeometry().center();
     // Within a window frame's width.
     const QPoint offset = centre - expected;
-    QVERIFY2(qAbs(offset.x()) <= 4 && qAbs(offset.y()) <= 4, qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
+    QVERIFY2(qAbs(offset.x()) <= 4 && qAbs(offset.y()) <= 4,
+             qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
 }
 
 void TestInfoSplash::requestFromLinkOrPicture_data()

@@ -175,7 +175,8 @@ void TestPasswordStore::holdsPassword_data()
     QTest::addColumn<StoreFile>("kind");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("holds");
-    QTest::newRow("installed store") << StoreFile::Bytes << QByteArray("[Accesso]\r\nValore=2AA0ACA9001440BA73DCB57A008B\r\n") << true;
+    QTest::newRow("installed store")
+        << StoreFile::Bytes << QByteArray("[Accesso]\r\nValore=2AA0ACA9001440BA73DCB57A008B\r\n") << true;
     QTest::newRow("changed password among other sections")
         << StoreFile::Bytes << QByteArray("[B]\nK=1\n[Accesso]\nValore=2F6755EE8B6C8D\n") << true;
     QTest::newRow("empty file (a failed write)") << StoreFile::Bytes << QByteArray() << false;

@@ -82,7 +82,8 @@ QString className(const QWidget* form)
 
 QString describe(const CallerTags::Accepted& entry)
 {
-    return callerDialogName(entry.dialog) + QStringLiteral(" tag \"") + entry.tag + QStringLiteral("\" of ") + className(entry.form);
+    return callerDialogName(entry.dialog) + QStringLiteral(" tag \"") + entry.tag + QStringLiteral("\" of ")
+           + className(entry.form);
 }
 
 QString describe(const FieldWrite& write)

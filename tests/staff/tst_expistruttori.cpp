@@ -107,7 +107,8 @@ void TestExpIstruttori::exportedFileByteForByte()
     const QByteArray expected = SheetHead
         + row({"Rossi &amp; Figli", "RSSMRA70B01F205X", "", "Citt\xe0 di Castello", "", "", "", "", "", "", "", "", "",
                "Luned\xec &lt;mattina&gt;", "", "", "", "", "", "", "", "", "", "", "nota"})
-        + row({"Bianchi Anna", "BNCNNA80A41L219K", asText("01/01/1980"), "Torino", asText("01234567890"), "Via Po 1", "Moncalieri",
+        + row({"Bianchi Anna", "BNCNNA80A41L219K", asText("01/01/1980"), "Torino", asText("01234567890"), "Via Po 1",
+               "Moncalieri",
                "Cellulare", asText("011 1"), asText("333 2"), "anna@esempio.it", "Esterni", "Ragioniera", "Sabato",
                "IT60X0542811101000000123456", "Anna B.", "Bonifico", "Tablet", "CI", "AB123", "Comune", asText("01/02/2020"),
                asText("01/02/2030"), "Agente", "Nota corretta"})

@@ -64,7 +64,8 @@ const ProductFields FullProduct{
 
 const QList<QByteArray> FullProductRow{
     "AB-100", "Elettroutensili", "Bosch &amp; Figli", "PSB &lt;500&gt;", "Trapano a percussione", "Valigetta",
-    "Ferramenta Rossi", asText("0761 123456"), asText("01/02/2026"), "Fattura 12", "Telefono", asText("7"), asText("12,50"), asText("87,50"), asText("20,00"),
+    "Ferramenta Rossi", asText("0761 123456"), asText("01/02/2026"), "Fattura 12", "Telefono", asText("7"), asText("12,50"),
+    asText("87,50"), asText("20,00"),
     asText("22"), asText("24,40"), "Corsia 4", "30 cm", "10 cm", "25 cm", asText("12/2030"), "Qualit\xe0 \x80 1 &gt; 0",
 };
 

@@ -112,6 +112,7 @@ void TestPasswordForms::cleanup()
                           static_cast<QWidget*>(frmCambiaPassword), static_cast<QWidget*>(frmClienti)}) {
         form->hide();
     }
+    FileOpSeam::clear();
     m_platform.reset();
 }
 
@@ -126,17 +127,11 @@ void TestPasswordForms::prepareStore(Store kind)
     case Store::Unreadable:
         QVERIFY(QDir().mkdir(path));
         return;
-    case Store::Unwritable: {
-        // The real file has a name so long that no temporary file can be made beside it, so a
-        // rewrite fails even for a privileged user, while reading through the link works.
-        const QString target = m_platform->dataPath(QString(250, QLatin1Char('x')));
-        QFile file(target);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        QVERIFY(QFile::link(target, path));
-        return;
-    }
+    case Store::Unwritable:
+        // No file can be made beside the store, as in a folder that refuses new files even to a
+        // privileged user, while reading the store works.
+        FileOpSeam::setHook([](FileOp op) { return op != FileOp::Create; });
+        break;
     case Store::NotHex:
         bytes = "[Accesso]\r\nValore=2AA0ZZ\r\n";
         break;

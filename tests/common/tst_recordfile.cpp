@@ -215,6 +215,25 @@ HandJournal journalFor(const QString& path)
             newSecond};
 }
 
+// The schedule file holding `second` as its second record, in a fresh folder that every user may
+// write in (sticky where asked), with `mode` and, where given, another owner and group (root only).
+struct SharedArchive {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("2026.sca"));
+    QString journalPath = path + QStringLiteral(".journal");
+    QByteArray journalName = QFile::encodeName(journalPath);
+    bool ready = false;
+
+    SharedArchive(const QByteArray& second, mode_t mode, mode_t folderMode = 0777, uid_t owner = uid_t(-1),
+                  gid_t group = gid_t(-1))
+    {
+        const QByteArray name = QFile::encodeName(path);
+        TestFiles::write(path, scheduleFile(second));
+        ready = dir.isValid() && ::chmod(QFile::encodeName(dir.path()).constData(), folderMode) == 0
+                && ::chown(name.constData(), owner, group) == 0 && ::chmod(name.constData(), mode) == 0;
+    }
+};
+
 } // namespace
 
 class TestRecordFile : public QObject
@@ -1568,13 +1587,10 @@ void TestRecordFile::emptyJournalNobodyElseMayOpen_data()
 void TestRecordFile::emptyJournalNobodyElseMayOpen()
 {
     QFETCH(bool, sticky);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), sticky ? 01777 : 0777), 0);
-    const QString path = dir.filePath(QStringLiteral("2026.sca"));
-    const QString journalPath = path + QStringLiteral(".journal");
-    TestFiles::write(path, scheduleFile(oldSecond));
-    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    const SharedArchive shared(oldSecond, 0666, sticky ? 01777 : 0777);
+    QVERIFY(shared.ready);
+    const QString& path = shared.path;
+    const QString& journalPath = shared.journalPath;
     TestFiles::write(journalPath, {});
     QCOMPARE(::chmod(QFile::encodeName(journalPath).constData(), 0600), 0);
 
@@ -1781,14 +1797,10 @@ void TestRecordFile::journalReadableByOtherUsers()
     QFETCH(int, archiveMode);
     QFETCH(bool, journalHidden);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray folder = QFile::encodeName(dir.path());
-    QCOMPARE(::chmod(folder.constData(), 0777), 0);
-    const QString path = dir.filePath(QStringLiteral("2026.sca"));
-    const QString journalPath = path + QStringLiteral(".journal");
-    TestFiles::write(path, scheduleFile(oldSecond));
-    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(archiveMode)), 0);
+    const SharedArchive shared(oldSecond, mode_t(archiveMode));
+    QVERIFY(shared.ready);
+    const QString& path = shared.path;
+    const QString& journalPath = shared.journalPath;
 
     // The save stops after its journal: its record write is refused, and so is the put-back.
     const mode_t umask = ::umask(077);
@@ -2001,15 +2013,11 @@ void TestRecordFile::journalWithoutTheArchivesGroup()
     if (::geteuid() != 0) {
         QSKIP("needs root, to give the archive a group its user is no member of");
     }
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
-    const QString path = dir.filePath(QStringLiteral("2026.sca"));
-    const QByteArray journalName = QFile::encodeName(path + QStringLiteral(".journal"));
-    TestFiles::write(path, scheduleFile(oldSecond));
     const gid_t foreignGroup = 54321;
-    QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, foreignGroup), 0);
-    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0660), 0);
+    const SharedArchive shared(oldSecond, 0660, 0777, 65534, foreignGroup);
+    QVERIFY(shared.ready);
+    const QString& path = shared.path;
+    const QByteArray& journalName = shared.journalName;
 
     bool otherUser = false;
     struct stat journal {};
@@ -2048,14 +2056,10 @@ void TestRecordFile::journalOfRootTakesTheArchivesOwner()
     if (::geteuid() != 0) {
         QSKIP("needs root, to save an archive of another user");
     }
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
-    const QString path = dir.filePath(QStringLiteral("2026.sca"));
-    const QByteArray journalName = QFile::encodeName(path + QStringLiteral(".journal"));
-    TestFiles::write(path, scheduleFile(oldSecond));
-    QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
-    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    const SharedArchive shared(oldSecond, 0600, 0777, 65534, 65534);
+    QVERIFY(shared.ready);
+    const QString& path = shared.path;
+    const QByteArray& journalName = shared.journalName;
     {
         // The record write is refused, and so is its put-back: the journal stays.
         RecordFile file(path, Layouts::scadenza());

@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/lockholder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -530,7 +531,7 @@ void TestImportaMagazzino::lockHeldByAnotherProgram()
     QCOMPARE(s.card("txtCodice"), QStringLiteral("DIV-3"));
 }
 
-enum class Fault { NoSpace, WriteRefused, ReadRefused, LockRefused, OpenRefused, ReadOnlyFolder };
+enum class Fault { NoSpace, WriteRefused, ReadRefused, LockRefused, OpenRefused, ReadOnlyFolder, JournalInTheWay };
 Q_DECLARE_METATYPE(Fault)
 
 void TestImportaMagazzino::decreaseNotWritten_data()
@@ -542,6 +543,7 @@ void TestImportaMagazzino::decreaseNotWritten_data()
     QTest::newRow("lock refused") << Fault::LockRefused;
     QTest::newRow("open refused") << Fault::OpenRefused;
     QTest::newRow("read-only folder") << Fault::ReadOnlyFolder;
+    QTest::newRow("a folder under the journal's name") << Fault::JournalInTheWay;
 }
 
 // A decrease that cannot be written says so and keeps the window open: the user knows that the
@@ -573,6 +575,7 @@ void TestImportaMagazzino::decreaseNotWritten()
             user.emplace();
             unprivileged = ::geteuid() != 0 || TestFiles::UnprivilegedFiles::active();
             break;
+        case Fault::JournalInTheWay: QVERIFY(QDir().mkdir(s.path + QStringLiteral(".journal"))); break;
         }
         QTest::mouseClick(s.form.btnAggiorna, Qt::LeftButton);
         FileOpSeam::clear();
@@ -581,7 +584,11 @@ void TestImportaMagazzino::decreaseNotWritten()
     if (!unprivileged) {
         QSKIP("cannot drop the file-system user id");
     }
-    s.refused(CardTexts::accessError, before);
+    // What stands in the way is named, so that the user knows what to take away.
+    const QByteArray named = fault == Fault::JournalInTheWay
+        ? QString::fromUtf8(CardTexts::inTheWay).arg(u"Magazzino.pro.journal").toUtf8()
+        : QByteArray();
+    s.refused((CardTexts::accessError + named).constData(), before);
 }
 
 // The decrease is written and synced, but its journal can be neither emptied nor written whole

@@ -96,7 +96,8 @@ StockDecrease::Outcome outcomeOf(StockDecrease::Change::Result result)
 
 // The warning of an import that imported nothing and leaves the window open; empty when the window
 // closes (after the import, or silently when the stored stock or the quantity is not a number).
-QString warningFor(StockDecrease::Outcome outcome)
+// `accessFailure` is the access message of the failure that AccessFailed stands for.
+QString warningFor(StockDecrease::Outcome outcome, const QString& accessFailure)
 {
     using StockDecrease::Outcome;
     switch (outcome) {
@@ -104,7 +105,7 @@ QString warningFor(StockDecrease::Outcome outcome)
     case Outcome::BelowZero: return QString::fromUtf8(BelowZero);
     case Outcome::Gone: return QString::fromUtf8(ProductGone);
     case Outcome::Changed: return QString::fromUtf8(ProductChanged);
-    case Outcome::AccessFailed: return QString::fromUtf8(CardTexts::accessError);
+    case Outcome::AccessFailed: return accessFailure;
     case Outcome::AccessUncertain: return QString::fromUtf8(CardTexts::accessError) + QString::fromUtf8(StockMayBeDecreased);
     case Outcome::TooLong: return QString::fromUtf8(CardTexts::amountRefused);
     case Outcome::Decreased:
@@ -279,7 +280,7 @@ void TfrmImportaMagazzino::btnNonAggiornareClick()
 
 StockDecrease::Outcome TfrmImportaMagazzino::decreaseStock(int selected, const QString& quantity,
                                                            std::optional<Record>& product, int& number,
-                                                           QString& accessDetail)
+                                                           QString& accessFailure)
 {
     using StockDecrease::Outcome;
     const RecordLayout& layout = Layouts::articolo();
@@ -340,7 +341,7 @@ StockDecrease::Outcome TfrmImportaMagazzino::decreaseStock(int selected, const Q
     } catch (const std::exception& error) {
         // A write that failed was undone by the file; a close that fails after the write leaves the
         // stock decreased, and the sale follows it.
-        accessDetail = inTheWayText(error);
+        accessFailure = accessMessage(QString::fromUtf8(CardTexts::accessError), error);
         return product ? Outcome::Decreased : Outcome::AccessFailed;
     }
 }
@@ -358,13 +359,13 @@ void TfrmImportaMagazzino::btnAggiornaClick()
     const std::optional<double> taken = StockDecrease::quantityOf(quantity);
     std::optional<Record> product;
     int number = 0;
-    QString accessDetail;
+    QString accessFailure;
     // A quantity below zero is refused before the file is touched.
     const StockDecrease::Outcome outcome = taken && *taken < 0
         ? StockDecrease::Outcome::BelowZero
-        : decreaseStock(selected, quantity, product, number, accessDetail);
-    if (const QString text = warningFor(outcome); !text.isEmpty()) {
-        Platform::warning(this, text + accessDetail);
+        : decreaseStock(selected, quantity, product, number, accessFailure);
+    if (const QString text = warningFor(outcome, accessFailure); !text.isEmpty()) {
+        Platform::warning(this, text);
         return;
     }
     if (product) {

@@ -88,10 +88,10 @@ private:
     void btnNonAggiornareClick();
     void btnAggiornaClick();
     // Decreases the stock of the product behind line `selected` by `quantity`, under the lock,
-    // and gives the record as written and its number; `accessDetail` gets what the access message
-    // adds to an access failure.
+    // and gives the record as written and its number; `accessFailure` gets the access message of an
+    // access failure.
     StockDecrease::Outcome decreaseStock(int selected, const QString& quantity, std::optional<Record>& product,
-                                         int& number, QString& accessDetail);
+                                         int& number, QString& accessFailure);
     // The detail area and the position from a product record.
     void showProduct(const Record& record, int number);
     // The selected line, or the warning and -1 when no line is selected.

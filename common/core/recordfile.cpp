@@ -109,6 +109,13 @@ int readAll(int fd, char* buffer, qint64 size, qint64 offset)
     return 0;
 }
 
+// Whether a limit on the size of files (ulimit -f) keeps this program from writing up to `end`.
+bool pastSizeLimit(qint64 end)
+{
+    struct rlimit limit {};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && end > qint64(limit.rlim_cur);
+}
+
 // Writes `bytes` at `offset` and brings them to the disk; 0 or errno.
 int writeDurably(int fd, const QByteArray& name, qint64 offset, QByteArrayView bytes)
 {
@@ -349,6 +356,23 @@ RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
     , m_journalName(QFile::encodeName(RecordJournal::pathOf(path)))
     , m_layout(&layout)
 {
+    openArchive();
+    // The one stat a reader pays: only a journal left by a stopped save, or by an append whose
+    // record could not be cut away, costs more.
+    struct stat journal {};
+    if (::lstat(m_journalName.constData(), &journal) == 0) {
+        try {
+            const WriteLock lock(m_fd);
+            requireLock(lock.error());
+        } catch (...) {
+            ::close(std::exchange(m_fd, -1));
+            throw;
+        }
+    }
+}
+
+void RecordFile::openArchive()
+{
     const QByteArray& name = m_fileName;
     // Only a file under the archive's own name is opened: a link there is not followed (a link in
     // the folder's path is), and a pipe or a device is not waited on.
@@ -387,18 +411,6 @@ RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
         fail("open", error);
     }
     m_fd = fd;
-    // The one stat a reader pays: only a journal left by a stopped save, or by an append whose
-    // record could not be cut away, costs more.
-    struct stat journal {};
-    if (::lstat(m_journalName.constData(), &journal) == 0) {
-        try {
-            const WriteLock lock(m_fd);
-            requireLock(lock.error());
-        } catch (...) {
-            ::close(std::exchange(m_fd, -1));
-            throw;
-        }
-    }
 }
 
 RecordFile::~RecordFile()
@@ -414,6 +426,9 @@ void RecordFile::fail(const char* operation, int error) const
     QString message = QStringLiteral("%1: %2 failed").arg(m_path, QLatin1String(operation));
     if (error != 0) {
         message += QStringLiteral(" (errno %1)").arg(error);
+    }
+    if (error == EFBIG) {
+        throw FileTooLargeError(message.toStdString());
     }
     throw RecordFileError(message.toStdString());
 }
@@ -487,11 +502,7 @@ int RecordFile::writeWithinLimit(QByteArrayView bytes, qint64 offset)
     // -f) would stop it at any byte, leaving a record that no journal can tell from a copy put back by
     // the user: such a write is refused before a byte is written. Any other write stops, if at all,
     // at the end of a page of the file, which a journal tells apart.
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && offset + bytes.size() > qint64(limit.rlim_cur)) {
-        return EFBIG;
-    }
-    return FileCalls::write(m_fd, m_fileName, offset, bytes);
+    return pastSizeLimit(offset + bytes.size()) ? EFBIG : FileCalls::write(m_fd, m_fileName, offset, bytes);
 }
 
 void RecordFile::sync()
@@ -512,44 +523,81 @@ int RecordFile::restore(const RecordJournal::Entry& entry)
     return error != 0 ? error : FileCalls::syncData(m_fd, m_fileName);
 }
 
+bool RecordFile::isWritersJournal(const struct stat& status) const
+{
+    struct stat archive {};
+    if (::fstat(m_fd, &archive) != 0) {
+        fail("stat", errno);
+    }
+    // A journal of this user's own is trusted whatever the archive's permissions say now: this
+    // program has the archive open for writing.
+    return S_ISREG(status.st_mode) && status.st_nlink == 1
+           && (status.st_uid == ::geteuid() || ownerMayWrite(status, archive));
+}
+
+void RecordFile::passBy() const
+{
+    FileCalls::remove(m_journalName);
+}
+
+int RecordFile::openJudged(const struct stat& judged, int& fd) const
+{
+    fd = -1;
+    if (!FileOpSeam::allow(FileOp::Open)) {
+        return EIO;
+    }
+    fd = ::open(m_journalName.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != judged.st_dev || opened.st_ino != judged.st_ino
+        || !isWritersJournal(opened)) {
+        ::close(std::exchange(fd, -1));
+        return ESTALE;
+    }
+    return 0;
+}
+
 void RecordFile::settleJournal()
 {
     struct stat named {};
     if (::lstat(m_journalName.constData(), &named) != 0) {
         return;
     }
-    // Only a file that one of the archive's writers left there is a journal. Anything else under its
-    // name (a link, a pipe, a folder, a second name of another file, a file of someone the archive
-    // does not let change it) is neither followed nor read nor written, and loses its name where this
-    // user may take it; a save in place then fails, naming it, while it is there.
-    if (!S_ISREG(named.st_mode)) {
-        FileCalls::remove(m_journalName);
+    // Judged before it is opened: anything else under its name (a link, a pipe, a folder, a second
+    // name of another file, a file of someone the archive does not let change it) is neither
+    // followed nor read nor written.
+    if (!isWritersJournal(named)) {
+        passBy();
         return;
     }
-    if (!FileOpSeam::allow(FileOp::Open)) {
-        fail("journal open", EIO);
-    }
-    const Descriptor journal(::open(m_journalName.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (journal.fd() < 0) {
-        const int error = errno;
-        // An empty file holds nothing to put back, even where this user may not open it: a save stopped
-        // before its journal was given the archive's permissions, or a file anyone left. It keeps
-        // no one out of the archive.
-        const bool refusedEmpty = named.st_size == 0 && (error == EACCES || error == EPERM);
-        if (refusedEmpty || error == ELOOP || error == ENXIO) {
-            FileCalls::remove(m_journalName);
+    int fd = -1;
+    const int error = openJudged(named, fd);
+    const Descriptor journal(fd);
+    if (error == EACCES || error == EPERM) {
+        // An empty file holds nothing to put back: a save stopped before its journal was given the
+        // archive's permissions. A whole one may hold the only copy of a record's earlier bytes,
+        // which the archive may now hold torn: the archive stays closed, and the file is kept, until
+        // a user who may open it opens the archive.
+        if (named.st_size == 0) {
+            passBy();
             return;
         }
-        fail("journal open", error);
+        throw JournalOfAnotherUserError(
+            QStringLiteral("%1: journal open failed (errno %2)").arg(m_path).arg(error).toStdString(),
+            QFileInfo(QFile::decodeName(m_journalName)).fileName());
     }
-    struct stat status {};
-    struct stat archive {};
-    if (::fstat(journal.fd(), &status) != 0 || ::fstat(m_fd, &archive) != 0) {
-        fail("journal open", errno);
-    }
-    if (!S_ISREG(status.st_mode) || status.st_nlink != 1 || !ownerMayWrite(status, archive)) {
-        FileCalls::remove(m_journalName);
+    // Something else took its name between the look and the open (a link, a pipe, another file), or
+    // it went: nothing to settle.
+    if (error == ELOOP || error == ENXIO || error == ESTALE || error == ENOENT) {
+        passBy();
         return;
+    }
+    failOn("journal open", error);
+    struct stat status {};
+    if (::fstat(journal.fd(), &status) != 0) {
+        fail("journal open", errno);
     }
     QByteArray bytes;
     if (const std::optional<RecordJournal::Entry> entry = applyingEntry(journal.fd(), status.st_size, bytes)) {
@@ -563,15 +611,14 @@ void RecordFile::settleJournal()
     } else {
         // One that does not apply may still be whole on the disk, where only the page cache shows it
         // emptied or cut, and so may the archive that it no longer matches (a refused append cut back
-        // whose cut could not be synced): the archive is synced, then the journal emptied and synced,
-        // before it goes, or a power cut could bring it back whole and undo what the program has
-        // shown since.
+        // whose cut could not be synced): the archive is synced first.
         sync();
-        failOn("journal truncate", cutDurably(journal.fd(), m_journalName, 0));
     }
-    // A journal that cannot be removed (a read-only folder) is left: its record holds its old bytes
-    // by then, or it is empty.
-    FileCalls::remove(m_journalName);
+    // Emptied and synced before it goes, applied or not: a removal that a power cut loses, or that
+    // this user may not make (a folder where only a file's owner may remove it), leaves it empty,
+    // never whole, to undo a later save that matches it again (the same card appended anew).
+    failOn("journal truncate", cutDurably(journal.fd(), m_journalName, 0));
+    passBy();
 }
 
 std::optional<RecordJournal::Entry> RecordFile::applyingEntry(int journal, qint64 journalLength, QByteArray& bytes)
@@ -612,7 +659,7 @@ int RecordFile::createJournal()
     int journal = -1;
     const int created = FileCalls::create(m_journalName, O_WRONLY, 0600, journal);
     if (created == EEXIST) {
-        failInTheWay("journal create", QFile::decodeName(m_journalName));
+        return reuseEmptyJournal();
     }
     failOn("journal create", created);
     if (const int error = FileCalls::adoptAccess(journal, m_journalName, archive, 0600); error != 0) {
@@ -623,8 +670,32 @@ int RecordFile::createJournal()
     return journal;
 }
 
+int RecordFile::reuseEmptyJournal()
+{
+    // The settle that ran under the same lock emptied any journal of a writer that this user may
+    // open; one that stays is a writer's that this user may not remove (a folder where only a file's
+    // owner may), and it is used as it is, with the access its writer gave it. Anything else is in
+    // the way.
+    struct stat named {};
+    int journal = -1;
+    if (::lstat(m_journalName.constData(), &named) == 0 && named.st_size == 0 && isWritersJournal(named)
+        && openJudged(named, journal) == 0) {
+        struct stat opened {};
+        if (::fstat(journal, &opened) == 0 && opened.st_size == 0) {
+            return journal;
+        }
+        ::close(journal);
+    }
+    failInTheWay("journal create", QFile::decodeName(m_journalName));
+}
+
 void RecordFile::overwrite(int number, const QByteArray& before, const QByteArray& after)
 {
+    const qint64 offset = qint64(number - 1) * m_layout->size();
+    // A record that a limit on the size of files keeps this program from writing is refused before
+    // its journal is made: a journal that could not be settled under the same limit would close the
+    // archive to this user.
+    failOn("write", pastSizeLimit(offset + after.size()) ? EFBIG : 0);
     const RecordJournal::Entry entry{number, length(), before, after, std::nullopt};
     const QByteArray journalBytes = RecordJournal::encode(entry);
     const Descriptor journal(createJournal());
@@ -636,7 +707,7 @@ void RecordFile::overwrite(int number, const QByteArray& before, const QByteArra
     }
     bool emptying = false;
     try {
-        writeInPlace(after, qint64(number - 1) * m_layout->size());
+        writeInPlace(after, offset);
         sync();
         // The save stands once the emptied journal is synced: a power cut after it may bring the
         // journal's name back, but only empty, and an empty journal is never applied. One sync of
@@ -651,8 +722,9 @@ void RecordFile::overwrite(int number, const QByteArray& before, const QByteArra
         if (emptying && publishJournal(journal.fd(), m_journalName, journalBytes) != 0) {
             throw UncertainWriteError(error.what());
         }
-        // When the old bytes cannot be put back, the whole journal stays and the next open puts them back.
-        if (restore(entry) == 0) {
+        // When the old bytes cannot be put back, the whole journal stays and the next open puts them
+        // back; once they are, it is emptied and synced before it goes, as the open's settle does.
+        if (restore(entry) == 0 && cutDurably(journal.fd(), m_journalName, 0) == 0) {
             FileCalls::remove(m_journalName);
         }
         throw;

@@ -37,13 +37,11 @@ public:
     using RecordFileError::RecordFileError;
 };
 
-// Something under the name of an archive or of its journal that the program did not make and could
-// not take away (a link, a pipe, a device, a folder, another user's file): nothing is read or written
-// through it, and the user is told its name.
-class FileInTheWayError : public RecordFileError
+// A failure caused by one file of the folder, whose name the user is told.
+class NamedFileError : public RecordFileError
 {
 public:
-    FileInTheWayError(const std::string& what, QString fileName)
+    NamedFileError(const std::string& what, QString fileName)
         : RecordFileError(what)
         , m_fileName(std::move(fileName))
     {
@@ -53,6 +51,33 @@ public:
 
 private:
     QString m_fileName;
+};
+
+// Something under the name of an archive or of its journal that the program did not make and could
+// not take away (a link, a pipe, a device, a folder, another user's file): nothing is read or written
+// through it.
+class FileInTheWayError : public NamedFileError
+{
+public:
+    using NamedFileError::NamedFileError;
+};
+
+// A journal that one of the archive's writers left and this user may not open: it may hold the
+// earlier bytes of a record that a stopped save left half written, so the archive is not read until
+// a user who may open the journal has opened the archive and settled it. The file must not be
+// removed: it is the only copy of those bytes.
+class JournalOfAnotherUserError : public NamedFileError
+{
+public:
+    using NamedFileError::NamedFileError;
+};
+
+// A write that a limit on the size of files (ulimit -f) refused: the archive, or the part of it that
+// the write reaches, is larger than the limit lets this program write.
+class FileTooLargeError : public RecordFileError
+{
+public:
+    using RecordFileError::RecordFileError;
 };
 
 // How a writer waits for the exclusive lock that another copy of the program, or another RecordFile
@@ -76,8 +101,9 @@ void notify(bool waiting);
 // it empty only when it does not exist (an existing file that cannot be opened is never
 // recreated). Only a regular file under the archive's own name is opened: a symbolic link there
 // (one in the folder's path is followed), a pipe, a device or a folder fails the open with a
-// FileInTheWayError, and nothing is read or written through it. When another copy of the program creates the missing file at the same moment, the
-// open that loses the race opens the file the other one created. The destructor closes it if
+// FileInTheWayError, and nothing is read or written through it. When another copy of the program
+// creates the missing file at the same moment, the open that loses the race opens the file the other
+// one created. The destructor closes it if
 // close() was not called.
 // Every failure, a read past the last record included, throws RecordFileError; an operation on a
 // closed file throws too, except close() itself, which then does nothing.
@@ -134,6 +160,10 @@ public:
     void close();
 
 private:
+    // Opens the archive, or creates it where nothing stands under its name, and sets m_fd; a link, a
+    // pipe, a device or a folder there is a FileInTheWayError.
+    void openArchive();
+    // A failure is a FileTooLargeError where `error` is EFBIG.
     [[noreturn]] void fail(const char* operation, int error) const;
     // Fails with a FileInTheWayError naming `inTheWay`, a path.
     [[noreturn]] void failInTheWay(const char* operation, const QString& inTheWay) const;
@@ -159,19 +189,33 @@ private:
     int restore(const RecordJournal::Entry& entry);
     // With the write lock held: when a journal of one of the archive's writers is there, restores
     // what it holds if it is whole and the file is as a stopped or refused save can leave it
-    // (RecordJournal::appliesTo), after writing it again and syncing it; otherwise syncs the file and
-    // empties and syncs the journal. Then removes it. A journal that cannot be read, written again or
-    // synced keeps the file closed; an empty one that this user may not open is passed by.
+    // (RecordJournal::appliesTo), after writing it again and syncing it; otherwise syncs the file.
+    // Then empties and syncs the journal, and removes it. A journal that cannot be read, written
+    // again or synced keeps the file closed; so does a whole one that this user may not open (a
+    // JournalOfAnotherUserError). Anything else under the journal's name, and an empty journal that
+    // this user may not open, is passed by.
     void settleJournal();
+    // Whether `status`, of what stands under the journal's name, is a journal that one of the
+    // archive's writers may have left: a file with one name, of this user's own or of a user whom
+    // the system lets write the archive.
+    bool isWritersJournal(const struct stat& status) const;
+    // Leaves alone what stands under the journal's name, taking the name away where this user may.
+    void passBy() const;
+    // Opens the journal for reading and writing, without following a link or waiting on a pipe, when
+    // it is still the file `judged` describes and a writer's journal: 0, ESTALE when the name now
+    // names another file, or errno. Sets `fd` on success only.
+    int openJudged(const struct stat& judged, int& fd) const;
     // The entry of the whole journal open on `journal`, of `journalLength` bytes, when it applies to
     // the file as it is now; `bytes` gets the journal as read.
     std::optional<RecordJournal::Entry> applyingEntry(int journal, qint64 journalLength, QByteArray& bytes);
     // With the write lock held: record `number`, which holds `before`, gets `after` through the journal.
     void overwrite(int number, const QByteArray& before, const QByteArray& after);
     // Creates the journal, empty, with the archive's permissions, and returns its descriptor. When it
-    // cannot be given them it goes before the error is thrown; a name taken by something else is a
-    // FileInTheWayError.
+    // cannot be given them it goes before the error is thrown. A name taken by a writer's empty
+    // journal that this user may not remove is used as it is (reuseEmptyJournal); by anything else,
+    // it is a FileInTheWayError.
     int createJournal();
+    int reuseEmptyJournal();
 
     int m_fd = -1;
     QString m_path;

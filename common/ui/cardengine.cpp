@@ -23,10 +23,18 @@ QString utf8(const char* text)
 
 } // namespace
 
-QString inTheWayText(const std::exception& error)
+QString accessMessage(const QString& accessText, const std::exception& error)
 {
-    const auto* inTheWay = dynamic_cast<const FileInTheWayError*>(&error);
-    return inTheWay ? utf8(CardTexts::inTheWay).arg(inTheWay->fileName()) : QString();
+    if (dynamic_cast<const FileTooLargeError*>(&error)) {
+        return utf8(CardTexts::accessRefused) + utf8(CardTexts::fileTooLarge);
+    }
+    if (const auto* inTheWay = dynamic_cast<const FileInTheWayError*>(&error)) {
+        return accessText + utf8(CardTexts::inTheWay).arg(inTheWay->fileName());
+    }
+    if (const auto* journal = dynamic_cast<const JournalOfAnotherUserError*>(&error)) {
+        return accessText + utf8(CardTexts::journalOfAnotherUser).arg(journal->fileName());
+    }
+    return accessText;
 }
 
 CardPosition::CardPosition(QLabel* label) : m_label(label)
@@ -135,7 +143,7 @@ void CardEngine::show(const CardMessage& message)
 
 void CardEngine::showAccessError(const std::exception& error)
 {
-    Platform::backend().showMessage(m_card, m_design.accessError.box, utf8(m_design.accessError.text) + inTheWayText(error));
+    Platform::backend().showMessage(m_card, m_design.accessError.box, accessMessage(utf8(m_design.accessError.text), error));
 }
 
 void CardEngine::showUncertainSave()

@@ -27,6 +27,7 @@ inline constexpr char inserted[] = "La scheda corrente è stata inserita in arch
 inline constexpr char saved[] = "La scheda corrente è stata salvata in archivio.";
 inline constexpr char changed[] = "Le modifiche apportate alla scheda corrente sono state salvate in archivio.";
 inline constexpr char emptyArchive[] = "L'archivio non contiene nessuna scheda.";
+inline constexpr char accessRefused[] = "Attenzione: il sistema non permette di accedere all'archivio.";
 inline constexpr char accessError[] = "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
                                       "Accertarsi di possedere i privilegi di scrittura nella cartella di "
                                       "installazione del programma.";
@@ -38,6 +39,18 @@ inline constexpr char mayBeSaved[] = "\n\r\n\rLa scheda potrebbe comunque essere
 // of the archive or of its journal (a link, a folder, another user's file): %1 is its name.
 inline constexpr char inTheWay[] = "\n\r\n\rIl file \"%1\", nella cartella di installazione del programma, impedisce "
                                    "l'accesso all'archivio: rimuoverlo o rinominarlo prima di riprovare.";
+// Added to the access message when the archive cannot be read before a whole journal that another
+// user left, and this user may not open, has been settled: %1 is the journal's name. It must not be
+// removed: it holds the earlier bytes of the record that the stopped save was writing.
+inline constexpr char journalOfAnotherUser[] = "\n\r\n\rIl file \"%1\", nella cartella di installazione del programma, "
+                                               "custodisce una scheda che il salvataggio di un altro utente ha lasciato "
+                                               "a metà: un altro utente dell'archivio deve aprire l'archivio prima di "
+                                               "riprovare.";
+// Follows accessRefused, in place of the words on privileges, when a limit on the size of files
+// (ulimit -f) refused the write.
+inline constexpr char fileTooLarge[] = "\n\r\n\rL'archivio è più grande di quanto il limite alla dimensione dei file, "
+                                       "imposto al programma dal sistema, permetta di scrivere: avviare il programma "
+                                       "senza quel limite.";
 inline constexpr char duplicateRefused[] = "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo "
                                            "che questa è stata inserita in archivio.";
 // A number too long for its field: cut, it would be stored as another number.
@@ -47,9 +60,11 @@ inline constexpr char duplicateReady[] = "E' ora possibile apportare le proprie 
                                          "\n\r\n\rAl termine premere Salva per inserire la scheda in archivio.";
 }
 
-// What the access message adds for `error`: the sentence naming the file in the way, when a file
-// the program did not make caused it; nothing otherwise.
-QString inTheWayText(const std::exception& error);
+// The access message for `error`: the words on the size of files where a limit on it refused the
+// write; otherwise `accessText` (the words on privileges), followed by the sentence naming the file
+// in the way where a file the program did not make caused the failure, or the journal of another
+// user where one keeps the archive closed.
+QString accessMessage(const QString& accessText, const std::exception& error);
 
 // How a control shows its field.
 enum class Bind {

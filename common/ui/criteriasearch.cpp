@@ -164,7 +164,7 @@ void CriteriaSearch::btnCercaClick()
         // The criteria stay on screen; what was found before the failure waits in the hidden list.
         panContainer->setLines(std::move(lines));
         lblAttendere->hide();
-        Platform::plain(this, QString::fromUtf8(CardTexts::accessError) + inTheWayText(error));
+        Platform::plain(this, accessMessage(QString::fromUtf8(CardTexts::accessError), error));
         return;
     }
     panContainer->setLines(std::move(lines));

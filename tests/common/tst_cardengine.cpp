@@ -10,12 +10,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,6 +156,8 @@ private slots:
     void saveThatMayStandSaysSo_data();
     void saveThatMayStandSaysSo();
     void fileInTheWayIsNamed();
+    void accessMessageSaysWhy_data();
+    void accessMessageSaysWhy();
 };
 
 void TestCardEngine::position_data()
@@ -663,6 +670,54 @@ void TestCardEngine::fileInTheWayIsNamed()
     QCOMPARE(platform.boxTexts(),
              QStringList{QStringLiteral("accesso") + QString::fromUtf8(CardTexts::inTheWay).arg(u"Prova.dat.journal")});
     QCOMPARE(TestFiles::read(path), twelveRecords());
+}
+
+void TestCardEngine::accessMessageSaysWhy_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a whole journal of another user, closed to this one")
+        << QStringLiteral("journal") << QStringLiteral("accesso") + QString::fromUtf8(CardTexts::journalOfAnotherUser).arg(u"Prova.dat.journal");
+    QTest::newRow("a record past the limit on the size of files")
+        << QStringLiteral("size limit") << QString::fromUtf8(CardTexts::accessRefused) + QString::fromUtf8(CardTexts::fileTooLarge);
+}
+
+// A save refused for a cause the user can act on says which: the journal that another user of the
+// archive must settle first (never to be removed), or the limit on the size of files, where the
+// words on privileges would send the user the wrong way.
+void TestCardEngine::accessMessageSaysWhy()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, message);
+    TestPlatform platform;
+    const QString path = platform.dataPath(QStringLiteral("Prova.dat"));
+    TestFiles::write(path, twelveRecords());
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const QByteArray journal = "a journal that this user may not read";
+    std::optional<TestFiles::UnprivilegedFiles> otherUser;
+    std::optional<TestFiles::FileSizeLimit> limit;
+    if (cause == u"journal") {
+        if (::geteuid() != 0) {
+            QSKIP("needs root, to leave a journal that the user who saves may not open");
+        }
+        TestFiles::write(path + QStringLiteral(".journal"), journal);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        QCOMPARE(::chmod(folder.constData(), 0777), 0);
+        otherUser.emplace();
+    } else {
+        limit.emplace(rlim_t(4 * recordSize + 10));
+    }
+    TestCard card;
+    prepare(card, Scenario::Update);
+    run(card, Scenario::Update);
+    otherUser.reset();
+    limit.reset();
+    QCOMPARE(::chmod(folder.constData(), 0700), 0);
+    QCOMPARE(platform.boxTexts(), QStringList{message});
+    QCOMPARE(TestFiles::read(path), twelveRecords());
+    if (cause == u"journal") {
+        QCOMPARE(TestFiles::read(path + QStringLiteral(".journal")), journal);
+    }
 }
 
 QTEST_MAIN(TestCardEngine)

@@ -313,6 +313,10 @@ private slots:
     void journalWithoutTheArchivesGroup();
     void journalOfRootTakesTheArchivesOwner();
     void openClosesItsFileOnAnyException();
+    void plantedFileNeverClosesTheArchive_data();
+    void plantedFileNeverClosesTheArchive();
+    void emptiedJournalThatStaysIsReused();
+    void saveRefusedBySizeLimitLeavesNothing();
 
 private:
     QTemporaryDir m_dir;
@@ -1629,8 +1633,9 @@ void TestRecordFile::journalInReadOnlyFolder_data()
 }
 
 // A folder that became read-only: reading keeps working (a stopped save's record is put back even
-// though its journal cannot be removed); a save, which cannot write its journal there, fails as an
-// access error and leaves the record as it was.
+// though its journal cannot be removed, and the journal is emptied). A save, which cannot create its
+// journal there, fails as an access error and leaves the record as it was; where the emptied journal
+// of the stopped save stays, the save writes through it as through one it made.
 void TestRecordFile::journalInReadOnlyFolder()
 {
     QFETCH(bool, journalLeft);
@@ -1678,11 +1683,13 @@ void TestRecordFile::journalInReadOnlyFolder()
     if (!unprivileged) {
         QSKIP("cannot drop the file-system user id");
     }
-    QCOMPARE(reads, (QList<QByteArray>{oldSecond, oldSecond, oldSecond}));
+    const QByteArray saved = journalLeft ? newSecond : oldSecond;
+    QCOMPARE(reads, (QList<QByteArray>{oldSecond, oldSecond, saved}));
     QCOMPARE(scanned, 6);
-    QVERIFY(saveThrown);
-    QCOMPARE(TestFiles::read(path), scheduleFile(oldSecond));
+    QCOMPARE(saveThrown, !journalLeft);
+    QCOMPARE(TestFiles::read(path), scheduleFile(saved));
     QCOMPARE(QFileInfo::exists(journalPath), journalLeft);
+    QCOMPARE(TestFiles::read(journalPath), QByteArray());
     // Once the folder is writable again, the next open removes the journal and saves work.
     RecordFile file(path, Layouts::scadenza());
     file.update(2, Record(Layouts::scadenza(), newSecond));
@@ -1703,7 +1710,7 @@ void TestRecordFile::failingSaveStep_data()
     // The journal of a schedule record takes 2,808 bytes; record 3 lies at 2,736 to 4,104.
     QTest::newRow("full disk: no room for the journal") << FileOp::Write << 0 << 0 << 2 << false << false;
     QTest::newRow("full disk: room for part of the journal") << FileOp::Write << 0 << 2000 << 2 << false << false;
-    QTest::newRow("full disk: halfway through the record") << FileOp::Write << 0 << 3000 << 3 << true << false;
+    QTest::newRow("file-size limit within the record") << FileOp::Write << 0 << 3000 << 3 << false << false;
     QTest::newRow("journal not created") << FileOp::Create << 1 << -1 << 2 << false << false;
     QTest::newRow("journal not given the archive's permissions") << FileOp::Permissions << 1 << -1 << 2 << false << false;
     QTest::newRow("journal's folder not synced") << FileOp::FolderSync << 1 << -1 << 2 << false << false;
@@ -1790,8 +1797,8 @@ void TestRecordFile::journalReadableByOtherUsers_data()
 
 // A user whose umask is 077 leaves the journal of a stopped save in a folder shared with another
 // user. The journal has the archive's permissions, so the other user's open puts the record back
-// and goes on. A journal the other user cannot read keeps the archive closed to them, untouched:
-// the record it may have to put back is unknown.
+// and goes on. A journal the other user cannot read keeps the archive closed to them, untouched,
+// with an error that names it: the record it may have to put back is unknown.
 void TestRecordFile::journalReadableByOtherUsers()
 {
     QFETCH(int, archiveMode);
@@ -1824,6 +1831,7 @@ void TestRecordFile::journalReadableByOtherUsers()
     bool otherUser = false;
     bool opened = false;
     QByteArray read;
+    QString named;
     {
         const UnprivilegedFiles guard;
         otherUser = guard.otherUser();
@@ -1832,6 +1840,8 @@ void TestRecordFile::journalReadableByOtherUsers()
             read = file.read(2).bytes();
             file.close();
             opened = true;
+        } catch (const JournalOfAnotherUserError& error) {
+            named = error.fileName();
         } catch (const RecordFileError&) {
         }
     }
@@ -1841,6 +1851,7 @@ void TestRecordFile::journalReadableByOtherUsers()
         QSKIP("needs root, to open the files as another user");
     }
     QCOMPARE(opened, !journalHidden);
+    QCOMPARE(named, journalHidden ? QStringLiteral("2026.sca.journal") : QString());
     QCOMPARE(TestFiles::read(path), scheduleFile(journalHidden ? tornSecond : oldSecond));
     QCOMPARE(QFileInfo::exists(journalPath), journalHidden);
     if (opened) {
@@ -1864,15 +1875,17 @@ void TestRecordFile::openThatMends_data()
         QTest::addRow("%s, journal's folder not synced", name) << FileOp::FolderSync << 1 << held << false;
         QTest::addRow("%s, record not written", name) << FileOp::Write << 2 << held << false;
         QTest::addRow("%s, record not synced", name) << FileOp::Sync << 2 << held << false;
+        QTest::addRow("%s, journal not emptied", name) << FileOp::Truncate << 1 << held << false;
+        QTest::addRow("%s, journal's emptying not synced", name) << FileOp::Sync << 3 << held << false;
         QTest::addRow("%s, journal not removed", name) << FileOp::Remove << 1 << held << true;
     }
 }
 
 // The open that finds a whole journal mends the record as safely as a save writes it: the journal,
 // which may be whole only in the page cache, is written again and synced with its folder, and the
-// old record written and synced, even one that already reads as its old bytes; only then does the
-// journal go. Each of those steps refused keeps the archive closed and the journal in place, and
-// the next open mends it.
+// old record written and synced, even one that already reads as its old bytes; only then is the
+// journal emptied and synced, and removed. Each of those steps refused keeps the archive closed and
+// the journal in place, and the next open mends it; a removal refused leaves the journal empty.
 void TestRecordFile::openThatMends()
 {
     QFETCH(FileOp, refused);
@@ -1903,10 +1916,12 @@ void TestRecordFile::openThatMends()
     QCOMPARE(opened, opens);
     if (opens) {
         QCOMPARE(TestFiles::read(path), scheduleFile(oldSecond));
-        QCOMPARE(TestFiles::read(journalPath), journal);
+        QVERIFY(QFileInfo::exists(journalPath));
+        QCOMPARE(TestFiles::read(journalPath), QByteArray());
         // Asked of the hook in order: the journal written again and synced, its folder synced, the
-        // record written and synced.
-        const QList<FileOp> mend{FileOp::Write, FileOp::Sync, FileOp::FolderSync, FileOp::Write, FileOp::Sync};
+        // record written and synced, the journal emptied and synced.
+        const QList<FileOp> mend{FileOp::Write, FileOp::Sync, FileOp::FolderSync, FileOp::Write, FileOp::Sync,
+                                 FileOp::Truncate, FileOp::Sync};
         QList<FileOp> changes;
         for (const FileOp op : asked) {
             if (mend.contains(op)) {
@@ -1915,7 +1930,10 @@ void TestRecordFile::openThatMends()
         }
         QCOMPARE(changes, mend);
     } else {
-        QCOMPARE(TestFiles::read(journalPath), journal);
+        // Emptied, its sync refused: on the disk it may still be whole, and the archive stays closed
+        // until an open has synced it empty.
+        const bool emptied = refused == FileOp::Sync && nth == 3;
+        QCOMPARE(TestFiles::read(journalPath), emptied ? QByteArray() : journal);
         const QByteArray left = TestFiles::read(path);
         QVERIFY(left == scheduleFile(held) || left == scheduleFile(oldSecond));
     }
@@ -2112,6 +2130,158 @@ void TestRecordFile::openClosesItsFileOnAnyException()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, RecordFile(path, Layouts::scadenza()));
     FileOpSeam::clear();
     QCOMPARE(TestFiles::openDescriptors(), descriptors);
+}
+
+void TestRecordFile::plantedFileNeverClosesTheArchive_data()
+{
+    QTest::addColumn<bool>("sticky"); // a folder where only a file's owner may remove it
+    QTest::addColumn<QByteArray>("planted");
+    QTest::addColumn<int>("plantedMode");
+
+    const QByteArray whole = HandJournal{2, quint32(scheduleSize), quint64(3 * scheduleSize), 0, 0, oldSecond, newSecond}.bytes();
+    for (const bool sticky : {false, true}) {
+        const char* folder = sticky ? "sticky folder" : "shared folder";
+        QTest::addRow("%s, a line under umask 077", folder) << sticky << QByteArray("x\n") << 0600;
+        QTest::addRow("%s, a line readable by all", folder) << sticky << QByteArray("x\n") << 0644;
+        QTest::addRow("%s, a whole journal for itself alone", folder) << sticky << whole << 0600;
+        QTest::addRow("%s, a whole journal readable by all", folder) << sticky << whole << 0666;
+    }
+}
+
+// A user who may only read the archive leaves a file under its journal's name. It is judged before
+// it is opened: never read, never applied, and removed where the archive's owner may remove it.
+// Where it stays, the archive is still read and new cards still stored; only a save in place fails,
+// naming it.
+void TestRecordFile::plantedFileNeverClosesTheArchive()
+{
+    QFETCH(bool, sticky);
+    QFETCH(QByteArray, planted);
+    QFETCH(int, plantedMode);
+    if (::geteuid() != 0) {
+        QSKIP("needs root, to leave a file of another user beside the archive");
+    }
+    const SharedArchive shared(tornSecond, 0644, sticky ? 01777 : 0777, 65534, 65534);
+    QVERIFY(shared.ready);
+    TestFiles::write(shared.journalPath, planted);
+    QCOMPARE(::chown(shared.journalName.constData(), 4242, 4242), 0);
+    QCOMPARE(::chmod(shared.journalName.constData(), mode_t(plantedMode)), 0);
+
+    bool otherUser = false;
+    QByteArray read;
+    int appended = 0;
+    bool saved = false;
+    QString named;
+    {
+        const UnprivilegedFiles guard;
+        otherUser = guard.otherUser();
+        try {
+            RecordFile file(shared.path, Layouts::scadenza());
+            read = file.read(2).bytes();
+            appended = file.append(Record(Layouts::scadenza(), handRecord(scheduleSize, 4)));
+            try {
+                file.update(3, Record(Layouts::scadenza(), handRecord(scheduleSize, 30)));
+                saved = true;
+            } catch (const FileInTheWayError& error) {
+                named = error.fileName();
+            }
+            file.close();
+        } catch (const RecordFileError& error) {
+            read = error.what();
+        }
+    }
+    if (!otherUser) {
+        QSKIP("cannot drop the file-system user id");
+    }
+    QCOMPARE(read, tornSecond);
+    QCOMPARE(appended, 4);
+    QCOMPARE(saved, !sticky);
+    QCOMPARE(named, sticky ? QStringLiteral("2026.sca.journal") : QString());
+    const QByteArray third = sticky ? handRecord(scheduleSize, 3) : handRecord(scheduleSize, 30);
+    QCOMPARE(TestFiles::read(shared.path), handRecord(scheduleSize, 1) + tornSecond + third + handRecord(scheduleSize, 4));
+    QCOMPARE(TestFiles::read(shared.journalPath), sticky ? planted : QByteArray());
+}
+
+// In a folder where only a file's owner may remove it, the journal of another writer's stopped save
+// is applied but stays. It is emptied and synced all the same, so that it is not applied again at
+// every open, and a save in place then uses it as it is instead of failing on a name that is taken.
+void TestRecordFile::emptiedJournalThatStaysIsReused()
+{
+    const QString path = freshPath(QStringLiteral("2026.sca"));
+    const QString journalPath = path + QStringLiteral(".journal");
+    TestFiles::write(path, scheduleFile(tornSecond));
+    TestFiles::write(journalPath, journalFor(path).bytes());
+    QList<FileOp> asked;
+    FileOpSeam::setHook([&asked](FileOp op) {
+        asked.append(op);
+        return op != FileOp::Remove;
+    });
+    try {
+        RecordFile file(path, Layouts::scadenza());
+        QCOMPARE(file.read(2).bytes(), oldSecond);
+        QCOMPARE(TestFiles::read(journalPath), QByteArray());
+        file.update(2, Record(Layouts::scadenza(), newSecond));
+        file.close();
+        asked.clear();
+        RecordFile again(path, Layouts::scadenza());
+        QCOMPARE(again.read(2).bytes(), newSecond);
+        again.close();
+    } catch (const RecordFileError& error) {
+        FileOpSeam::clear();
+        QFAIL(error.what());
+    }
+    FileOpSeam::clear();
+    QCOMPARE(TestFiles::read(path), scheduleFile(newSecond));
+    QCOMPARE(TestFiles::read(journalPath), QByteArray());
+    // The emptied journal is not applied again: nothing is written to the archive.
+    QCOMPARE(asked.count(FileOp::Write), 0);
+}
+
+// Under a limit on the size of files below the end of the archive, a save in place of a record past
+// the limit is refused before its journal is made, so that no journal is left that the same limit
+// would keep from being settled: the archive stays open to every later open and save within the
+// limit. The refusal says the file is too large, not that the user lacks permissions.
+void TestRecordFile::saveRefusedBySizeLimitLeavesNothing()
+{
+    const QString path = freshPath(QStringLiteral("2026.sca"));
+    const QString journalPath = path + QStringLiteral(".journal");
+    TestFiles::write(path, scheduleFile(oldSecond));
+    bool tooLarge = false;
+    {
+        const TestFiles::FileSizeLimit limit(2 * scheduleSize + 100);
+        try {
+            RecordFile file(path, Layouts::scadenza());
+            try {
+                file.update(3, Record(Layouts::scadenza(), handRecord(scheduleSize, 30)));
+            } catch (const FileTooLargeError&) {
+                tooLarge = true;
+            }
+            QVERIFY(!QFileInfo::exists(journalPath));
+            file.update(1, Record(Layouts::scadenza(), handRecord(scheduleSize, 10)));
+            file.close();
+            RecordFile again(path, Layouts::scadenza());
+            QCOMPARE(again.count(), 3);
+            again.close();
+        } catch (const RecordFileError& error) {
+            QFAIL(error.what());
+        }
+    }
+    QVERIFY(tooLarge);
+    QVERIFY(!QFileInfo::exists(journalPath));
+    QCOMPARE(TestFiles::read(path), handRecord(scheduleSize, 10) + oldSecond + handRecord(scheduleSize, 3));
+
+    // A journal left for the record past the limit, by a save that had no limit, cannot be settled
+    // under it: the open fails and says the file is too large, and the journal stays for an open
+    // without the limit.
+    HandJournal third{3, quint32(scheduleSize), quint64(3 * scheduleSize), 0, 0, handRecord(scheduleSize, 3),
+                      handRecord(scheduleSize, 31)};
+    TestFiles::write(journalPath, third.bytes());
+    {
+        const TestFiles::FileSizeLimit limit(2 * scheduleSize + 100);
+        QVERIFY_THROWS_EXCEPTION(FileTooLargeError, RecordFile(path, Layouts::scadenza()));
+    }
+    QCOMPARE(TestFiles::read(journalPath), third.bytes());
+    QCOMPARE(TestFiles::openedRecords(path, Layouts::scadenza()), TestFiles::read(path));
+    QVERIFY(!QFileInfo::exists(journalPath));
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)

@@ -531,13 +531,13 @@ void TestImportaMagazzino::lockHeldByAnotherProgram()
     QCOMPARE(s.card("txtCodice"), QStringLiteral("DIV-3"));
 }
 
-enum class Fault { NoSpace, WriteRefused, ReadRefused, LockRefused, OpenRefused, ReadOnlyFolder, JournalInTheWay };
+enum class Fault { SizeLimit, WriteRefused, ReadRefused, LockRefused, OpenRefused, ReadOnlyFolder, JournalInTheWay };
 Q_DECLARE_METATYPE(Fault)
 
 void TestImportaMagazzino::decreaseNotWritten_data()
 {
     QTest::addColumn<Fault>("fault");
-    QTest::newRow("no space left") << Fault::NoSpace;
+    QTest::newRow("a limit on the size of files") << Fault::SizeLimit;
     QTest::newRow("write refused") << Fault::WriteRefused;
     QTest::newRow("read refused") << Fault::ReadRefused;
     QTest::newRow("lock refused") << Fault::LockRefused;
@@ -564,7 +564,7 @@ void TestImportaMagazzino::decreaseNotWritten()
             FileOpSeam::setHook([refused](FileOp op) { return op != refused; });
         };
         switch (fault) {
-        case Fault::NoSpace: full.emplace(0); break;
+        case Fault::SizeLimit: full.emplace(0); break;
         case Fault::WriteRefused: refuse(FileOp::Write); break;
         case Fault::ReadRefused: refuse(FileOp::Read); break;
         case Fault::LockRefused: refuse(FileOp::Lock); break;
@@ -584,11 +584,15 @@ void TestImportaMagazzino::decreaseNotWritten()
     if (!unprivileged) {
         QSKIP("cannot drop the file-system user id");
     }
-    // What stands in the way is named, so that the user knows what to take away.
-    const QByteArray named = fault == Fault::JournalInTheWay
-        ? QString::fromUtf8(CardTexts::inTheWay).arg(u"Magazzino.pro.journal").toUtf8()
-        : QByteArray();
-    s.refused((CardTexts::accessError + named).constData(), before);
+    // What stands in the way is named, so that the user knows what to take away; a limit on the size
+    // of files is told as such, not as missing privileges.
+    QByteArray warning = QByteArray(CardTexts::accessError);
+    if (fault == Fault::JournalInTheWay) {
+        warning += QString::fromUtf8(CardTexts::inTheWay).arg(u"Magazzino.pro.journal").toUtf8();
+    } else if (fault == Fault::SizeLimit) {
+        warning = QByteArray(CardTexts::accessRefused) + CardTexts::fileTooLarge;
+    }
+    s.refused(warning.constData(), before);
 }
 
 // The decrease is written and synced, but its journal can be neither emptied nor written whole

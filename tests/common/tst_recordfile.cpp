@@ -1539,7 +1539,11 @@ void TestRecordFile::journalOfWhoMayNotWriteTheArchive_data()
     QTest::newRow("another user, archive writable by all") << 0666 << 4242 << 65534 << 65534 << true;
     QTest::newRow("a member of the archive's group, which may write it") << 0664 << 65534 << 65534 << 65534 << true;
     QTest::newRow("a member of the archive's group, which may only read it") << 0644 << 65534 << 65534 << 65534 << false;
-    QTest::newRow("a member of the group, journal of another group") << 0664 << 65534 << 65534 << 4242 << false;
+    // The system lets a member write by its membership, whatever group its files have: a member of a
+    // group named in the archive's ACL could not give its journal that group.
+    QTest::newRow("a member of the group, journal of another group") << 0664 << 65534 << 65534 << 4242 << true;
+    QTest::newRow("a member of the group, which may not write where all others may") << 0646 << 65534 << 65534 << 65534
+                                                                                      << false;
     QTest::newRow("no member of the group, journal of that group") << 0664 << 4242 << 65534 << 4242 << false;
 }
 
@@ -2005,9 +2009,10 @@ void TestRecordFile::journalNeverWiderThanTheArchive()
 }
 
 // A user who may not give the journal the archive's group (no member of it) leaves the journal in
-// the user's own group with no group bits: the members of that group cannot read there the record
-// that the archive keeps from them. Only root can make an archive of a group its user is no member
-// of and save as that user.
+// the user's own group with what the archive gives all others, here nothing: the members of that
+// group cannot read there the record that the archive keeps from them. An ACL entry gives the
+// archive's group what it had. Only root can make an archive of a group its user is no member of
+// and save as that user.
 void TestRecordFile::journalWithoutTheArchivesGroup()
 {
     if (::geteuid() != 0) {
@@ -2022,12 +2027,14 @@ void TestRecordFile::journalWithoutTheArchivesGroup()
     bool otherUser = false;
     struct stat journal {};
     int found = -1;
+    QByteArray journalAcl;
     {
         const UnprivilegedFiles guard;
         otherUser = guard.otherUser();
         FileOpSeam::setHook([&](FileOp op) {
             if (op == FileOp::Write && found != 0) {
                 found = ::stat(journalName.constData(), &journal);
+                journalAcl = TestFiles::accessAcl(QFile::decodeName(journalName));
             }
             return true;
         });
@@ -2044,7 +2051,7 @@ void TestRecordFile::journalWithoutTheArchivesGroup()
     }
     QCOMPARE(found, 0);
     QVERIFY(journal.st_gid != foreignGroup);
-    QCOMPARE(journal.st_mode & 07777, mode_t(0600));
+    QCOMPARE(journalAcl, QByteArray("u::rw-,g::---,g:54321:rw-,m::rw-,o::---"));
     QCOMPARE(TestFiles::read(path), scheduleFile(newSecond));
 }
 

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -234,7 +235,36 @@ struct SharedArchive {
     }
 };
 
+// A user as another copy of the program runs: its id, its own group and the other groups its
+// session gave it.
+struct Account {
+    uid_t uid;
+    gid_t group;
+    QList<gid_t> others;
+};
+
+// Makes the calling process, started as root, `account`.
+bool become(const Account& account)
+{
+    return ::setgroups(std::size_t(account.others.size()), account.others.data()) == 0
+           && ::setresgid(account.group, account.group, account.group) == 0
+           && ::setresuid(account.uid, account.uid, account.uid) == 0;
+}
+
+// Gives the file at `path` the access ACL `acl` ("u::rw-,u:4343:rw-,g::---,m::rw-,o::---") through
+// libacl; 0 or errno (ENOTSUP: a file system without ACLs).
+int setAccessAcl(const QString& path, const QByteArray& acl)
+{
+    const acl_t entries = ::acl_from_text(acl.constData());
+    const int error =
+        entries == nullptr ? EINVAL : ::acl_set_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS, entries) == 0 ? 0 : errno;
+    ::acl_free(entries);
+    return error;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Account)
 
 class TestRecordFile : public QObject
 {
@@ -296,6 +326,9 @@ private slots:
     void journalThatDoesNotApplyIsEmptiedFirst();
     void journalOfWhoMayNotWriteTheArchive_data();
     void journalOfWhoMayNotWriteTheArchive();
+    void stoppedSaveOfAnotherWriter_data();
+    void stoppedSaveOfAnotherWriter();
+    void journalOfAReaderTheAclNamesNot();
     void emptyJournalNobodyElseMayOpen_data();
     void emptyJournalNobodyElseMayOpen();
     void journalInReadOnlyFolder_data();
@@ -1575,6 +1608,125 @@ void TestRecordFile::journalOfWhoMayNotWriteTheArchive()
     file.close();
     QVERIFY(!QFileInfo::exists(journalPath));
     QCOMPARE(TestFiles::read(path), scheduleFile(applied ? oldSecond : tornSecond));
+}
+
+void TestRecordFile::stoppedSaveOfAnotherWriter_data()
+{
+    QTest::addColumn<int>("archiveMode");
+    QTest::addColumn<QByteArray>("acl");
+    QTest::addColumn<Account>("saver");
+    QTest::addColumn<Account>("opener");
+
+    // The archive is 4242's, of the group 65534 (nogroup), whose member by the user database 65534
+    // (nobody) is; 4343, 4545 and 4646 have no entry there.
+    const Account owner{4242, 4242, {}};
+    const Account named{4343, 4343, {}};
+    const Account member{65534, 65534, {65534}};
+    const Account memberBySession{4343, 4343, {65534}};
+    const QByteArray namedMayWrite = "u::rw-,u:4343:rw-,g::---,m::rw-,o::---";
+    QTest::newRow("a user the ACL lets write saves, the owner opens") << 0600 << namedMayWrite << named << owner;
+    QTest::newRow("a user the ACL lets write saves and opens") << 0600 << namedMayWrite << named << named;
+    QTest::newRow("all may write, another user of the saver's group opens")
+        << 0666 << QByteArray() << Account{4545, 4400, {}} << Account{4646, 4400, {}};
+    QTest::newRow("no owner bits, a member of the group saves and opens") << 0066 << QByteArray() << member << member;
+    QTest::newRow("no owner bits, a member by its session alone saves and opens")
+        << 0066 << QByteArray() << memberBySession << memberBySession;
+    QTest::newRow("a member by its session alone saves and opens") << 0660 << QByteArray() << memberBySession
+                                                                   << memberBySession;
+}
+
+// A save in place by one of the archive's writers stops after its record write (a crash), and a
+// power cut tore the record. The next open by a user who may open the archive puts the record back:
+// the journal lets that user open it, and its owner is one the archive lets write.
+void TestRecordFile::stoppedSaveOfAnotherWriter()
+{
+    QFETCH(int, archiveMode);
+    QFETCH(QByteArray, acl);
+    QFETCH(Account, saver);
+    QFETCH(Account, opener);
+    if (::geteuid() != 0) {
+        QSKIP("needs root, to save and open as other users");
+    }
+    const SharedArchive shared(oldSecond, mode_t(archiveMode), 0777, 4242, 65534);
+    QVERIFY(shared.ready);
+    const QString& path = shared.path;
+    if (!acl.isEmpty()) {
+        const int error = setAccessAcl(path, acl);
+        if (error == ENOTSUP || error == EOPNOTSUPP) {
+            QSKIP("the file system has no ACLs");
+        }
+        QCOMPARE(error, 0);
+    }
+
+    // The record write is refused, and so is its put-back: the journal stays.
+    QVERIFY(succeeded(otherProgram([&] {
+        if (!become(saver)) {
+            return false;
+        }
+        RecordFile file(path, Layouts::scadenza());
+        int writes = 0;
+        FileOpSeam::setHook([&writes](FileOp op) { return op != FileOp::Write || ++writes < 2; });
+        try {
+            file.update(2, Record(Layouts::scadenza(), newSecond));
+        } catch (const RecordFileError&) {
+            return true;
+        }
+        return false;
+    })));
+    QVERIFY(QFileInfo::exists(shared.journalPath));
+    TestFiles::write(path, scheduleFile(tornSecond));
+
+    QVERIFY(succeeded(otherProgram([&] {
+        if (!become(opener)) {
+            return false;
+        }
+        RecordFile file(path, Layouts::scadenza());
+        return file.read(2).bytes() == oldSecond;
+    })));
+    QCOMPARE(TestFiles::read(path), scheduleFile(oldSecond));
+    QVERIFY(!QFileInfo::exists(shared.journalPath));
+}
+
+// The archive's ACL lets its group only read, under a mask that lets write (the group bits show
+// rw). A member of the group leaves a journal of its own beside the archive after the owner saved a
+// record: the owner's next open removes it unread, and the record stays as the owner saved it.
+void TestRecordFile::journalOfAReaderTheAclNamesNot()
+{
+    if (::geteuid() != 0) {
+        QSKIP("needs root, to save as the archive's owner and leave a journal as another user");
+    }
+    const SharedArchive shared(oldSecond, 0640, 0777, 4242, 65534);
+    QVERIFY(shared.ready);
+    const QString& path = shared.path;
+    const int error = setAccessAcl(path, "u::rw-,u:4343:rw-,g::r--,m::rw-,o::---");
+    if (error == ENOTSUP || error == EOPNOTSUPP) {
+        QSKIP("the file system has no ACLs");
+    }
+    QCOMPARE(error, 0);
+    // The owner is a member of the group too, and so may open the member's journal.
+    const Account owner{4242, 4242, {65534}};
+    QVERIFY(succeeded(otherProgram([&] {
+        if (!become(owner)) {
+            return false;
+        }
+        RecordFile file(path, Layouts::scadenza());
+        file.update(2, Record(Layouts::scadenza(), newSecond));
+        return true;
+    })));
+    // 65534 is a member of the archive's group 65534 by the user database.
+    TestFiles::write(shared.journalPath, journalFor(path).bytes());
+    QCOMPARE(::chown(shared.journalName.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(shared.journalName.constData(), 0660), 0);
+
+    QVERIFY(succeeded(otherProgram([&] {
+        if (!become(owner)) {
+            return false;
+        }
+        RecordFile file(path, Layouts::scadenza());
+        return file.read(2).bytes() == newSecond;
+    })));
+    QCOMPARE(TestFiles::read(path), scheduleFile(newSecond));
+    QVERIFY(!QFileInfo::exists(shared.journalPath));
 }
 
 void TestRecordFile::emptyJournalNobodyElseMayOpen_data()

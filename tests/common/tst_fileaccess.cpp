@@ -1,3 +1,4 @@
+#include "common/core/checkedwrite.h"
 #include "common/core/fileaccess.h"
 #include "common/core/fileopseam.h"
 #include "support/files.h"
@@ -153,6 +154,8 @@ int makeArchive(const QByteArray& path, mode_t mode, const QByteArray& acl)
     return error;
 }
 
+const char* const needsRoot = "needs root, to give files owners and to act as the users of a user database of its own";
+
 } // namespace
 
 class TestFileAccess : public QObject
@@ -165,12 +168,13 @@ private slots:
     void mayWrite();
     void adoptAccess_data();
     void adoptAccess();
+    void checkedWriteKeepsTheAcl_data();
+    void checkedWriteKeepsTheAcl();
 
 private:
     QTemporaryDir m_database;
     QTemporaryDir m_folder;
     QByteArray archivePath() const { return QFile::encodeName(m_folder.filePath(QStringLiteral("2026.sca"))); }
-    void requireRoot() const;
 };
 
 Q_DECLARE_METATYPE(const Person*)
@@ -181,13 +185,6 @@ void TestFileAccess::initTestCase()
     TestFiles::write(m_database.filePath(QStringLiteral("passwd")), passwdFile());
     TestFiles::write(m_database.filePath(QStringLiteral("group")), groupFile());
     QCOMPARE(::chmod(QFile::encodeName(m_folder.path()).constData(), 0777), 0);
-}
-
-void TestFileAccess::requireRoot() const
-{
-    if (::geteuid() != 0) {
-        QSKIP("needs root, to give files owners and to act as the users of a user database of its own");
-    }
 }
 
 void TestFileAccess::mayWrite_data()
@@ -256,7 +253,9 @@ void TestFileAccess::mayWrite()
     QFETCH(bool, itself);
     QFETCH(QList<gid_t>, session);
     QFETCH(bool, writer);
-    requireRoot();
+    if (::geteuid() != 0) {
+        QSKIP(needsRoot);
+    }
     const QByteArray path = archivePath();
     QFile::remove(QFile::decodeName(path));
     const int made = makeArchive(path, mode_t(mode), acl);
@@ -320,7 +319,9 @@ void TestFileAccess::adoptAccess()
     QFETCH(int, mode);
     QFETCH(QByteArray, acl);
     QFETCH(const Person*, saver);
-    requireRoot();
+    if (::geteuid() != 0) {
+        QSKIP(needsRoot);
+    }
     const QByteArray path = archivePath();
     const QByteArray made = path + ".journal";
     QFile::remove(QFile::decodeName(path));
@@ -362,6 +363,39 @@ void TestFileAccess::adoptAccess()
             QVERIFY2((onArchive & ReadingAndWriting) == 0 || (onFile & ReadingAndWriting) != 0, opens.constData());
         }
     }
+}
+
+void TestFileAccess::checkedWriteKeepsTheAcl_data()
+{
+    QTest::addColumn<QByteArray>("acl");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::newRow("a named user") << QByteArray("u::rw-,u:4206:rw-,g::r--,m::rw-,o::---")
+                                  << QByteArray("u::rw-,u:4206:rw-,g::r--,m::rw-,o::---");
+    // Each entry keeps what the mask let it have, and no more.
+    QTest::newRow("a named group under a mask") << QByteArray("u::rw-,g::rw-,g:4310:rw-,m::r--,o::r--")
+                                                << QByteArray("u::rw-,g::r--,g:4310:r--,m::r--,o::r--");
+}
+
+// A file replaced by the checked write keeps the access ACL of the file it replaces: its new bytes
+// are for the same users as the earlier ones.
+void TestFileAccess::checkedWriteKeepsTheAcl()
+{
+    QFETCH(QByteArray, acl);
+    QFETCH(QByteArray, kept);
+    const QString target = m_folder.filePath(QStringLiteral("Clienti.txt"));
+    QFile::remove(target);
+    TestFiles::write(target, "earlier");
+    const acl_t entries = ::acl_from_text(acl.constData());
+    QVERIFY(entries != nullptr);
+    const int set = ::acl_set_file(QFile::encodeName(target).constData(), ACL_TYPE_ACCESS, entries) == 0 ? 0 : errno;
+    ::acl_free(entries);
+    if (set == ENOTSUP || set == EOPNOTSUPP) {
+        QSKIP("the file system has no ACLs");
+    }
+    QCOMPARE(set, 0);
+    QCOMPARE(writeFileChecked(target, "new"), CheckedWriteResult::Written);
+    QCOMPARE(TestFiles::read(target), QByteArray("new"));
+    QCOMPARE(TestFiles::accessAcl(target), kept);
 }
 
 QTEST_GUILESS_MAIN(TestFileAccess)

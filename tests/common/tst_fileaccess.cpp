@@ -11,11 +11,9 @@
 
 #include <functional>
 
-#include <acl/libacl.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
-#include <sys/acl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -136,23 +134,39 @@ QByteArray opensText(int opens)
     return names.isEmpty() ? QByteArray("nothing") : names.join('+');
 }
 
-// An archive of the archivist and the group office in `folder` with `mode` and, where given, the
-// access ACL `acl` ("u::rw-,u:4206:rw-,g::r--,m::rw-,o::---"), set through libacl. 0, or the errno
-// of the ACL's refusal (ENOTSUP: a file system without ACLs).
-int makeArchive(const QByteArray& path, mode_t mode, const QByteArray& acl)
-{
-    TestFiles::write(QFile::decodeName(path), "records");
-    if (::chown(path.constData(), archivist.uid, office) != 0 || ::chmod(path.constData(), mode) != 0) {
-        return errno;
+// An archive of the archivist and the group office at `path` with `mode` and, where given, the
+// access ACL `acl`, open for reading: `error` is 0, or the errno of a step that failed (ENOTSUP or
+// EOPNOTSUPP: a file system without ACLs).
+struct Archive {
+    int error = 0;
+    int fd = -1;
+    struct stat status {};
+
+    Archive(const QByteArray& path, mode_t mode, const QByteArray& acl)
+    {
+        QFile::remove(QFile::decodeName(path));
+        TestFiles::write(QFile::decodeName(path), "records");
+        if (::chown(path.constData(), archivist.uid, office) != 0 || ::chmod(path.constData(), mode) != 0) {
+            error = errno;
+        } else if (!acl.isEmpty()) {
+            error = TestFiles::setAccessAcl(QFile::decodeName(path), acl);
+        }
+        fd = error == 0 ? ::open(path.constData(), O_RDONLY | O_CLOEXEC) : -1;
+        if (error == 0 && (fd < 0 || ::fstat(fd, &status) != 0)) {
+            error = errno;
+        }
     }
-    if (acl.isEmpty()) {
-        return 0;
+    ~Archive()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
-    const acl_t entries = ::acl_from_text(acl.constData());
-    const int error = entries == nullptr ? EINVAL : ::acl_set_file(path.constData(), ACL_TYPE_ACCESS, entries) == 0 ? 0 : errno;
-    ::acl_free(entries);
-    return error;
-}
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    bool withoutAcls() const { return error == ENOTSUP || error == EOPNOTSUPP; }
+};
 
 const char* const needsRoot = "needs root, to give files owners and to act as the users of a user database of its own";
 
@@ -256,25 +270,18 @@ void TestFileAccess::mayWrite()
     if (::geteuid() != 0) {
         QSKIP(needsRoot);
     }
-    const QByteArray path = archivePath();
-    QFile::remove(QFile::decodeName(path));
-    const int made = makeArchive(path, mode_t(mode), acl);
-    if (made == ENOTSUP || made == EOPNOTSUPP) {
+    const Archive archive(archivePath(), mode_t(mode), acl);
+    if (archive.withoutAcls()) {
         QSKIP("the file system has no ACLs");
     }
-    QCOMPARE(made, 0);
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    QVERIFY(fd >= 0);
-    struct stat status {};
-    QCOMPARE(::fstat(fd, &status), 0);
+    QCOMPARE(archive.error, 0);
 
     const int answer = inChild([&] {
         if (!useTestDatabase(m_database) || (itself && !become(*user, session))) {
             return 255;
         }
-        return FileAccess::mayWrite(user->uid, fd, status) ? 1 : 0;
+        return FileAccess::mayWrite(user->uid, archive.fd, archive.status) ? 1 : 0;
     });
-    ::close(fd);
     QVERIFY2(answer == 0 || answer == 1, "the child could not take the tests' user database or the user's groups");
     QCOMPARE(answer == 1, writer);
 }
@@ -324,26 +331,20 @@ void TestFileAccess::adoptAccess()
     }
     const QByteArray path = archivePath();
     const QByteArray made = path + ".journal";
-    QFile::remove(QFile::decodeName(path));
     QFile::remove(QFile::decodeName(made));
-    const int error = makeArchive(path, mode_t(mode), acl);
-    if (error == ENOTSUP || error == EOPNOTSUPP) {
+    const Archive archive(path, mode_t(mode), acl);
+    if (archive.withoutAcls()) {
         QSKIP("the file system has no ACLs");
     }
-    QCOMPARE(error, 0);
-    const int archive = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    QVERIFY(archive >= 0);
-    struct stat status {};
-    QCOMPARE(::fstat(archive, &status), 0);
+    QCOMPARE(archive.error, 0);
 
     const int adopted = inChild([&] {
         int fd = -1;
         if (!become(*saver, saver->others) || FileCalls::create(made, O_WRONLY, 0600, fd) != 0) {
             return 255;
         }
-        return FileAccess::adoptAccess(fd, made, archive, status, 0);
+        return FileAccess::adoptAccess(fd, made, archive.fd, archive.status, 0);
     });
-    ::close(archive);
     QCOMPARE(adopted, 0);
 
     struct stat given {};
@@ -385,10 +386,7 @@ void TestFileAccess::checkedWriteKeepsTheAcl()
     const QString target = m_folder.filePath(QStringLiteral("Clienti.txt"));
     QFile::remove(target);
     TestFiles::write(target, "earlier");
-    const acl_t entries = ::acl_from_text(acl.constData());
-    QVERIFY(entries != nullptr);
-    const int set = ::acl_set_file(QFile::encodeName(target).constData(), ACL_TYPE_ACCESS, entries) == 0 ? 0 : errno;
-    ::acl_free(entries);
+    const int set = TestFiles::setAccessAcl(target, acl);
     if (set == ENOTSUP || set == EOPNOTSUPP) {
         QSKIP("the file system has no ACLs");
     }

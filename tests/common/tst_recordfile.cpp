@@ -251,15 +251,17 @@ bool become(const Account& account)
            && ::setresuid(account.uid, account.uid, account.uid) == 0;
 }
 
-// Gives the file at `path` the access ACL `acl` ("u::rw-,u:4343:rw-,g::---,m::rw-,o::---") through
-// libacl; 0 or errno (ENOTSUP: a file system without ACLs).
-int setAccessAcl(const QString& path, const QByteArray& acl)
+// Whether `account`, opening the schedule file at `path` in another copy of the program, reads
+// `second` as its second record.
+bool readsAs(const Account& account, const QString& path, const QByteArray& second)
 {
-    const acl_t entries = ::acl_from_text(acl.constData());
-    const int error =
-        entries == nullptr ? EINVAL : ::acl_set_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS, entries) == 0 ? 0 : errno;
-    ::acl_free(entries);
-    return error;
+    return succeeded(otherProgram([&] {
+        if (!become(account)) {
+            return false;
+        }
+        RecordFile file(path, Layouts::scadenza());
+        return file.read(2).bytes() == second;
+    }));
 }
 
 } // namespace
@@ -1651,7 +1653,7 @@ void TestRecordFile::stoppedSaveOfAnotherWriter()
     QVERIFY(shared.ready);
     const QString& path = shared.path;
     if (!acl.isEmpty()) {
-        const int error = setAccessAcl(path, acl);
+        const int error = TestFiles::setAccessAcl(path, acl);
         if (error == ENOTSUP || error == EOPNOTSUPP) {
             QSKIP("the file system has no ACLs");
         }
@@ -1676,13 +1678,7 @@ void TestRecordFile::stoppedSaveOfAnotherWriter()
     QVERIFY(QFileInfo::exists(shared.journalPath));
     TestFiles::write(path, scheduleFile(tornSecond));
 
-    QVERIFY(succeeded(otherProgram([&] {
-        if (!become(opener)) {
-            return false;
-        }
-        RecordFile file(path, Layouts::scadenza());
-        return file.read(2).bytes() == oldSecond;
-    })));
+    QVERIFY(readsAs(opener, path, oldSecond));
     QCOMPARE(TestFiles::read(path), scheduleFile(oldSecond));
     QVERIFY(!QFileInfo::exists(shared.journalPath));
 }
@@ -1698,7 +1694,7 @@ void TestRecordFile::journalOfAReaderTheAclNamesNot()
     const SharedArchive shared(oldSecond, 0640, 0777, 4242, 65534);
     QVERIFY(shared.ready);
     const QString& path = shared.path;
-    const int error = setAccessAcl(path, "u::rw-,u:4343:rw-,g::r--,m::rw-,o::---");
+    const int error = TestFiles::setAccessAcl(path, "u::rw-,u:4343:rw-,g::r--,m::rw-,o::---");
     if (error == ENOTSUP || error == EOPNOTSUPP) {
         QSKIP("the file system has no ACLs");
     }
@@ -1718,13 +1714,7 @@ void TestRecordFile::journalOfAReaderTheAclNamesNot()
     QCOMPARE(::chown(shared.journalName.constData(), 65534, 65534), 0);
     QCOMPARE(::chmod(shared.journalName.constData(), 0660), 0);
 
-    QVERIFY(succeeded(otherProgram([&] {
-        if (!become(owner)) {
-            return false;
-        }
-        RecordFile file(path, Layouts::scadenza());
-        return file.read(2).bytes() == newSecond;
-    })));
+    QVERIFY(readsAs(owner, path, newSecond));
     QCOMPARE(TestFiles::read(path), scheduleFile(newSecond));
     QVERIFY(!QFileInfo::exists(shared.journalPath));
 }

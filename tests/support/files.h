@@ -99,6 +99,19 @@ inline QByteArray accessAcl(const QString& path)
     return text;
 }
 
+// Gives the file at `path` the access ACL `acl` ("u::rw-,u:4206:rw-,g::r--,m::rw-,o::---"); 0 or
+// errno (ENOTSUP or EOPNOTSUPP: a file system without ACLs).
+inline int setAccessAcl(const QString& path, const QByteArray& acl)
+{
+    const acl_t entries = ::acl_from_text(acl.constData());
+    if (entries == nullptr) {
+        return EINVAL;
+    }
+    const int error = ::acl_set_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS, entries) == 0 ? 0 : errno;
+    ::acl_free(entries);
+    return error;
+}
+
 // Open descriptors of this process: a file layer that leaks one changes the count.
 inline int openDescriptors()
 {

@@ -9,7 +9,7 @@ build="${MORVANE_BUILD:-$here/build}"
 home="${MORVANE_HOME:-$HOME/Morvane}"
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-multimedia-dev gstreamer1.0-plugins-good qt6-translations-l10n
-          libgl-dev libfontconfig-dev libxcb1-dev libxxhash-dev fonts-dejavu-core lame)
+          libgl-dev libfontconfig-dev libxcb1-dev libxxhash-dev libacl1-dev fonts-dejavu-core lame)
 # Only the tests need these: an X server and a hand for the end-to-end runs, the PDF and
 # spreadsheet readers that check what the program wrote.
 test_packages=(xvfb xauth xdotool poppler-utils libreoffice-calc-nogui)

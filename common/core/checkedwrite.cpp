@@ -1,5 +1,6 @@
 #include "common/core/checkedwrite.h"
 
+#include "common/core/fileaccess.h"
 #include "common/core/fileopseam.h"
 #include "common/core/parallel.h"
 
@@ -102,8 +103,19 @@ public:
             return;
         }
         m_removeTemporaryName = true;
-        if (m_replacing && FileCalls::adoptAccess(m_fd, m_temporary, existing, 0) != 0) {
-            m_failed = true;
+        if (m_replacing) {
+            // The ACL is read from the file that lstat saw, through a descriptor; a target that this
+            // user cannot open gives its permission bits alone.
+            const int target = ::open(m_target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            struct stat opened {};
+            const bool seen = target >= 0 && ::fstat(target, &opened) == 0 && opened.st_dev == existing.st_dev
+                              && opened.st_ino == existing.st_ino;
+            if (FileAccess::adoptAccess(m_fd, m_temporary, seen ? target : -1, existing, 0) != 0) {
+                m_failed = true;
+            }
+            if (target >= 0) {
+                ::close(target);
+            }
         }
         QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }

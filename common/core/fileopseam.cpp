@@ -64,6 +64,13 @@ void setRecorder(Recorder recorder)
     installedRecorder() = std::move(recorder);
 }
 
+void record(const FileChange& change)
+{
+    if (const Recorder& recorder = installedRecorder()) {
+        recorder(change);
+    }
+}
+
 } // namespace FileOpSeam
 
 namespace FileCalls {
@@ -73,22 +80,7 @@ namespace {
 void record(FileOp op, QByteArrayView path, qint64 offset = 0, QByteArrayView bytes = {}, QByteArrayView target = {},
             int error = 0)
 {
-    if (const FileOpSeam::Recorder& recorder = installedRecorder()) {
-        recorder(FileChange{op, path, offset, bytes, target, error});
-    }
-}
-
-// Runs `call` again while it is interrupted; `call` returns -1 with errno on failure. Only for a
-// call that leaves the same whether it is made once or twice: an interrupted one may have taken
-// effect all the same.
-template <typename Call>
-auto retried(Call call)
-{
-    decltype(call()) rc;
-    do {
-        rc = call();
-    } while (rc < 0 && errno == EINTR);
-    return rc;
+    FileOpSeam::record(FileChange{op, path, offset, bytes, target, error});
 }
 
 // 0 or errno, for the result of a call that returns 0 or -1.
@@ -133,27 +125,6 @@ int create(const QByteArray& path, int access, mode_t mode, int& fd)
     }
     record(FileOp::Create, path);
     return 0;
-}
-
-int adoptAccess(int fd, const QByteArray& path, const struct stat& model, mode_t extra)
-{
-    if (!FileOpSeam::allow(FileOp::Permissions)) {
-        return EIO;
-    }
-    const auto given = [fd](uid_t owner, gid_t group) {
-        return errorOf(retried([=] { return ::fchown(fd, owner, group); })) == 0;
-    };
-    mode_t bits = (model.st_mode & 07777) | extra;
-    // Only root may give the owner; a member of the group may give the group.
-    if (!given(model.st_uid, model.st_gid) && !given(uid_t(-1), model.st_gid)) {
-        bits &= ~mode_t(S_IRWXG | S_ISGID);
-    }
-    // After the owner: a change of owner takes the set-user and set-group bits away.
-    const int error = errorOf(retried([&] { return ::fchmod(fd, bits); }));
-    if (error == 0) {
-        record(FileOp::Permissions, path);
-    }
-    return error;
 }
 
 int write(int fd, const QByteArray& path, qint64 offset, QByteArrayView bytes)

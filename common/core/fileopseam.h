@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <cerrno>
 #include <functional>
 
 #include <sys/stat.h>
@@ -10,7 +11,8 @@
 
 // The file operations of the record layer and of the checked whole-file write. Each asks FileOpSeam
 // first, so that a test can refuse any one of them; those that change the disk are made by
-// FileCalls (below), which tells the recorder what reached it. Seek is the query of a file's length,
+// FileCalls (below), and the access given to a new file by FileAccess, each of which tells the
+// recorder what reached it. Seek is the query of a file's length,
 // Lock the exclusive lock held while a file is written.
 enum class FileOp {
     Open, Create, Seek, Read, Write, Lock, Close, Sync, Rename, Remove, Truncate, FolderSync, Exchange, Permissions
@@ -50,6 +52,9 @@ int refusalError();
 // made, and every sync that failed.
 using Recorder = std::function<void(const FileChange&)>;
 void setRecorder(Recorder recorder);
+// Tells the recorder a change that the system took, made outside FileCalls (the access that
+// FileAccess gives a new file).
+void record(const FileChange& change);
 }
 
 // The system calls that change a file or a folder, each in one place with its question to the hook
@@ -58,8 +63,8 @@ void setRecorder(Recorder recorder);
 // stopped short with the part it wrote, and so is a sync that failed. Leaving a call out leaves
 // its record out too, so a replay of the records sees what the disk was given. Each function returns 0 or the errno value. A call that a signal
 // interrupts (EINTR) may have taken effect all the same, so only one that leaves the same whether
-// it is made once or twice is made again: a write at an offset, a sync, a truncation, a given owner
-// and permissions, the open of a folder to sync it. Create, remove, rename and exchange fail with
+// it is made once or twice is made again: a write at an offset, a sync, a truncation, the open of
+// a folder to sync it (and, in FileAccess, a given owner and permissions). Create, remove, rename and exchange fail with
 // EINTR.
 //
 // Not routed through them, and not recorded: the opens, reads, length queries, locks and closes,
@@ -67,16 +72,22 @@ void setRecorder(Recorder recorder);
 // test refuses them), and the write-back hint of a large whole-file write, which makes nothing
 // durable.
 namespace FileCalls {
+// Runs `call` again while it is interrupted; `call` returns -1 with errno on failure. Only for a
+// call that leaves the same whether it is made once or twice: an interrupted one may have taken
+// effect all the same.
+template <typename Call>
+auto retried(Call call)
+{
+    decltype(call()) rc;
+    do {
+        rc = call();
+    } while (rc < 0 && errno == EINTR);
+    return rc;
+}
+
 // Creates `path`, which must not exist yet, opened for `access` (O_RDWR or O_WRONLY), with the
 // permissions `mode` less the umask; sets `fd`.
 int create(const QByteArray& path, int access, mode_t mode, int& fd);
-// Gives the file on `fd`, which this program created 0600, the owner and group of `model`, its
-// permission bits and `extra` ones: whoever may read or write the model may then do so with the
-// file too, whatever this user's umask, and a file that root made for another user's model is that
-// user's. Where this user may not give the owner (only root may), the file keeps this user's; where
-// not the group either, the user's own group with no group bits, so that the members of that group
-// cannot read what the model keeps from them.
-int adoptAccess(int fd, const QByteArray& path, const struct stat& model, mode_t extra);
 // Writes all of `bytes` at `offset`; a write that took nothing counts as ENOSPC.
 int write(int fd, const QByteArray& path, qint64 offset, QByteArrayView bytes);
 // Brings the file's bytes and length to the disk (fdatasync; its times may stay behind).

@@ -1,5 +1,6 @@
 #include "common/core/recordfile.h"
 
+#include "common/core/fileaccess.h"
 #include "common/core/recordjournal.h"
 
 #include <QCoreApplication>
@@ -11,11 +12,8 @@
 #include <optional>
 #include <tuple>
 #include <utility>
-#include <vector>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -136,44 +134,6 @@ int publishJournal(int journal, const QByteArray& name, const QByteArray& bytes)
 {
     const int error = writeDurably(journal, name, 0, bytes);
     return error != 0 ? error : FileCalls::syncFolderOf(name);
-}
-
-// Whether `user` belongs to `group`, as its own group or as one of its others.
-bool isMemberOf(uid_t user, gid_t group)
-{
-    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(std::size_t(suggested > 0 ? suggested : 16384));
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
-        return false;
-    }
-    if (entry.pw_gid == group) {
-        return true;
-    }
-    int count = 32;
-    std::vector<gid_t> groups(static_cast<std::size_t>(count));
-    // Too few places: `count` now says how many it needs.
-    if (::getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) {
-        groups.resize(std::size_t(count));
-        if (::getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) {
-            return false;
-        }
-    }
-    groups.resize(std::size_t(count));
-    return std::find(groups.begin(), groups.end(), group) != groups.end();
-}
-
-// Whether the owner of a journal could have written the archive, and so have left the journal
-// there: root, the archive's owner, a member of its group where the group may write it and the
-// journal has that group, or anyone where all may write it. The journal's checksum has no key: one
-// left by anybody else could undo a save that the archive's writers were told is stored.
-bool ownerMayWrite(const struct stat& journal, const struct stat& archive)
-{
-    if (journal.st_uid == 0 || journal.st_uid == archive.st_uid || (archive.st_mode & S_IWOTH) != 0) {
-        return true;
-    }
-    return (archive.st_mode & S_IWGRP) != 0 && journal.st_gid == archive.st_gid && isMemberOf(journal.st_uid, archive.st_gid);
 }
 
 // A descriptor closed on every path.
@@ -532,7 +492,7 @@ bool RecordFile::isWritersJournal(const struct stat& status) const
     // A journal of this user's own is trusted whatever the archive's permissions say now: this
     // program has the archive open for writing.
     return S_ISREG(status.st_mode) && status.st_nlink == 1
-           && (status.st_uid == ::geteuid() || ownerMayWrite(status, archive));
+           && (status.st_uid == ::geteuid() || FileAccess::mayWrite(status.st_uid, m_fd, archive));
 }
 
 void RecordFile::passBy() const
@@ -662,7 +622,7 @@ int RecordFile::createJournal()
         return reuseEmptyJournal();
     }
     failOn("journal create", created);
-    if (const int error = FileCalls::adoptAccess(journal, m_journalName, archive, 0600); error != 0) {
+    if (const int error = FileAccess::adoptAccess(journal, m_journalName, m_fd, archive, 0600); error != 0) {
         ::close(journal);
         FileCalls::remove(m_journalName);
         fail("journal permissions", error);

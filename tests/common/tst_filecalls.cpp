@@ -1,4 +1,5 @@
 #include "common/core/checkedwrite.h"
+#include "common/core/fileaccess.h"
 #include "common/core/fileopseam.h"
 #include "support/files.h"
 
@@ -414,7 +415,7 @@ QList<std::pair<const char*, Case>> takenCalls()
         {"adopt access", Case{
             .prepare = [](Scene& s) { s.open("Clienti.dat", O_RDWR | O_CREAT | O_EXCL, 0600); },
             .call = [](Scene& s) {
-                return FileCalls::adoptAccess(s.fd, s.path("Clienti.dat"), modelFile(0640, ::geteuid(), ::getegid()), 0);
+                return FileAccess::adoptAccess(s.fd, s.path("Clienti.dat"), -1, modelFile(0640, ::geteuid(), ::getegid()), 0);
             },
             .systemCalls = {&Interposed::fchown, &Interposed::fchmod},
             .change = Recorded{.op = FileOp::Permissions, .path = "Clienti.dat"},
@@ -926,23 +927,25 @@ void TestFileCalls::adoptAccess_data()
         << Whose::Foreign << Whose::Shared << mode_t(0044) << mode_t(0) << none << 0 << 0 << root << true << mode_t(0044);
     QTest::newRow("a model with the set-group bit")
         << Whose::Foreign << Whose::Shared << mode_t(02770) << mode_t(0) << none << 0 << 0 << root << true << mode_t(02770);
-    // Members of the user's own group must not read what the model keeps from them.
+    // A file that keeps this user as its owner, or its own group, has an ACL that names the model's
+    // owner and group, whose mask its group bits show. The user starts from what it had on the model,
+    // root from what the owner had; its own group has no more than the model's others.
     QTest::newRow("a group the user is not in")
         << Whose::Foreign << Whose::Foreign << mode_t(0664) << mode_t(0) << none << 0 << 0 << root << root
-        << mode_t(root ? 0664 : 0604);
+        << mode_t(root ? 0664 : 0464);
     QTest::newRow("owner not given, group given")
         << Whose::Foreign << Whose::Shared << mode_t(0664) << mode_t(0) << &Interposed::fchown << 1 << 0 << false << true
         << mode_t(0664);
     QTest::newRow("neither owner nor group given")
         << Whose::Foreign << Whose::Foreign << mode_t(0664) << mode_t(0) << &Interposed::fchown << 2 << 0 << false << false
-        << mode_t(0604);
+        << mode_t(root ? 0664 : 0464);
     QTest::newRow("permissions not given")
         << Whose::Own << Whose::Own << mode_t(0664) << mode_t(0) << &Interposed::fchmod << 1 << EPERM << true << true
         << mode_t(0600);
 }
 
 // A file created 0600 and given the access of a model: its owner where this user may give it, its
-// group where this user may give it, else no group bits, and its permissions.
+// group where this user may give it, and its permissions.
 void TestFileCalls::adoptAccess()
 {
     QFETCH(Whose, owner);
@@ -968,7 +971,7 @@ void TestFileCalls::adoptAccess()
         failing->arm(EPERM, FaultReach::AnyCall, refusals);
     }
     const struct stat modelStatus = modelFile(model, modelOwner, modelGroup);
-    QCOMPARE(FileCalls::adoptAccess(m_scene->fd, m_scene->path("Clienti.dat"), modelStatus, extra), returned);
+    QCOMPARE(FileAccess::adoptAccess(m_scene->fd, m_scene->path("Clienti.dat"), -1, modelStatus, extra), returned);
     const struct stat status = m_scene->status("Clienti.dat");
     QCOMPARE(status.st_mode & 07777, mode);
     QCOMPARE(status.st_uid, ownerGiven ? modelOwner : created.st_uid);

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -234,7 +235,38 @@ struct SharedArchive {
     }
 };
 
+// A user as another copy of the program runs: its id, its own group and the other groups its
+// session gave it.
+struct Account {
+    uid_t uid;
+    gid_t group;
+    QList<gid_t> others;
+};
+
+// Makes the calling process, started as root, `account`.
+bool become(const Account& account)
+{
+    return ::setgroups(std::size_t(account.others.size()), account.others.data()) == 0
+           && ::setresgid(account.group, account.group, account.group) == 0
+           && ::setresuid(account.uid, account.uid, account.uid) == 0;
+}
+
+// Whether `account`, opening the schedule file at `path` in another copy of the program, reads
+// `second` as its second record.
+bool readsAs(const Account& account, const QString& path, const QByteArray& second)
+{
+    return succeeded(otherProgram([&] {
+        if (!become(account)) {
+            return false;
+        }
+        RecordFile file(path, Layouts::scadenza());
+        return file.read(2).bytes() == second;
+    }));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Account)
 
 class TestRecordFile : public QObject
 {
@@ -296,6 +328,9 @@ private slots:
     void journalThatDoesNotApplyIsEmptiedFirst();
     void journalOfWhoMayNotWriteTheArchive_data();
     void journalOfWhoMayNotWriteTheArchive();
+    void stoppedSaveOfAnotherWriter_data();
+    void stoppedSaveOfAnotherWriter();
+    void journalOfAReaderTheAclNamesNot();
     void emptyJournalNobodyElseMayOpen_data();
     void emptyJournalNobodyElseMayOpen();
     void journalInReadOnlyFolder_data();
@@ -1543,7 +1578,11 @@ void TestRecordFile::journalOfWhoMayNotWriteTheArchive_data()
     QTest::newRow("another user, archive writable by all") << 0666 << 4242 << 65534 << 65534 << true;
     QTest::newRow("a member of the archive's group, which may write it") << 0664 << 65534 << 65534 << 65534 << true;
     QTest::newRow("a member of the archive's group, which may only read it") << 0644 << 65534 << 65534 << 65534 << false;
-    QTest::newRow("a member of the group, journal of another group") << 0664 << 65534 << 65534 << 4242 << false;
+    // The system lets a member write by its membership, whatever group its files have: a member of a
+    // group named in the archive's ACL could not give its journal that group.
+    QTest::newRow("a member of the group, journal of another group") << 0664 << 65534 << 65534 << 4242 << true;
+    QTest::newRow("a member of the group, which may not write where all others may") << 0646 << 65534 << 65534 << 65534
+                                                                                      << false;
     QTest::newRow("no member of the group, journal of that group") << 0664 << 4242 << 65534 << 4242 << false;
 }
 
@@ -1575,6 +1614,113 @@ void TestRecordFile::journalOfWhoMayNotWriteTheArchive()
     file.close();
     QVERIFY(!QFileInfo::exists(journalPath));
     QCOMPARE(TestFiles::read(path), scheduleFile(applied ? oldSecond : tornSecond));
+}
+
+void TestRecordFile::stoppedSaveOfAnotherWriter_data()
+{
+    QTest::addColumn<int>("archiveMode");
+    QTest::addColumn<QByteArray>("acl");
+    QTest::addColumn<Account>("saver");
+    QTest::addColumn<Account>("opener");
+
+    // The archive is 4242's, of the group 65534 (nogroup), whose member by the user database 65534
+    // (nobody) is; 4343, 4545 and 4646 have no entry there.
+    const Account owner{4242, 4242, {}};
+    const Account named{4343, 4343, {}};
+    const Account member{65534, 65534, {65534}};
+    const Account memberBySession{4343, 4343, {65534}};
+    const QByteArray namedMayWrite = "u::rw-,u:4343:rw-,g::---,m::rw-,o::---";
+    QTest::newRow("a user the ACL lets write saves, the owner opens") << 0600 << namedMayWrite << named << owner;
+    QTest::newRow("a user the ACL lets write saves and opens") << 0600 << namedMayWrite << named << named;
+    QTest::newRow("all may write, another user of the saver's group opens")
+        << 0666 << QByteArray() << Account{4545, 4400, {}} << Account{4646, 4400, {}};
+    QTest::newRow("no owner bits, a member of the group saves and opens") << 0066 << QByteArray() << member << member;
+    QTest::newRow("no owner bits, a member by its session alone saves and opens")
+        << 0066 << QByteArray() << memberBySession << memberBySession;
+    QTest::newRow("a member by its session alone saves and opens") << 0660 << QByteArray() << memberBySession
+                                                                   << memberBySession;
+}
+
+// A save in place by one of the archive's writers stops after its record write (a crash), and a
+// power cut tore the record. The next open by a user who may open the archive puts the record back:
+// the journal lets that user open it, and its owner is one the archive lets write.
+void TestRecordFile::stoppedSaveOfAnotherWriter()
+{
+    QFETCH(int, archiveMode);
+    QFETCH(QByteArray, acl);
+    QFETCH(Account, saver);
+    QFETCH(Account, opener);
+    if (::geteuid() != 0) {
+        QSKIP("needs root, to save and open as other users");
+    }
+    const SharedArchive shared(oldSecond, mode_t(archiveMode), 0777, 4242, 65534);
+    QVERIFY(shared.ready);
+    const QString& path = shared.path;
+    if (!acl.isEmpty()) {
+        const int error = TestFiles::setAccessAcl(path, acl);
+        if (error == ENOTSUP || error == EOPNOTSUPP) {
+            QSKIP("the file system has no ACLs");
+        }
+        QCOMPARE(error, 0);
+    }
+
+    // The record write is refused, and so is its put-back: the journal stays.
+    QVERIFY(succeeded(otherProgram([&] {
+        if (!become(saver)) {
+            return false;
+        }
+        RecordFile file(path, Layouts::scadenza());
+        int writes = 0;
+        FileOpSeam::setHook([&writes](FileOp op) { return op != FileOp::Write || ++writes < 2; });
+        try {
+            file.update(2, Record(Layouts::scadenza(), newSecond));
+        } catch (const RecordFileError&) {
+            return true;
+        }
+        return false;
+    })));
+    QVERIFY(QFileInfo::exists(shared.journalPath));
+    TestFiles::write(path, scheduleFile(tornSecond));
+
+    QVERIFY(readsAs(opener, path, oldSecond));
+    QCOMPARE(TestFiles::read(path), scheduleFile(oldSecond));
+    QVERIFY(!QFileInfo::exists(shared.journalPath));
+}
+
+// The archive's ACL lets its group only read, under a mask that lets write (the group bits show
+// rw). A member of the group leaves a journal of its own beside the archive after the owner saved a
+// record: the owner's next open removes it unread, and the record stays as the owner saved it.
+void TestRecordFile::journalOfAReaderTheAclNamesNot()
+{
+    if (::geteuid() != 0) {
+        QSKIP("needs root, to save as the archive's owner and leave a journal as another user");
+    }
+    const SharedArchive shared(oldSecond, 0640, 0777, 4242, 65534);
+    QVERIFY(shared.ready);
+    const QString& path = shared.path;
+    const int error = TestFiles::setAccessAcl(path, "u::rw-,u:4343:rw-,g::r--,m::rw-,o::---");
+    if (error == ENOTSUP || error == EOPNOTSUPP) {
+        QSKIP("the file system has no ACLs");
+    }
+    QCOMPARE(error, 0);
+    // The owner is a member of the group too, and so may open the member's journal.
+    const Account owner{4242, 4242, {65534}};
+    QVERIFY(succeeded(otherProgram([&] {
+        if (!become(owner)) {
+            return false;
+        }
+        RecordFile file(path, Layouts::scadenza());
+        file.update(2, Record(Layouts::scadenza(), newSecond));
+        return true;
+    })));
+    // 65534 is a member of the archive's group 65534 by the user database.
+    TestFiles::write(shared.journalPath, journalFor(path).bytes());
+    QCOMPARE(::chown(shared.journalName.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(shared.journalName.constData(), 0660), 0);
+
+    QVERIFY(readsAs(owner, path, newSecond));
+    QCOMPARE(TestFiles::read(path), scheduleFile(newSecond));
+    QVERIFY(!QFileInfo::exists(shared.journalPath));
 }
 
 void TestRecordFile::emptyJournalNobodyElseMayOpen_data()
@@ -2023,9 +2169,10 @@ void TestRecordFile::journalNeverWiderThanTheArchive()
 }
 
 // A user who may not give the journal the archive's group (no member of it) leaves the journal in
-// the user's own group with no group bits: the members of that group cannot read there the record
-// that the archive keeps from them. Only root can make an archive of a group its user is no member
-// of and save as that user.
+// the user's own group with what the archive gives all others, here nothing: the members of that
+// group cannot read there the record that the archive keeps from them. An ACL entry gives the
+// archive's group what it had. Only root can make an archive of a group its user is no member of
+// and save as that user.
 void TestRecordFile::journalWithoutTheArchivesGroup()
 {
     if (::geteuid() != 0) {
@@ -2040,12 +2187,14 @@ void TestRecordFile::journalWithoutTheArchivesGroup()
     bool otherUser = false;
     struct stat journal {};
     int found = -1;
+    QByteArray journalAcl;
     {
         const UnprivilegedFiles guard;
         otherUser = guard.otherUser();
         FileOpSeam::setHook([&](FileOp op) {
             if (op == FileOp::Write && found != 0) {
                 found = ::stat(journalName.constData(), &journal);
+                journalAcl = TestFiles::accessAcl(QFile::decodeName(journalName));
             }
             return true;
         });
@@ -2062,7 +2211,7 @@ void TestRecordFile::journalWithoutTheArchivesGroup()
     }
     QCOMPARE(found, 0);
     QVERIFY(journal.st_gid != foreignGroup);
-    QCOMPARE(journal.st_mode & 07777, mode_t(0600));
+    QCOMPARE(journalAcl, QByteArray("u::rw-,g::---,g:54321:rw-,m::rw-,o::---"));
     QCOMPARE(TestFiles::read(path), scheduleFile(newSecond));
 }
 

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <optional>
 
+#include <acl/libacl.h>
+#include <sys/acl.h>
 #include <sys/resource.h>
 
 #ifdef __linux__
@@ -79,6 +81,35 @@ inline QByteArray openedRecords(const QString& path, const RecordLayout& layout)
     }
     file.close();
     return records;
+}
+
+// The access ACL of the file at `path` as the system holds it, its entries in the system's order
+// with ids as numbers ("u::rw-,g::r--,o::---" for a file without one), or nothing where it cannot
+// be read.
+inline QByteArray accessAcl(const QString& path)
+{
+    QByteArray text;
+    if (const acl_t acl = ::acl_get_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS)) {
+        if (char* const written = ::acl_to_any_text(acl, nullptr, ',', TEXT_ABBREVIATE | TEXT_NUMERIC_IDS)) {
+            text = written;
+            ::acl_free(written);
+        }
+        ::acl_free(acl);
+    }
+    return text;
+}
+
+// Gives the file at `path` the access ACL `acl` ("u::rw-,u:4206:rw-,g::r--,m::rw-,o::---"); 0 or
+// errno (ENOTSUP or EOPNOTSUPP: a file system without ACLs).
+inline int setAccessAcl(const QString& path, const QByteArray& acl)
+{
+    const acl_t entries = ::acl_from_text(acl.constData());
+    if (entries == nullptr) {
+        return EINVAL;
+    }
+    const int error = ::acl_set_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS, entries) == 0 ? 0 : errno;
+    ::acl_free(entries);
+    return error;
 }
 
 // Open descriptors of this process: a file layer that leaks one changes the count.

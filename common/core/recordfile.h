@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/fileopseam.h"
+#include "common/core/lockwait.h"
 #include "common/core/record.h"
 
 #include <QByteArray>
@@ -54,22 +55,6 @@ public:
 private:
     QString m_fileName;
 };
-
-// How a writer waits for the exclusive lock that another copy of the program, or another RecordFile
-// of this one, holds: it waits in the system's queue, which wakes it at each release of the lock, so
-// that it gets its turn even beside a copy that saves one record after another; after a bounded time
-// it fails as an access error and writes nothing. The observer is told when a wait begins (true) and
-// ends (false), so that the interface can show it is busy; the core itself has no widgets.
-namespace LockWait {
-using Observer = std::function<void(bool waiting)>;
-inline constexpr std::chrono::milliseconds defaultLimit{5000};
-void setObserver(Observer observer);
-// Tests shorten the wait.
-void setLimit(std::chrono::milliseconds limit);
-std::chrono::milliseconds limit();
-// Tells the observer, if any.
-void notify(bool waiting);
-}
 
 // A file of fixed-size records without header. Records are 1-based. The constructor is the
 // OpenRecordFile of every reader and writer: it opens the file for reading and writing, creating

@@ -8,22 +8,18 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QFile>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,31 +77,6 @@ void slowSyncs()
         }
         return true;
     });
-}
-
-// The timers of this process (timer_create), or -1 where the system does not list them.
-int processTimers()
-{
-    QFile timers(QStringLiteral("/proc/self/timers"));
-    if (!timers.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QList<QByteArray> lines = timers.readAll().split('\n');
-    return int(std::count_if(lines.begin(), lines.end(), [](const QByteArray& line) { return line.startsWith("ID:"); }));
-}
-
-// The signals that the calling thread blocks.
-QList<int> blockedSignals()
-{
-    sigset_t mask;
-    ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
-    QList<int> blocked;
-    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
-        if (sigismember(&mask, signal) == 1) {
-            blocked.append(signal);
-        }
-    }
-    return blocked;
 }
 
 // Another copy of the program: `work` runs in a child process, which ends at once.
@@ -274,10 +245,6 @@ private slots:
     void refusedAppendCutLater_data();
     void refusedAppendCutLater();
     void lostCreateRaceOpensTheOthersFile();
-    void lockWaitIsBounded();
-    void lockWaitEndsWhenReleased();
-    void lockWaitIsBoundedOnEachThread_data();
-    void lockWaitIsBoundedOnEachThread();
     void waitingSaveGetsTheLock();
     void twoHandlesInOneProgramExcludeEachOther();
     void updateFieldsReadsUnderTheLock();
@@ -961,109 +928,6 @@ void TestRecordFile::lostCreateRaceOpensTheOthersFile()
     FileOpSeam::clear();
     QCOMPARE(count, 1);
     QCOMPARE(TestFiles::read(path), theirs + handRecord(customerSize, 2));
-}
-
-// Another program keeps the lock: the append waits the set time, showing it waits, then fails as
-// an access error and writes nothing.
-void TestRecordFile::lockWaitIsBounded()
-{
-    const QString path = freshPath(QStringLiteral("Clienti.pro"));
-    const QByteArray earlier = handRecords(customerSize, 2);
-    TestFiles::write(path, earlier);
-    QList<bool> told;
-    LockWait::setObserver([&told](bool waiting) { told.append(waiting); });
-    LockWait::setLimit(std::chrono::milliseconds(300));
-
-    LockHolder other(path, 5000);
-    QVERIFY(other.locked());
-    const int timers = processTimers();
-    QElapsedTimer timer;
-    timer.start();
-    bool thrown = false;
-    try {
-        RecordFile file(path, Layouts::cliente());
-        file.append(Record(Layouts::cliente(), handRecord(customerSize, 3)));
-    } catch (const RecordFileError&) {
-        thrown = true;
-    }
-    const qint64 waited = timer.elapsed();
-    other.release();
-
-    QVERIFY(thrown);
-    QVERIFY2(waited >= 290 && waited < 2000, qPrintable(QString::number(waited)));
-    QCOMPARE(told, (QList<bool>{true, false}));
-    QCOMPARE(processTimers(), timers);
-    QCOMPARE(TestFiles::read(path), earlier);
-}
-
-void TestRecordFile::lockWaitEndsWhenReleased()
-{
-    const QString path = freshPath(QStringLiteral("Clienti.pro"));
-    TestFiles::write(path, handRecords(customerSize, 1));
-    QList<bool> told;
-    LockWait::setObserver([&told](bool waiting) { told.append(waiting); });
-
-    LockHolder other(path, 200);
-    QVERIFY(other.locked());
-    const int timers = processTimers();
-    RecordFile file(path, Layouts::cliente());
-    QCOMPARE(file.append(Record(Layouts::cliente(), handRecord(customerSize, 2))), 2);
-    file.close();
-    QCOMPARE(told, (QList<bool>{true, false}));
-    QCOMPARE(processTimers(), timers);
-    QCOMPARE(TestFiles::read(path), handRecords(customerSize, 2));
-}
-
-void TestRecordFile::lockWaitIsBoundedOnEachThread_data()
-{
-    QTest::addColumn<bool>("blockingSignals");
-    QTest::newRow("threads as started") << false;
-    // As the worker threads of some libraries run.
-    QTest::newRow("threads that block every signal") << true;
-}
-
-// Two threads of one program wait at once for a lock that another program keeps: each wait ends at
-// the set time, as the one of a program's only thread does, and leaves the thread's signal mask as
-// it found it.
-void TestRecordFile::lockWaitIsBoundedOnEachThread()
-{
-    QFETCH(bool, blockingSignals);
-    const QString path = freshPath(QStringLiteral("Clienti.pro"));
-    const QByteArray earlier = handRecords(customerSize, 2);
-    TestFiles::write(path, earlier);
-    LockWait::setLimit(std::chrono::milliseconds(300));
-
-    // Held far longer than the waits, but let go within the test's time-out should a wait not end.
-    LockHolder other(path, 15000);
-    QVERIFY(other.locked());
-    std::atomic<int> refused{0};
-    std::atomic<int> masksKept{0};
-    const auto save = [&, blockingSignals](int seed) {
-        if (blockingSignals) {
-            sigset_t all;
-            sigfillset(&all);
-            ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
-        }
-        const QList<int> before = blockedSignals();
-        try {
-            RecordFile file(path, Layouts::cliente());
-            file.append(Record(Layouts::cliente(), handRecord(customerSize, seed)));
-        } catch (const RecordFileError&) {
-            ++refused;
-        }
-        if (blockedSignals() == before) {
-            ++masksKept;
-        }
-    };
-    std::thread first(save, 3);
-    std::thread second(save, 4);
-    first.join();
-    second.join();
-    other.release();
-
-    QCOMPARE(refused.load(), 2);
-    QCOMPARE(masksKept.load(), 2);
-    QCOMPARE(TestFiles::read(path), earlier);
 }
 
 // One program saves a record again and again while another saves once, every sync slowed: the

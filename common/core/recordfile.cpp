@@ -177,6 +177,7 @@ RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
     if (::lstat(m_journalName.constData(), &journal) == 0) {
         try {
             const WriteLock lock(m_fd);
+            m_openWaited = lock.waited();
             requireLock(lock.error());
         } catch (...) {
             ::close(std::exchange(m_fd, -1));
@@ -462,6 +463,11 @@ Record RecordFile::read(int number)
     return record;
 }
 
+std::chrono::nanoseconds RecordFile::saveLockLimit()
+{
+    return LockWait::limit() - std::exchange(m_openWaited, std::chrono::nanoseconds::zero());
+}
+
 void RecordFile::requireLock(int lockError)
 {
     if (lockError != 0) {
@@ -482,7 +488,7 @@ void RecordFile::update(int number, const Record& record)
 {
     requireOpen("update");
     requireOwnLayout(record);
-    const WriteLock lock(m_fd);
+    const WriteLock lock(m_fd, saveLockLimit());
     requireLockedRecord(lock.error(), number);
     overwrite(number, read(number).bytes(), record.bytes());
 }
@@ -491,7 +497,7 @@ int RecordFile::append(const Record& record)
 {
     requireOpen("append");
     requireOwnLayout(record);
-    const WriteLock lock(m_fd);
+    const WriteLock lock(m_fd, saveLockLimit());
     // Settled first: a journal is bound to the file's length, which the append changes.
     requireLock(lock.error());
     // Written at count x size, so a trailing partial record is overwritten; only a crash leaves one,
@@ -538,7 +544,7 @@ int RecordFile::append(const Record& record)
 bool RecordFile::updateFields(int number, std::span<const int> fields, const std::function<bool(Record&)>& change)
 {
     requireOpen("update");
-    const WriteLock lock(m_fd);
+    const WriteLock lock(m_fd, saveLockLimit());
     requireLockedRecord(lock.error(), number);
     const Record stored = read(number);
     Record changed = stored;

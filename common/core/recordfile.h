@@ -74,7 +74,8 @@ private:
 // appended record is synced before append returns. The open costs one stat more to look for a
 // journal; when it finds one, it takes the lock and puts the record of the stopped save back before
 // anything is read, as safely as a save writes it (the journal written again and synced first, the
-// record synced before the journal goes), so a reader never sees a record torn by a crash. The
+// record synced before the journal goes), so a reader never sees a record torn by a crash; that
+// wait for the lock and the first save's share one LockWait::limit(). The
 // journal has the archive's permission bits, and its group where the user may give it, so whoever
 // can open the archive can settle it.
 class RecordFile
@@ -123,6 +124,10 @@ private:
     // Fails with a FileInTheWayError naming `inTheWay`, a path.
     [[noreturn]] void failInTheWay(const char* operation, const QString& inTheWay) const;
     void requireOpen(const char* operation) const;
+    // How long a save may wait for the lock: a card opens its archive and saves once, and the open
+    // that settled another's journal may have waited already, so the first save after it waits only
+    // what is left of LockWait::limit(); every later save waits the whole limit.
+    std::chrono::nanoseconds saveLockLimit();
     // Fails unless the write lock was taken (`lockError` 0); then settles the journal.
     void requireLock(int lockError);
     // requireLock, then fails unless record `number` exists.
@@ -159,6 +164,8 @@ private:
     int createJournal();
 
     int m_fd = -1;
+    // How long the open waited for the lock, until the first save takes it into account.
+    std::chrono::nanoseconds m_openWaited{0};
     QString m_path;
     QByteArray m_fileName;
     QByteArray m_journalName;

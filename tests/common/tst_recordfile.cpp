@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -246,6 +248,8 @@ private slots:
     void refusedAppendCutLater();
     void lostCreateRaceOpensTheOthersFile();
     void waitingSaveGetsTheLock();
+    void openAndFirstSaveShareTheLimit();
+    void copiesSavingAtOnceWaitWithinTheLimit();
     void twoHandlesInOneProgramExcludeEachOther();
     void updateFieldsReadsUnderTheLock();
     void updateFieldsThatChangesNothing_data();
@@ -978,6 +982,122 @@ void TestRecordFile::waitingSaveGetsTheLock()
     QVERIFY(firstSaving);
     QVERIFY(stored);
     QCOMPARE(TestFiles::read(path).mid(customerSize), ours);
+}
+
+// A card opens its archive while a stopped save's journal lies beside it, and saves: the open waits
+// for another program's lock to settle the journal, and the save waits again, but the two waits
+// together last the limit at most. A later save through the same open file has the whole limit again.
+void TestRecordFile::openAndFirstSaveShareTheLimit()
+{
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    const QByteArray earlier = handRecords(customerSize, 2);
+    TestFiles::write(path, earlier);
+    TestFiles::write(RecordJournal::pathOf(path), QByteArray());
+    constexpr int limitMs = 2000;
+    LockWait::setLimit(std::chrono::milliseconds(limitMs));
+    QList<qint64> waits;
+    QElapsedTimer waiting;
+    LockWait::setObserver([&](bool begins) {
+        if (begins) {
+            waiting.start();
+        } else {
+            waits.append(waiting.elapsed());
+        }
+    });
+
+    // Let go by itself, more than half the limit after it took the lock.
+    std::optional<LockHolder> other(std::in_place, path, limitMs * 3 / 5);
+    QVERIFY(other->locked());
+    RecordFile file(path, Layouts::cliente());
+    other.reset();
+    QVERIFY(!QFile::exists(RecordJournal::pathOf(path)));
+    // Held far longer than the waits, but let go within the test's time-out should a wait not end.
+    other.emplace(path, 15000);
+    QVERIFY(other->locked());
+    for (int save = 0; save < 2; ++save) {
+        QVERIFY_THROWS_EXCEPTION(RecordFileError, file.update(1, Record(Layouts::cliente(), handRecord(customerSize, 9))));
+    }
+    other.reset();
+    file.close();
+
+    QCOMPARE(waits.size(), 3);
+    QVERIFY2(waits[0] >= limitMs / 2, qPrintable(QString::number(waits[0])));
+    QVERIFY2(waits[0] + waits[1] < limitMs + 600, qPrintable(QStringLiteral("%1 + %2").arg(waits[0]).arg(waits[1])));
+    QVERIFY2(waits[2] >= limitMs - 10, qPrintable(QString::number(waits[2])));
+    QCOMPARE(TestFiles::read(path), earlier);
+}
+
+// Eight programs save their own record again and again at once, each as a card does (open, save,
+// close), every sync slowed: the lock is nearly always held and a journal nearly always there, so
+// most opens wait for the lock to settle another's journal before their save waits again. No save
+// waits longer than the limit in all, and none fails.
+void TestRecordFile::copiesSavingAtOnceWaitWithinTheLimit()
+{
+    constexpr int copies = 8;
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    TestFiles::write(path, handRecords(customerSize, copies));
+    constexpr qint64 limitMs = LockWait::defaultLimit.count();
+    slowSyncs();
+
+    // What each program reports: its saves, the saves that failed, those that waited both at the
+    // open and at the save, and the longest time one save waited in all, in milliseconds.
+    struct Report {
+        int saves = 0;
+        int failed = 0;
+        int waitedTwice = 0;
+        qint64 longestMs = 0;
+    };
+    int reports[2];
+    QCOMPARE(::pipe(reports), 0);
+    QList<pid_t> programs;
+    for (int copy = 1; copy <= copies; ++copy) {
+        programs.append(otherProgram([&, copy] {
+            ::close(reports[0]);
+            Report report;
+            QElapsedTimer running;
+            running.start();
+            while (running.elapsed() < 2500) {
+                QList<qint64> waits;
+                QElapsedTimer waiting;
+                LockWait::setObserver([&](bool begins) {
+                    if (begins) {
+                        waiting.start();
+                    } else {
+                        waits.append(waiting.elapsed());
+                    }
+                });
+                int atOpen = 0;
+                try {
+                    RecordFile file(path, Layouts::cliente());
+                    atOpen = int(waits.size());
+                    file.update(copy, Record(Layouts::cliente(), handRecord(customerSize, 100 * copy + report.saves)));
+                    file.close();
+                } catch (const RecordFileError&) {
+                    ++report.failed;
+                }
+                ++report.saves;
+                report.waitedTwice += atOpen > 0 && waits.size() > atOpen ? 1 : 0;
+                report.longestMs = std::max(report.longestMs, std::accumulate(waits.begin(), waits.end(), qint64(0)));
+            }
+            return ::write(reports[1], &report, sizeof report) == sizeof report;
+        }));
+    }
+    ::close(reports[1]);
+    Report all;
+    Report one;
+    while (::read(reports[0], &one, sizeof one) == sizeof one) {
+        all.saves += one.saves;
+        all.failed += one.failed;
+        all.waitedTwice += one.waitedTwice;
+        all.longestMs = std::max(all.longestMs, one.longestMs);
+    }
+    ::close(reports[0]);
+    const bool allReported = std::all_of(programs.begin(), programs.end(), succeeded);
+
+    QVERIFY(allReported);
+    QVERIFY(all.waitedTwice > 0);
+    QCOMPARE(all.failed, 0);
+    QVERIFY2(all.longestMs < limitMs + 600, qPrintable(QString::number(all.longestMs)));
 }
 
 // Two handles on one archive in one program, as two windows open on it: while the first writes,

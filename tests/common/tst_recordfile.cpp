@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
@@ -78,6 +79,18 @@ void slowSyncs()
             ::usleep(40 * 1000);
         }
         return true;
+    });
+}
+
+// Until the observer is replaced, the milliseconds of each wait for the lock are added to `waits`.
+void timeLockWaits(QList<qint64>& waits)
+{
+    LockWait::setObserver([&waits, waiting = std::make_shared<QElapsedTimer>()](bool begins) {
+        if (begins) {
+            waiting->start();
+        } else {
+            waits.append(waiting->elapsed());
+        }
     });
 }
 
@@ -996,14 +1009,7 @@ void TestRecordFile::openAndFirstSaveShareTheLimit()
     constexpr int limitMs = 2000;
     LockWait::setLimit(std::chrono::milliseconds(limitMs));
     QList<qint64> waits;
-    QElapsedTimer waiting;
-    LockWait::setObserver([&](bool begins) {
-        if (begins) {
-            waiting.start();
-        } else {
-            waits.append(waiting.elapsed());
-        }
-    });
+    timeLockWaits(waits);
 
     // Let go by itself, more than half the limit after it took the lock.
     std::optional<LockHolder> other(std::in_place, path, limitMs * 3 / 5);
@@ -1058,14 +1064,7 @@ void TestRecordFile::copiesSavingAtOnceWaitWithinTheLimit()
             running.start();
             while (running.elapsed() < 2500) {
                 QList<qint64> waits;
-                QElapsedTimer waiting;
-                LockWait::setObserver([&](bool begins) {
-                    if (begins) {
-                        waiting.start();
-                    } else {
-                        waits.append(waiting.elapsed());
-                    }
-                });
+                timeLockWaits(waits);
                 int atOpen = 0;
                 try {
                     RecordFile file(path, Layouts::cliente());

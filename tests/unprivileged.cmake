@@ -3,7 +3,7 @@
 # that other users cannot read, or a folder that refuses a file, passes unseen in the ordinary run.
 # Run by an ordinary user, these report skipped: the ordinary run already is the unprivileged one.
 # Each takes its time-out and environment from the ordinary run of the same test.
-set(MORVANE_UNPRIVILEGED_TESTS tst_recordfile tst_powercut tst_recordcrash tst_checkedwrite tst_cardengine tst_filecalls tst_fileaccess)
+set(MORVANE_UNPRIVILEGED_TESTS tst_recordfile tst_lockwait tst_powercut tst_recordcrash tst_checkedwrite tst_cardengine tst_filecalls tst_fileaccess)
 foreach(name IN LISTS MORVANE_UNPRIVILEGED_TESTS)
     if(NOT TARGET ${name})
         continue()

@@ -14,81 +14,14 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
-
-// Older C libraries name the thread of a SIGEV_THREAD_ID timer only through the union's member.
-#ifndef sigev_notify_thread_id
-#define sigev_notify_thread_id _sigev_un._tid
-#endif
-
-namespace LockWait {
-
-namespace {
-struct Settings {
-    Observer observer;
-    std::chrono::milliseconds limit = defaultLimit;
-};
-
-Settings& settings()
-{
-    static Settings current;
-    return current;
-}
-} // namespace
-
-void setObserver(Observer observer)
-{
-    settings().observer = std::move(observer);
-}
-
-void setLimit(std::chrono::milliseconds limit)
-{
-    settings().limit = limit;
-}
-
-std::chrono::milliseconds limit()
-{
-    return settings().limit;
-}
-
-void notify(bool waiting)
-{
-    if (settings().observer) {
-        settings().observer(waiting);
-    }
-}
-
-} // namespace LockWait
 
 namespace {
 
 // Scans read about this many bytes per system call.
 constexpr qint64 scanBlockBytes = 1 << 20;
-
-// An exclusive (F_WRLCK) lock on the whole file, or its release (F_UNLCK).
-struct flock wholeFile(short type)
-{
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    return lock;
-}
-
-// Takes or releases the lock of the open file `fd` on the whole file without waiting; 0, EAGAIN or
-// EACCES (file systems differ) when another holds it, or errno.
-int setLock(int fd, short type)
-{
-    const struct flock lock = wholeFile(type);
-    int rc = -1;
-    do {
-        rc = ::fcntl(fd, F_OFD_SETLK, &lock);
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0 ? 0 : errno;
-}
 
 // Reads all `size` bytes at `offset`: 0, errno, or -1 when the file ends first.
 int readAll(int fd, char* buffer, qint64 size, qint64 offset)
@@ -159,155 +92,6 @@ private:
     int m_fd;
 };
 
-// The handler of lockAlarmSignal(): the signal has no work but to interrupt the wait's fcntl.
-void interruptLockWait(int) {}
-
-// The signal that ends a wait for the lock at its limit, its handler installed on first use. A
-// real-time signal, which the system never sends on its own and which neither Qt nor GStreamer
-// (through GLib) handles or blocks: they use SIGCHLD, SIGPIPE and the other classic signals. It lies
-// clear of SIGRTMIN and the few after it, which libraries and examples take first, and of SIGRTMAX,
-// which Valgrind keeps for itself. Without SA_RESTART, so that the blocked fcntl returns EINTR.
-int lockAlarmSignal()
-{
-    static const int installed = [] {
-        const int signal = SIGRTMIN + 8;
-        struct sigaction action {};
-        action.sa_handler = interruptLockWait;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(signal, &action, nullptr);
-        return signal;
-    }();
-    return installed;
-}
-
-// After the limit, the alarm comes again this often until the wait sees it.
-constexpr std::chrono::milliseconds alarmRepeat{5};
-
-timespec timespecOf(std::chrono::nanoseconds duration)
-{
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
-    return {time_t(seconds.count()), long((duration - seconds).count())};
-}
-
-// Sends lockAlarmSignal() to the calling thread alone, and to no other, once `limit` has passed,
-// then again every alarmRepeat until it goes: an alarm that comes just before the thread blocks in
-// fcntl is followed by one that finds it there. While it lives, the thread does not block the
-// signal. An alarm that comes after the lock was taken only runs the empty handler: the timer is
-// deleted before the thread's signal mask is restored, so none is left pending for later.
-class LockAlarm
-{
-public:
-    explicit LockAlarm(std::chrono::milliseconds limit)
-    {
-        sigset_t alarmOnly;
-        sigemptyset(&alarmOnly);
-        sigaddset(&alarmOnly, lockAlarmSignal());
-        ::pthread_sigmask(SIG_UNBLOCK, &alarmOnly, &m_previousMask);
-        struct sigevent event {};
-        event.sigev_notify = SIGEV_THREAD_ID;
-        event.sigev_signo = lockAlarmSignal();
-        event.sigev_notify_thread_id = ::gettid();
-        if (::timer_create(CLOCK_MONOTONIC, &event, &m_timer) != 0) {
-            m_error = errno;
-            return;
-        }
-        m_created = true;
-        // A zero first expiry would leave the timer disarmed.
-        struct itimerspec when {};
-        when.it_value = timespecOf(std::max<std::chrono::nanoseconds>(limit, std::chrono::nanoseconds(1)));
-        when.it_interval = timespecOf(alarmRepeat);
-        if (::timer_settime(m_timer, 0, &when, nullptr) != 0) {
-            m_error = errno;
-        }
-    }
-    ~LockAlarm()
-    {
-        if (m_created) {
-            ::timer_delete(m_timer);
-        }
-        ::pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
-    }
-    LockAlarm(const LockAlarm&) = delete;
-    LockAlarm& operator=(const LockAlarm&) = delete;
-
-    // 0 once the timer is set, or errno.
-    int error() const { return m_error; }
-
-private:
-    sigset_t m_previousMask {};
-    timer_t m_timer {};
-    bool m_created = false;
-    int m_error = 0;
-};
-
-// Waits in the kernel's queue for the lock that another holds, LockWait::limit() at most: 0, EAGAIN
-// when the time ran out, or errno.
-int waitForLock(int fd)
-{
-    using Clock = std::chrono::steady_clock;
-    const std::chrono::milliseconds limit = LockWait::limit();
-    const Clock::time_point deadline = Clock::now() + limit;
-    const LockAlarm alarm(limit);
-    if (alarm.error() != 0) {
-        return alarm.error();
-    }
-    const struct flock lock = wholeFile(F_WRLCK);
-    while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
-        if (errno != EINTR) {
-            return errno;
-        }
-        // The alarm, or another signal before it: the wait goes on until the deadline.
-        if (Clock::now() >= deadline) {
-            return EAGAIN;
-        }
-    }
-    return 0;
-}
-
-// Holds an exclusive lock on the whole file while a record is written. It is the lock of this
-// RecordFile's open file (an open-file-description lock), not of the process: two RecordFiles of
-// one archive in one program exclude each other, and closing one leaves the other's lock. It
-// conflicts all the same with the record locks (F_SETLK) that other programs take, older copies of
-// this one among them. A free lock costs one fcntl that does not wait. One that another holds is
-// waited for in the kernel's queue, which wakes the wait at each release: a program saving one
-// record after another leaves the lock free only for moments that tries made now and then would
-// miss. The wait lasts LockWait::limit() at most, so the window cannot hang on a lock that is never
-// released. error() is 0 when the lock is held. Released on every path; an unlock that fails is
-// released by the close of the file at the latest.
-class WriteLock
-{
-public:
-    explicit WriteLock(int fd)
-        : m_fd(fd)
-    {
-        if (!FileOpSeam::allow(FileOp::Lock)) {
-            m_error = EIO;
-            return;
-        }
-        m_error = setLock(fd, F_WRLCK);
-        if (m_error != EAGAIN && m_error != EACCES) {
-            return;
-        }
-        LockWait::notify(true);
-        m_error = waitForLock(fd);
-        LockWait::notify(false);
-    }
-    ~WriteLock()
-    {
-        if (m_error == 0) {
-            setLock(m_fd, F_UNLCK);
-        }
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-
-    int error() const { return m_error; }
-
-private:
-    int m_fd;
-    int m_error = 0;
-};
-
 } // namespace
 
 RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
@@ -323,6 +107,7 @@ RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
     if (::lstat(m_journalName.constData(), &journal) == 0) {
         try {
             const WriteLock lock(m_fd);
+            m_openWaited = lock.waited();
             requireLock(lock.error());
         } catch (...) {
             ::close(std::exchange(m_fd, -1));
@@ -710,6 +495,11 @@ Record RecordFile::read(int number)
     return record;
 }
 
+std::chrono::nanoseconds RecordFile::saveLockLimit()
+{
+    return LockWait::limit() - std::exchange(m_openWaited, std::chrono::nanoseconds::zero());
+}
+
 void RecordFile::requireLock(int lockError)
 {
     if (lockError != 0) {
@@ -730,7 +520,7 @@ void RecordFile::update(int number, const Record& record)
 {
     requireOpen("update");
     requireOwnLayout(record);
-    const WriteLock lock(m_fd);
+    const WriteLock lock(m_fd, saveLockLimit());
     requireLockedRecord(lock.error(), number);
     overwrite(number, read(number).bytes(), record.bytes());
 }
@@ -739,7 +529,7 @@ int RecordFile::append(const Record& record)
 {
     requireOpen("append");
     requireOwnLayout(record);
-    const WriteLock lock(m_fd);
+    const WriteLock lock(m_fd, saveLockLimit());
     // Settled first: a journal is bound to the file's length, which the append changes.
     requireLock(lock.error());
     // Written at count x size, so a trailing partial record is overwritten; only a crash leaves one,
@@ -786,7 +576,7 @@ int RecordFile::append(const Record& record)
 bool RecordFile::updateFields(int number, std::span<const int> fields, const std::function<bool(Record&)>& change)
 {
     requireOpen("update");
-    const WriteLock lock(m_fd);
+    const WriteLock lock(m_fd, saveLockLimit());
     requireLockedRecord(lock.error(), number);
     const Record stored = read(number);
     Record changed = stored;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/fileopseam.h"
+#include "common/core/lockwait.h"
 #include "common/core/record.h"
 
 #include <QByteArray>
@@ -80,22 +81,6 @@ public:
     using RecordFileError::RecordFileError;
 };
 
-// How a writer waits for the exclusive lock that another copy of the program, or another RecordFile
-// of this one, holds: it waits in the system's queue, which wakes it at each release of the lock, so
-// that it gets its turn even beside a copy that saves one record after another; after a bounded time
-// it fails as an access error and writes nothing. The observer is told when a wait begins (true) and
-// ends (false), so that the interface can show it is busy; the core itself has no widgets.
-namespace LockWait {
-using Observer = std::function<void(bool waiting)>;
-inline constexpr std::chrono::milliseconds defaultLimit{5000};
-void setObserver(Observer observer);
-// Tests shorten the wait.
-void setLimit(std::chrono::milliseconds limit);
-std::chrono::milliseconds limit();
-// Tells the observer, if any.
-void notify(bool waiting);
-}
-
 // A file of fixed-size records without header. Records are 1-based. The constructor is the
 // OpenRecordFile of every reader and writer: it opens the file for reading and writing, creating
 // it empty only when it does not exist (an existing file that cannot be opened is never
@@ -115,7 +100,8 @@ void notify(bool waiting);
 // appended record is synced before append returns. The open costs one stat more to look for a
 // journal; when it finds one, it takes the lock and puts the record of the stopped save back before
 // anything is read, as safely as a save writes it (the journal written again and synced first, the
-// record synced before the journal goes), so a reader never sees a record torn by a crash. The
+// record synced before the journal goes), so a reader never sees a record torn by a crash; that
+// wait for the lock and the first save's share one LockWait::limit(). The
 // journal has the archive's permission bits, and its group where the user may give it, so whoever
 // can open the archive can settle it.
 class RecordFile
@@ -168,6 +154,10 @@ private:
     // Fails with a FileInTheWayError naming `inTheWay`, a path.
     [[noreturn]] void failInTheWay(const char* operation, const QString& inTheWay) const;
     void requireOpen(const char* operation) const;
+    // How long a save may wait for the lock: a card opens its archive and saves once, and the open
+    // that settled another's journal may have waited already, so the first save after it waits only
+    // what is left of LockWait::limit(); every later save waits the whole limit.
+    std::chrono::nanoseconds saveLockLimit();
     // Fails unless the write lock was taken (`lockError` 0); then settles the journal.
     void requireLock(int lockError);
     // requireLock, then fails unless record `number` exists.
@@ -218,6 +208,8 @@ private:
     int reuseEmptyJournal();
 
     int m_fd = -1;
+    // How long the open waited for the lock, until the first save takes it into account.
+    std::chrono::nanoseconds m_openWaited{0};
     QString m_path;
     QByteArray m_fileName;
     QByteArray m_journalName;

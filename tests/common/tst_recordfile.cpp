@@ -7,24 +7,23 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,29 +83,16 @@ void slowSyncs()
     });
 }
 
-// The timers of this process (timer_create), or -1 where the system does not list them.
-int processTimers()
+// Until the observer is replaced, the milliseconds of each wait for the lock are added to `waits`.
+void timeLockWaits(QList<qint64>& waits)
 {
-    QFile timers(QStringLiteral("/proc/self/timers"));
-    if (!timers.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QList<QByteArray> lines = timers.readAll().split('\n');
-    return int(std::count_if(lines.begin(), lines.end(), [](const QByteArray& line) { return line.startsWith("ID:"); }));
-}
-
-// The signals that the calling thread blocks.
-QList<int> blockedSignals()
-{
-    sigset_t mask;
-    ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
-    QList<int> blocked;
-    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
-        if (sigismember(&mask, signal) == 1) {
-            blocked.append(signal);
+    LockWait::setObserver([&waits, waiting = std::make_shared<QElapsedTimer>()](bool begins) {
+        if (begins) {
+            waiting->start();
+        } else {
+            waits.append(waiting->elapsed());
         }
-    }
-    return blocked;
+    });
 }
 
 // Another copy of the program: `work` runs in a child process, which ends at once.
@@ -306,11 +292,9 @@ private slots:
     void refusedAppendCutLater_data();
     void refusedAppendCutLater();
     void lostCreateRaceOpensTheOthersFile();
-    void lockWaitIsBounded();
-    void lockWaitEndsWhenReleased();
-    void lockWaitIsBoundedOnEachThread_data();
-    void lockWaitIsBoundedOnEachThread();
     void waitingSaveGetsTheLock();
+    void openAndFirstSaveShareTheLimit();
+    void copiesSavingAtOnceWaitWithinTheLimit();
     void twoHandlesInOneProgramExcludeEachOther();
     void updateFieldsReadsUnderTheLock();
     void updateFieldsThatChangesNothing_data();
@@ -1002,109 +986,6 @@ void TestRecordFile::lostCreateRaceOpensTheOthersFile()
     QCOMPARE(TestFiles::read(path), theirs + handRecord(customerSize, 2));
 }
 
-// Another program keeps the lock: the append waits the set time, showing it waits, then fails as
-// an access error and writes nothing.
-void TestRecordFile::lockWaitIsBounded()
-{
-    const QString path = freshPath(QStringLiteral("Clienti.pro"));
-    const QByteArray earlier = handRecords(customerSize, 2);
-    TestFiles::write(path, earlier);
-    QList<bool> told;
-    LockWait::setObserver([&told](bool waiting) { told.append(waiting); });
-    LockWait::setLimit(std::chrono::milliseconds(300));
-
-    LockHolder other(path, 5000);
-    QVERIFY(other.locked());
-    const int timers = processTimers();
-    QElapsedTimer timer;
-    timer.start();
-    bool thrown = false;
-    try {
-        RecordFile file(path, Layouts::cliente());
-        file.append(Record(Layouts::cliente(), handRecord(customerSize, 3)));
-    } catch (const RecordFileError&) {
-        thrown = true;
-    }
-    const qint64 waited = timer.elapsed();
-    other.release();
-
-    QVERIFY(thrown);
-    QVERIFY2(waited >= 290 && waited < 2000, qPrintable(QString::number(waited)));
-    QCOMPARE(told, (QList<bool>{true, false}));
-    QCOMPARE(processTimers(), timers);
-    QCOMPARE(TestFiles::read(path), earlier);
-}
-
-void TestRecordFile::lockWaitEndsWhenReleased()
-{
-    const QString path = freshPath(QStringLiteral("Clienti.pro"));
-    TestFiles::write(path, handRecords(customerSize, 1));
-    QList<bool> told;
-    LockWait::setObserver([&told](bool waiting) { told.append(waiting); });
-
-    LockHolder other(path, 200);
-    QVERIFY(other.locked());
-    const int timers = processTimers();
-    RecordFile file(path, Layouts::cliente());
-    QCOMPARE(file.append(Record(Layouts::cliente(), handRecord(customerSize, 2))), 2);
-    file.close();
-    QCOMPARE(told, (QList<bool>{true, false}));
-    QCOMPARE(processTimers(), timers);
-    QCOMPARE(TestFiles::read(path), handRecords(customerSize, 2));
-}
-
-void TestRecordFile::lockWaitIsBoundedOnEachThread_data()
-{
-    QTest::addColumn<bool>("blockingSignals");
-    QTest::newRow("threads as started") << false;
-    // As the worker threads of some libraries run.
-    QTest::newRow("threads that block every signal") << true;
-}
-
-// Two threads of one program wait at once for a lock that another program keeps: each wait ends at
-// the set time, as the one of a program's only thread does, and leaves the thread's signal mask as
-// it found it.
-void TestRecordFile::lockWaitIsBoundedOnEachThread()
-{
-    QFETCH(bool, blockingSignals);
-    const QString path = freshPath(QStringLiteral("Clienti.pro"));
-    const QByteArray earlier = handRecords(customerSize, 2);
-    TestFiles::write(path, earlier);
-    LockWait::setLimit(std::chrono::milliseconds(300));
-
-    // Held far longer than the waits, but let go within the test's time-out should a wait not end.
-    LockHolder other(path, 15000);
-    QVERIFY(other.locked());
-    std::atomic<int> refused{0};
-    std::atomic<int> masksKept{0};
-    const auto save = [&, blockingSignals](int seed) {
-        if (blockingSignals) {
-            sigset_t all;
-            sigfillset(&all);
-            ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
-        }
-        const QList<int> before = blockedSignals();
-        try {
-            RecordFile file(path, Layouts::cliente());
-            file.append(Record(Layouts::cliente(), handRecord(customerSize, seed)));
-        } catch (const RecordFileError&) {
-            ++refused;
-        }
-        if (blockedSignals() == before) {
-            ++masksKept;
-        }
-    };
-    std::thread first(save, 3);
-    std::thread second(save, 4);
-    first.join();
-    second.join();
-    other.release();
-
-    QCOMPARE(refused.load(), 2);
-    QCOMPARE(masksKept.load(), 2);
-    QCOMPARE(TestFiles::read(path), earlier);
-}
-
 // One program saves a record again and again while another saves once, every sync slowed: the
 // first releases the lock only for microseconds between its saves, yet the single save gets it at
 // one of those releases instead of failing after the whole wait.
@@ -1153,6 +1034,108 @@ void TestRecordFile::waitingSaveGetsTheLock()
     QVERIFY(firstSaving);
     QVERIFY(stored);
     QCOMPARE(TestFiles::read(path).mid(customerSize), ours);
+}
+
+// A card opens its archive while a stopped save's journal lies beside it, and saves: the open waits
+// for another program's lock to settle the journal, and the save waits again, but the two waits
+// together last the limit at most. A later save through the same open file has the whole limit again.
+void TestRecordFile::openAndFirstSaveShareTheLimit()
+{
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    const QByteArray earlier = handRecords(customerSize, 2);
+    TestFiles::write(path, earlier);
+    TestFiles::write(RecordJournal::pathOf(path), QByteArray());
+    constexpr int limitMs = 2000;
+    LockWait::setLimit(std::chrono::milliseconds(limitMs));
+    QList<qint64> waits;
+    timeLockWaits(waits);
+
+    // Let go by itself, more than half the limit after it took the lock.
+    std::optional<LockHolder> other(std::in_place, path, limitMs * 3 / 5);
+    QVERIFY(other->locked());
+    RecordFile file(path, Layouts::cliente());
+    other.reset();
+    QVERIFY(!QFile::exists(RecordJournal::pathOf(path)));
+    // Held far longer than the waits, but let go within the test's time-out should a wait not end.
+    other.emplace(path, 15000);
+    QVERIFY(other->locked());
+    for (int save = 0; save < 2; ++save) {
+        QVERIFY_THROWS_EXCEPTION(RecordFileError, file.update(1, Record(Layouts::cliente(), handRecord(customerSize, 9))));
+    }
+    other.reset();
+    file.close();
+
+    QCOMPARE(waits.size(), 3);
+    QVERIFY2(waits[0] >= limitMs / 2, qPrintable(QString::number(waits[0])));
+    QVERIFY2(waits[0] + waits[1] < limitMs + 600, qPrintable(QStringLiteral("%1 + %2").arg(waits[0]).arg(waits[1])));
+    QVERIFY2(waits[2] >= limitMs - 10, qPrintable(QString::number(waits[2])));
+    QCOMPARE(TestFiles::read(path), earlier);
+}
+
+// Eight programs save their own record again and again at once, each as a card does (open, save,
+// close), every sync slowed: the lock is nearly always held and a journal nearly always there, so
+// most opens wait for the lock to settle another's journal before their save waits again. No save
+// waits longer than the limit in all, and none fails.
+void TestRecordFile::copiesSavingAtOnceWaitWithinTheLimit()
+{
+    constexpr int copies = 8;
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    TestFiles::write(path, handRecords(customerSize, copies));
+    constexpr qint64 limitMs = LockWait::defaultLimit.count();
+    slowSyncs();
+
+    // What each program reports: its saves, the saves that failed, those that waited both at the
+    // open and at the save, and the longest time one save waited in all, in milliseconds.
+    struct Report {
+        int saves = 0;
+        int failed = 0;
+        int waitedTwice = 0;
+        qint64 longestMs = 0;
+    };
+    int reports[2];
+    QCOMPARE(::pipe(reports), 0);
+    QList<pid_t> programs;
+    for (int copy = 1; copy <= copies; ++copy) {
+        programs.append(otherProgram([&, copy] {
+            ::close(reports[0]);
+            Report report;
+            QElapsedTimer running;
+            running.start();
+            while (running.elapsed() < 2500) {
+                QList<qint64> waits;
+                timeLockWaits(waits);
+                int atOpen = 0;
+                try {
+                    RecordFile file(path, Layouts::cliente());
+                    atOpen = int(waits.size());
+                    file.update(copy, Record(Layouts::cliente(), handRecord(customerSize, 100 * copy + report.saves)));
+                    file.close();
+                } catch (const RecordFileError&) {
+                    ++report.failed;
+                }
+                ++report.saves;
+                report.waitedTwice += atOpen > 0 && waits.size() > atOpen ? 1 : 0;
+                report.longestMs = std::max(report.longestMs, std::accumulate(waits.begin(), waits.end(), qint64(0)));
+            }
+            return ::write(reports[1], &report, sizeof report) == sizeof report;
+        }));
+    }
+    ::close(reports[1]);
+    Report all;
+    Report one;
+    while (::read(reports[0], &one, sizeof one) == sizeof one) {
+        all.saves += one.saves;
+        all.failed += one.failed;
+        all.waitedTwice += one.waitedTwice;
+        all.longestMs = std::max(all.longestMs, one.longestMs);
+    }
+    ::close(reports[0]);
+    const bool allReported = std::all_of(programs.begin(), programs.end(), succeeded);
+
+    QVERIFY(allReported);
+    QVERIFY(all.waitedTwice > 0);
+    QCOMPARE(all.failed, 0);
+    QVERIFY2(all.longestMs < limitMs + 600, qPrintable(QString::number(all.longestMs)));
 }
 
 // Two handles on one archive in one program, as two windows open on it: while the first writes,

@@ -189,14 +189,14 @@ private:
 
     // The swap moved into the target what was put under the temporary name after it was looked at:
     // it goes back there and the earlier file back into the target, and the folder is synced so that
-    // a power cut cannot show it in the target. What is then under the temporary name is not this
-    // program's to remove, the earlier file where the swap back is refused.
+    // a power cut cannot show it in the target (also after a swap back that a signal interrupted once
+    // it was made). What is then under the temporary name is not this program's to remove, the
+    // earlier file where the swap back is refused.
     CheckedWriteResult swapStrangerBack()
     {
         m_removeTemporaryName = false;
-        if (FileCalls::exchange(m_temporary, m_target) == 0) {
-            FileCalls::syncFolderOf(m_target);
-        }
+        FileCalls::exchange(m_temporary, m_target);
+        FileCalls::syncFolderOf(m_target);
         return CheckedWriteResult::Failed;
     }
 

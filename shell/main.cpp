@@ -11,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    FileCalls::openNullOnClosedStandardDescriptors();
     FileCalls::failWritesPastSizeLimit();
     // The login window's first text waits for the system's font configuration, whose reading is a
     // third of the start's work; it is read while the application connects to the display.

@@ -146,9 +146,12 @@ public:
         if (m_replacing) {
             const int swapped = FileCalls::exchange(m_temporary, m_target);
             // A swap that a signal interrupted may have been made all the same.
-            if (swapped == 0 || namesFileWritten(m_target)) {
+            if (namesFileWritten(m_target)) {
                 m_removeTemporaryName = false;
                 return settleExchange();
+            }
+            if (swapped == 0) {
+                return swapStrangerBack();
             }
             if (swapped != EINVAL && swapped != ENOSYS) {
                 return CheckedWriteResult::Failed;
@@ -194,6 +197,19 @@ private:
             return CheckedWriteResult::NewFileMayStand;
         }
         return FileCalls::syncFolderOf(m_target) == 0 ? CheckedWriteResult::Failed : CheckedWriteResult::NewFileMayStand;
+    }
+
+    // The swap moved into the target what was put under the temporary name after it was looked at:
+    // it goes back there and the earlier file back into the target, and the folder is synced so that
+    // a power cut cannot show it in the target (also after a swap back that a signal interrupted once
+    // it was made). What is then under the temporary name is not this program's to remove, the
+    // earlier file where the swap back is refused.
+    CheckedWriteResult swapStrangerBack()
+    {
+        m_removeTemporaryName = false;
+        FileCalls::exchange(m_temporary, m_target);
+        FileCalls::syncFolderOf(m_target);
+        return CheckedWriteResult::Failed;
     }
 
     // A new file, or a file system that cannot swap two names: the new file is renamed over the

@@ -15,7 +15,8 @@ class QIODevice;
 // file is then removed and the folder synced again, so that a power cut cannot bring it back beside
 // the target. A swap or a rename that a signal interrupted once it was made counts as made.
 // Only the file written is swapped in: when the temporary name no longer names it (a pipe, a link
-// or another file was put there), the replacement fails and the target keeps its earlier file.
+// or another file was put there), the replacement fails and the target keeps its earlier file; what
+// was put there in the moment between that look and the swap is swapped back out of the target.
 // Where the file system cannot swap two names the new file is renamed over the target.
 // Every write error counts, also one that the producer did not look at: a buffered write that
 // failed on a full disk is never reported as success.
@@ -26,7 +27,10 @@ enum class CheckedWriteResult {
     Written,
     // The target keeps its earlier file, or stays missing, also after a power cut; the temporary
     // file is removed, unless something else was put under its name (a new file that took the
-    // target's name was removed again, and the folder synced).
+    // target's name was removed again, and the folder synced). Where what was put there was swapped
+    // into the target and the disk refuses the swap back, or the sync of the folder after it, it may
+    // stay in the target (or come back there after a power cut), the earlier file under the
+    // temporary name.
     Failed,
     // Failed after the new file took the target's name, and the earlier file could not be put back
     // for sure: the new file is still in place (the earlier one left under the temporary name when

@@ -370,20 +370,26 @@ void TestCheckedWrite::strangerUnderTheTemporaryName_data()
 {
     QTest::addColumn<Stranger>("stranger");
     QTest::addColumn<bool>("existing");
-    QTest::newRow("a pipe, file replaced") << Stranger::Pipe << true;
-    QTest::newRow("another file with the same bytes, file replaced") << Stranger::File << true;
-    QTest::newRow("another file with the same bytes, no file yet") << Stranger::File << false;
-    QTest::newRow("a link to the file written, moved away") << Stranger::LinkToTheFileWritten << true;
+    QTest::addColumn<FileOp>("moment"); // the question before which it is put there
+    QTest::newRow("a pipe, file replaced") << Stranger::Pipe << true << FileOp::Read;
+    QTest::newRow("another file with the same bytes, file replaced") << Stranger::File << true << FileOp::Read;
+    QTest::newRow("another file with the same bytes, no file yet") << Stranger::File << false << FileOp::Read;
+    QTest::newRow("a link to the file written, moved away") << Stranger::LinkToTheFileWritten << true << FileOp::Read;
+    // After the last look at the temporary name: the swap moves the stranger into the target.
+    QTest::newRow("a pipe, just before the swap") << Stranger::Pipe << true << FileOp::Exchange;
+    QTest::newRow("another file with the same bytes, just before the swap") << Stranger::File << true << FileOp::Exchange;
+    QTest::newRow("a link to the file written, just before the swap") << Stranger::LinkToTheFileWritten << true << FileOp::Exchange;
 }
 
-// Someone puts something else under the temporary name while the new file is read back: nothing
-// opens it (a pipe would block the program until it is killed), nothing moves it into the target,
-// the replacement fails and the target keeps its earlier file; what was put there stays, as it is
-// not the program's.
+// Someone puts something else under the temporary name while the new file is read back, or just
+// before the swap: nothing opens it (a pipe would block the program until it is killed), nothing
+// leaves it in the target, the replacement fails and the target keeps its earlier file; what was
+// put there stays under the temporary name, as it is not the program's.
 void TestCheckedWrite::strangerUnderTheTemporaryName()
 {
     QFETCH(Stranger, stranger);
     QFETCH(bool, existing);
+    QFETCH(FileOp, moment);
     if (existing) {
         TestFiles::write(target(), Earlier);
     }
@@ -391,7 +397,7 @@ void TestCheckedWrite::strangerUnderTheTemporaryName()
     QString temporary;
     std::optional<PipeWatch> watch;
     FileOpSeam::setHook([&](FileOp op) {
-        if (op != FileOp::Read || !temporary.isEmpty()) {
+        if (op != moment || !temporary.isEmpty()) {
             return true;
         }
         QStringList names = folder();
@@ -412,6 +418,8 @@ void TestCheckedWrite::strangerUnderTheTemporaryName()
         }
         return true;
     });
+    QList<FileOp> changes;
+    FileOpSeam::setRecorder([&changes](const FileChange& change) { changes.append(change.op); });
     const CheckedWriteResult written = writeFileChecked(target(), Later);
     FileOpSeam::clear();
     const bool pipeOpened = watch && watch->openedByAReader();
@@ -430,6 +438,12 @@ void TestCheckedWrite::strangerUnderTheTemporaryName()
     QCOMPARE(::lstat(QFile::encodeName(temporary).constData(), &left), 0);
     const mode_t kind = stranger == Stranger::Pipe ? S_IFIFO : stranger == Stranger::File ? S_IFREG : S_IFLNK;
     QCOMPARE(left.st_mode & S_IFMT, kind);
+    // A stranger swapped into the target and back: the folder is synced after the swap back, or a
+    // power cut could leave the stranger in the target.
+    if (changes.contains(FileOp::Exchange)) {
+        QCOMPARE(changes.count(FileOp::Exchange), 2);
+        QVERIFY(changes.lastIndexOf(FileOp::FolderSync) > changes.lastIndexOf(FileOp::Exchange));
+    }
 }
 
 void TestCheckedWrite::damageFoundOnReadBack_data()

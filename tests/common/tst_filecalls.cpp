@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // FileCalls against the system itself: each function must make its system call, return what the
@@ -545,6 +546,16 @@ int truncateErrorOnReadOnly()
     return error;
 }
 
+// Whether `fd` is open on the file that `expected` describes.
+bool openOn(int fd, const struct stat& expected)
+{
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && status.st_dev == expected.st_dev && status.st_ino == expected.st_ino;
+}
+
+// Why a child that checks the standard descriptors failed, as its exit status.
+enum DescriptorCheck { DescriptorsAsExpected, SetUpFailed, OpenFailed, NewFileTookAStandardOne, ClosedOneNotNull, OpenOneChanged };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Case)
@@ -582,6 +593,8 @@ private slots:
     void adoptAccess();
     void checkedWriteOnFaults_data();
     void checkedWriteOnFaults();
+    void closedStandardDescriptors_data();
+    void closedStandardDescriptors();
 
 private:
     std::unique_ptr<Scene> m_scene;
@@ -982,19 +995,22 @@ void TestFileCalls::adoptAccess()
 
 void TestFileCalls::checkedWriteOnFaults_data()
 {
-    QTest::addColumn<SystemCall*>("failing");
+    QTest::addColumn<SystemCall*>("failing");     // fails with `error`; none where null
     QTest::addColumn<int>("error");
     QTest::addColumn<FaultReach>("reach");
+    QTest::addColumn<SystemCall*>("interrupted"); // made, then reported interrupted (EINTR); none where null
     QTest::addColumn<bool>("replaced");
-    QTest::addColumn<bool>("afterTheCall"); // the call fails once the system has taken it
+    SystemCall* const none = nullptr;
     // A file system that cannot swap two names: the new file is renamed over the target.
-    QTest::newRow("names cannot be swapped (EINVAL)") << &Interposed::renameat2 << EINVAL << FaultReach::AnyCall << true << false;
-    QTest::newRow("names cannot be swapped (ENOSYS)") << &Interposed::renameat2 << ENOSYS << FaultReach::AnyCall << true << false;
-    QTest::newRow("the swap fails") << &Interposed::renameat2 << EIO << FaultReach::AnyCall << false << false;
-    QTest::newRow("the sync of the new file fails") << &Interposed::fsync << EIO << FaultReach::Files << false << false;
-    // The swap was made, then reported interrupted: the new file stands, and the earlier one, now
-    // under the temporary name, goes.
-    QTest::newRow("the swap interrupted once made") << &Interposed::renameat2 << EINTR << FaultReach::AnyCall << true << true;
+    QTest::newRow("names cannot be swapped (EINVAL)") << &Interposed::renameat2 << EINVAL << FaultReach::AnyCall << none << true;
+    QTest::newRow("names cannot be swapped (ENOSYS)") << &Interposed::renameat2 << ENOSYS << FaultReach::AnyCall << none << true;
+    QTest::newRow("the swap fails") << &Interposed::renameat2 << EIO << FaultReach::AnyCall << none << false;
+    QTest::newRow("the sync of the new file fails") << &Interposed::fsync << EIO << FaultReach::Files << none << false;
+    // The swap or the rename was made, then reported interrupted: the new file stands, and the
+    // earlier one, under the temporary name after a swap, goes.
+    QTest::newRow("the swap interrupted once made") << none << 0 << FaultReach::AnyCall << &Interposed::renameat2 << true;
+    QTest::newRow("names cannot be swapped (EINVAL), the rename interrupted once made")
+        << &Interposed::renameat2 << EINVAL << FaultReach::AnyCall << &Interposed::rename << true;
 }
 
 void TestFileCalls::checkedWriteOnFaults()
@@ -1002,19 +1018,78 @@ void TestFileCalls::checkedWriteOnFaults()
     QFETCH(SystemCall*, failing);
     QFETCH(int, error);
     QFETCH(FaultReach, reach);
+    QFETCH(SystemCall*, interrupted);
     QFETCH(bool, replaced);
-    QFETCH(bool, afterTheCall);
     const QByteArray replacement("[Accesso]\r\nValore=41\r\n");
     m_scene->put("Clienti.dat", Earlier);
-    if (afterTheCall) {
-        failing->armAfterTheCall(error);
-    } else {
+    if (failing) {
         failing->arm(error, reach);
+    }
+    if (interrupted) {
+        interrupted->armAfterTheCall(EINTR);
     }
     const CheckedWriteResult written = writeFileChecked(QFile::decodeName(m_scene->path("Clienti.dat")), replacement);
     QCOMPARE(written == CheckedWriteResult::Written, replaced);
     QCOMPARE(m_scene->content("Clienti.dat"), replaced ? replacement : Earlier);
     QCOMPARE(m_scene->names(), QStringList{QStringLiteral("Clienti.dat")});
+}
+
+void TestFileCalls::closedStandardDescriptors_data()
+{
+    QTest::addColumn<QList<int>>("closed");
+    QTest::newRow("input, output and error closed") << QList<int>{0, 1, 2};
+    QTest::newRow("only the output closed") << QList<int>{1};
+    QTest::newRow("only the error closed") << QList<int>{2};
+    QTest::newRow("input and error closed") << QList<int>{0, 2};
+}
+
+// A program started with standard descriptors closed: each closed one gets the null device, so the
+// next file opened takes a number above them and no warning written to the standard error can go
+// into it; the open ones keep what they were given. The child reports through its exit status, as
+// its output may be closed.
+void TestFileCalls::closedStandardDescriptors()
+{
+    QFETCH(QList<int>, closed);
+    m_scene->put("uscita.log", Earlier);
+    struct stat nullDevice {};
+    QCOMPARE(::stat("/dev/null", &nullDevice), 0);
+    const struct stat given = m_scene->status("uscita.log");
+    const QByteArray givenPath = m_scene->path("uscita.log");
+    const QByteArray opened = m_scene->path("Clienti.dat");
+    m_scene->put("Clienti.dat", Earlier);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int file = ::open(givenPath.constData(), O_RDWR);
+        for (int fd = 0; fd <= 2; ++fd) {
+            if (file < 0 || ::dup2(file, fd) != fd) {
+                ::_exit(SetUpFailed);
+            }
+        }
+        ::close(file);
+        for (const int fd : closed) {
+            ::close(fd);
+        }
+        FileCalls::openNullOnClosedStandardDescriptors();
+        const int archive = ::open(opened.constData(), O_RDWR | O_CLOEXEC);
+        if (archive < 0) {
+            ::_exit(OpenFailed);
+        }
+        if (archive <= 2) {
+            ::_exit(NewFileTookAStandardOne);
+        }
+        for (int fd = 0; fd <= 2; ++fd) {
+            const bool wasClosed = closed.contains(fd);
+            if (!openOn(fd, wasClosed ? nullDevice : given)) {
+                ::_exit(wasClosed ? ClosedOneNotNull : OpenOneChanged);
+            }
+        }
+        ::_exit(DescriptorsAsExpected);
+    }
+    QVERIFY(child > 0);
+    int status = -1;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(DescriptorCheck(WEXITSTATUS(status)), DescriptorsAsExpected);
 }
 
 QTEST_GUILESS_MAIN(TestFileCalls)

@@ -1,17 +1,18 @@
 // Power cuts replayed over runs of the program. A run is a save, for some runs a first open of the
-// archive, and a final open, all in one folder, with the file changes of all three recorded in one
-// list through the file calls. The saves are a card saved in place, the import's stock rewrite, a
-// new card, the first card of a new archive and a whole-file replacement by the checked write, also
-// on a file system that cannot swap two names (which answers the swap with EINVAL); each runs as it
-// is, with each of its questions to the hook refused in turn as a failing disk refuses
-// them, with that one and the next refused, and with every sync from each of its syncs on refused,
-// as by a disk that still takes writes into its cache. A save of a record is also stopped before
-// each of its questions as a crash stops the program (no handler of the record layer runs), and its
-// first open then runs as it is, with each of its questions refused, or stopped before each. A
-// write to a file that grows (the journal of a card saved in place, the record of a new card) also
-// stops short, at a sector boundary as on a full disk and inside a sector as under a limit on the
-// size of files, alone and with the next question refused; a record written in place under such a
-// limit must take none of its new bytes.
+// archive (after a refused append, followed by the same card appended again), and a final open, all
+// in one folder, with the file changes of all of them recorded in one list through the file calls.
+// The saves are a card saved in place, the import's stock rewrite, a new card, the first card of a
+// new archive and a whole-file replacement by the checked write, also on a file system that cannot
+// swap two names (which answers the swap with EINVAL); each runs as it is, with each of its
+// questions to the hook refused in turn as a failing disk refuses them, with that one and the next
+// refused, and with every sync from each of its syncs on refused, as by a disk that still takes
+// writes into its cache. A save of a record is also stopped before each of its questions as a crash
+// stops the program (no handler of the record layer runs), and its first open then runs as it is,
+// with each of its questions refused, or stopped before each. A write to a file that grows (the
+// journal of a card saved in place, the record of a new card) also stops short, at a sector
+// boundary as on a full disk and inside a sector as under a limit on the size of files, alone and
+// with the next question refused; a record written in place under such a limit must take none of
+// its new bytes.
 // Then, for every moment at which the power could fail, every state the disk may hold is built in a
 // scratch folder and opened as the program opens it. A state holds everything that a sync made
 // durable before that moment, and each later change may or may not have reached the disk, in the
@@ -22,15 +23,15 @@
 // first later sync of its file failed becomes durable only by being written again and synced; a
 // truncate or a change of the folder waits for the next sync of its file or folder that succeeds.
 // Every state must read whole, each record as before the save or as after it (the replaced file:
-// its earlier or its new content); once the save has ended, as the save said: after it once it
-// returned, before it once it failed, either once it said its record (or new file) may stand or was
-// stopped; once the final open has ended, exactly as the program then reads the folder, but for
-// a new record that a stopped save never synced and a replacement whose new file may stand. Once a
-// replacement returned, no copy of the earlier file is left beside it, unless the disk refused its
-// removal or the folder sync after it (a run as it is always checks it). The program reads the live
-// folder as after the save once it returned and as before it once it failed plainly. No journal is
-// left once a state or the live folder is opened, and every folder synced is the one the files
-// were changed in.
+// its earlier or its new content); once the save (or the save made again) has ended, as it said:
+// after it once it returned, before it once it failed, either once it said its record (or new file)
+// may stand or was stopped; once the final open has ended, exactly as the program then reads the
+// folder, but for a new record that a stopped save never synced and a replacement whose new file
+// may stand. Once a replacement returned, no copy of the earlier file is left beside it, unless the
+// disk refused its removal or the folder sync after it (a run as it is always checks it). The
+// program reads the live folder as after the save once it returned and as before it once it failed
+// plainly. No journal is left once a state or the live folder is opened, and every folder synced is
+// the one the files were changed in.
 #include "common/core/checkedwrite.h"
 #include "common/core/fileopseam.h"
 #include "common/core/layouts.h"
@@ -433,11 +434,13 @@ struct ShortWrite {
 };
 
 // A run of the program in the live folder: the save, for some rows a first open of the archive,
-// and the final open, which runs as it is.
+// for some of those the same save again once it has settled what the first one left, and the final
+// open, which runs as it is.
 struct Run {
     Fault save;
     std::optional<Fault> firstOpen;
     std::optional<ShortWrite> shortWrite;
+    bool savedAgain = false; // made as it is, after the first open
 };
 
 // The saves replayed.
@@ -714,6 +717,18 @@ void TestPowerCut::everyCutOfARun_data()
         if (!save.keepsRecords()) {
             continue;
         }
+        if (kind == Kind::Append) {
+            // The record's write or sync refused, and the cut that undoes it too: the append leaves
+            // the journal of a refused append, which the next open settles; then the same card is
+            // appended again and said stored, and no power cut may take it away.
+            for (const QString& refusedStep : {QStringLiteral("write 2026.sca"), QStringLiteral("sync 2026.sca")}) {
+                const int step = int(questions.indexOf(refusedStep)) + 1;
+                QVERIFY(step > 0);
+                QTest::addRow("%s, step %d (%s) and the next (its cut) refused, settled by the next open, appended again",
+                              kindName(kind), step, qPrintable(refusedStep))
+                    << kind << Run{{.refused = {step, step + 1}}, Fault{}, std::nullopt, true};
+            }
+        }
         for (int step = 1; step <= int(questions.size()); ++step) {
             const QByteArray stopped =
                 QStringLiteral("%1, stopped before step %2 (%3)")
@@ -804,10 +819,22 @@ void TestPowerCut::everyCutOfARun()
     // The disk may have refused the removal of a replaced file's earlier copy, or the folder sync
     // after it: only a removal followed by a folder sync rules out its coming back.
     const bool earlierCopyMayStay = run.save.refusesAny() && !removalSynced(changes, saveEnd);
+    if (run.savedAgain) {
+        // The journal of a refused append, which the first open is to settle.
+        QVERIFY2(TestFiles::read(saving.filePath(QString::fromLatin1(journalName))).startsWith("MVJRNLCT"),
+                 "the save left no journal of a refused append");
+    }
+    QByteArray firstOpened;
     if (run.firstOpen) {
-        outcomeOf(*run.firstOpen, [&] { save.open(saving.path()); });
+        outcomeOf(*run.firstOpen, [&] { firstOpened = save.open(saving.path()); });
     }
     const std::size_t firstOpenEnd = changes.size();
+    std::optional<Outcome> savedAgain;
+    if (run.savedAgain) {
+        savedAgain = outcomeOf(Fault{}, [&] { save.run(saving.path()); });
+        QVERIFY2(savedAgain == Outcome::Returned, "the save made again did not return");
+    }
+    const std::size_t saveAgainEnd = changes.size();
     QByteArray live;
     QString finalOpenError;
     try {
@@ -822,10 +849,13 @@ void TestPowerCut::everyCutOfARun()
     QVERIFY2(save.asReported(saved, live),
              qPrintable(QStringLiteral("the final open reads %1, and the save %2")
                             .arg(save.named(live), QLatin1String(outcomeName(saved)))));
+    QVERIFY2(!savedAgain || save.asReported(*savedAgain, live),
+             qPrintable(QStringLiteral("the final open reads %1, and the save made again returned").arg(save.named(live))));
     QVERIFY2(!QFileInfo::exists(saving.filePath(QString::fromLatin1(journalName))), "the final open left the journal");
     // A refused append that could write its journal whole is cut away by the next open: the record
     // stands as a card only where the disk refused that journal too.
-    if (saved == Outcome::Uncertain && save.appends() && !save.asReported(Outcome::Failed, live)) {
+    const QByteArray& nextOpened = run.savedAgain ? firstOpened : live;
+    if (saved == Outcome::Uncertain && save.appends() && !save.asReported(Outcome::Failed, nextOpened)) {
         const qint64 wholeJournal = RecordJournal::sizeFor(Layouts::scadenza().size());
         QVERIFY2(std::none_of(changes.begin(), changes.begin() + qsizetype(saveEnd),
                               [&](const Change& change) {
@@ -858,7 +888,10 @@ void TestPowerCut::everyCutOfARun()
         if (cut == changes.size()) {
             return QStringLiteral("once the final open ended");
         }
-        const QLatin1String stage(cut < saveEnd ? "the save" : cut < firstOpenEnd ? "the first open" : "the final open");
+        const QLatin1String stage(cut < saveEnd        ? "the save"
+                                  : cut < firstOpenEnd ? "the first open"
+                                  : cut < saveAgainEnd ? "the save made again"
+                                                       : "the final open");
         return QStringLiteral("before change %1 of %2, in %3").arg(cut + 1).arg(changes.size()).arg(stage);
     };
     // What is wrong with the state `folder` laid in the scratch folder, the power having failed
@@ -875,6 +908,9 @@ void TestPowerCut::everyCutOfARun()
         }
         if (cut >= saveEnd && !save.asReported(saved, opened)) {
             return QStringLiteral("it reads %1, and the save %2").arg(save.named(opened), QLatin1String(outcomeName(saved)));
+        }
+        if (savedAgain && cut >= saveAgainEnd && !save.asReported(*savedAgain, opened)) {
+            return QStringLiteral("it reads %1, and the save made again returned").arg(save.named(opened));
         }
         if (cut == changes.size() && opened != live && save.settledBy(saved)) {
             return QStringLiteral("it reads %1, and the live folder %2").arg(save.named(opened), save.named(live));

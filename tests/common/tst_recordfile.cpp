@@ -250,6 +250,31 @@ bool readsAs(const Account& account, const QString& path, const QByteArray& seco
     }));
 }
 
+// A pipe that a test put under a name, and the test's own ends of it, which keep what it holds. The
+// pipe loses the name with it, so that no later test opens it and waits there for a reader.
+struct PlacedPipe {
+    QByteArray path;
+    int reader = -1;
+    int writer = -1;
+    bool filled = false; // the writer put all it was given into the pipe
+
+    PlacedPipe() = default;
+    ~PlacedPipe()
+    {
+        for (const int end : {reader, writer}) {
+            if (end >= 0) {
+                ::close(end);
+            }
+        }
+        struct stat named {};
+        if (!path.isEmpty() && ::lstat(path.constData(), &named) == 0 && S_ISFIFO(named.st_mode)) {
+            ::unlink(path.constData());
+        }
+    }
+    PlacedPipe(const PlacedPipe&) = delete;
+    PlacedPipe& operator=(const PlacedPipe&) = delete;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Account)
@@ -828,7 +853,8 @@ void TestRecordFile::refusedAppendCutLater_data()
     QTest::addColumn<bool>("cutRefused");   // else the cut is made but its sync refused
     QTest::addColumn<int>("tail");          // bytes of a partial record before the refused one
     QTest::addColumn<QString>("firstOpen"); // what goes wrong at this program's next open, if anything
-    QTest::addColumn<QString>("since");     // what another copy of the program did after it, if anything
+    QTest::addColumn<QString>("since");     // what another copy of the program did after it, or the copy put
+                                            // over the archive, if anything
     QTest::addColumn<int>("records");       // the records that the archive then keeps
     QTest::addColumn<int>("othersSave");    // the record number the other copy was told, 0 for a failure
 
@@ -858,6 +884,12 @@ void TestRecordFile::refusedAppendCutLater_data()
         << true << 0 << QStringLiteral("cut's sync refused") << appendedSame << 4 << 4;
     QTest::newRow("cut refused, the next open in another program after a restart")
         << true << 0 << QStringLiteral("in another program") << none << 3 << 0;
+    // A backup put back over the archive before anyone opened it again: the journal no longer
+    // applies, and every card of the copy stays.
+    QTest::newRow("cut refused, replaced by a copy of the same length whose last card differs")
+        << true << 0 << none << QStringLiteral("copy with another last card") << 4 << 0;
+    QTest::newRow("cut refused, replaced by a copy one card longer that holds the refused card")
+        << true << 0 << none << QStringLiteral("copy one card longer") << 5 << 0;
 }
 
 // The sync of an appended record fails and the cut that undoes it, or the sync of the cut, fails
@@ -866,7 +898,8 @@ void TestRecordFile::refusedAppendCutLater_data()
 // Whoever next takes the lock, this program or another copy of it, cuts the record away (or only
 // syncs a cut made before) before anything is read or written, and saving the card again stores it
 // once; an open that cannot do that fails and leaves the journal for the next one. Nothing another
-// copy was told is stored is ever cut, even a card with the refused record's bytes.
+// copy was told is stored is ever cut, even a card with the refused record's bytes, nor any card of a
+// copy put over the archive that no longer ends as the refused append left it.
 void TestRecordFile::refusedAppendCutLater()
 {
     QFETCH(bool, cutRefused);
@@ -923,7 +956,13 @@ void TestRecordFile::refusedAppendCutLater()
         QVERIFY(QFileInfo::exists(RecordJournal::pathOf(path)));
     }
 
-    if (!since.isEmpty()) {
+    const bool copyPutBack = since.startsWith(u"copy");
+    if (copyPutBack) {
+        const QByteArray copy = since == u"copy one card longer" ? kept + refused + theirs : kept + theirs;
+        const QString copyPath = path + QStringLiteral(".copia");
+        TestFiles::write(copyPath, copy);
+        QCOMPARE(::rename(QFile::encodeName(copyPath).constData(), QFile::encodeName(path).constData()), 0);
+    } else if (!since.isEmpty()) {
         // Told stored as record `othersSave`, or told the save failed.
         const pid_t other = otherProgram([&path, &since, &refused, &theirs, othersSave] {
             RecordFile file(path, Layouts::cliente());
@@ -955,7 +994,7 @@ void TestRecordFile::refusedAppendCutLater()
     }
     // Settled once, by whoever took the lock first.
     QVERIFY(!QFileInfo::exists(RecordJournal::pathOf(path)));
-    QCOMPARE(ops.contains(FileOp::Lock), since.isEmpty() && firstOpen != u"in another program");
+    QCOMPARE(ops.contains(FileOp::Lock), (since.isEmpty() || copyPutBack) && firstOpen != u"in another program");
 
     QCOMPARE(file.append(Record(Layouts::cliente(), refused)), opened + 1);
     file.close();
@@ -1452,12 +1491,16 @@ void TestRecordFile::strangerUnderAJournalsName_data()
     QTest::newRow("a second name of another archive, not removable") << QStringLiteral("hard link") << false;
     QTest::newRow("a folder") << QStringLiteral("folder") << false;
     QTest::newRow("a link put in place between the look and the open") << QStringLiteral("swapped link") << true;
+    QTest::newRow("a pipe put in place between the look and the open") << QStringLiteral("swapped pipe") << true;
+    QTest::newRow("a pipe put in place between the look and the open, not removable") << QStringLiteral("swapped pipe")
+                                                                                      << false;
 }
 
 // Something that is no journal of this archive stands under its journal's name: a second name of
-// the warehouse, a folder, or a link put there just after the open looked. Nothing is read or
-// written through it, whatever it decodes as; it loses its name where it can, and while it stands
-// there the archive is still read, but a save in place fails and names it.
+// the warehouse, a folder, or a link or a pipe put there just after the open looked. Nothing is read
+// or written through it, whatever it decodes as (the pipe holds a whole journal of this archive, and
+// keeps it), nothing waits on it; it loses its name where it can, and while it stands there the
+// archive is still read, but a save in place fails and names it.
 void TestRecordFile::strangerUnderAJournalsName()
 {
     QFETCH(QString, stranger);
@@ -1484,13 +1527,22 @@ void TestRecordFile::strangerUnderAJournalsName()
         TestFiles::write(journalPath, whole);
     }
     int opens = 0;
+    PlacedPipe pipe;
     FileOpSeam::setHook([&](FileOp op) {
         // The journal's own open is the second; the swap comes just before it.
-        if (op == FileOp::Open && ++opens == 2 && stranger == u"swapped link") {
-            QFile::remove(journalPath);
-            QFile::link(elsewhere, journalPath);
+        if (op != FileOp::Open || ++opens != 2 || !stranger.startsWith(u"swapped")) {
+            return op != FileOp::Remove || removable;
         }
-        return op != FileOp::Remove || removable;
+        QFile::remove(journalPath);
+        if (stranger == u"swapped link") {
+            QFile::link(elsewhere, journalPath);
+        } else if (::mkfifo(journalName.constData(), 0600) == 0) {
+            pipe.path = journalName;
+            pipe.reader = ::open(journalName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            pipe.writer = ::open(journalName.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            pipe.filled = pipe.writer >= 0 && ::write(pipe.writer, whole.constData(), std::size_t(whole.size())) == whole.size();
+        }
+        return true;
     });
 
     QByteArray read;
@@ -1521,10 +1573,18 @@ void TestRecordFile::strangerUnderAJournalsName()
     QCOMPARE(TestFiles::read(path).mid(2 * scheduleSize), removable ? handRecord(scheduleSize, 30) : handRecord(scheduleSize, 3));
     struct stat left {};
     QCOMPARE(::lstat(journalName.constData(), &left) == 0, !removable);
+    if (stranger == u"swapped pipe") {
+        QVERIFY(pipe.filled);
+        QByteArray held(whole.size() + 1, '\0');
+        const ssize_t got = ::read(pipe.reader, held.data(), std::size_t(held.size()));
+        QCOMPARE(held.first(std::max<ssize_t>(got, 0)), whole);
+    }
 }
 
 // A journal that does not apply is emptied and synced before it goes, so that a removal refused (or
-// lost in a power cut) leaves it empty, never whole, to undo a later save.
+// lost in a power cut) leaves it empty, never whole, to undo a later save. The archive is synced
+// before it is emptied: the archive may match it no longer only in the page cache (a cut whose sync
+// failed), and a power cut after the emptying would bring back an archive that nothing then mends.
 void TestRecordFile::journalThatDoesNotApplyIsEmptiedFirst()
 {
     const QString path = freshPath(QStringLiteral("2026.sca"));
@@ -1536,6 +1596,12 @@ void TestRecordFile::journalThatDoesNotApplyIsEmptiedFirst()
         asked.append(op);
         return op != FileOp::Remove;
     });
+    // The changes made, each with the name of its file.
+    QStringList changes;
+    FileOpSeam::setRecorder([&changes](const FileChange& change) {
+        changes.append(QStringLiteral("%1 %2").arg(QLatin1String(TestFiles::opName(change.op)),
+                                                   QFileInfo(QString::fromUtf8(change.path.toByteArray())).fileName()));
+    });
     RecordFile(path, Layouts::scadenza()).close();
     FileOpSeam::clear();
     QCOMPARE(TestFiles::read(path), scheduleFile(handRecord(scheduleSize, 44)));
@@ -1543,6 +1609,11 @@ void TestRecordFile::journalThatDoesNotApplyIsEmptiedFirst()
     QCOMPARE(QFileInfo(journalPath).size(), 0);
     const qsizetype truncated = asked.indexOf(FileOp::Truncate);
     QVERIFY(truncated >= 0 && asked.indexOf(FileOp::Sync, truncated) > truncated);
+    const qsizetype archiveSynced = changes.indexOf(QStringLiteral("sync 2026.sca"));
+    const qsizetype emptied = changes.indexOf(QStringLiteral("truncate 2026.sca.journal"));
+    const qsizetype emptiedSynced = changes.indexOf(QStringLiteral("sync 2026.sca.journal"), emptied);
+    QVERIFY2(archiveSynced >= 0 && emptied > archiveSynced && emptiedSynced > emptied,
+             qPrintable(changes.join(QStringLiteral(", "))));
 }
 
 void TestRecordFile::journalOfWhoMayNotWriteTheArchive_data()

@@ -381,12 +381,19 @@ std::optional<RecordJournal::Entry> RecordFile::applyingEntry(int journal, qint6
         fail("journal read", error);
     }
     std::optional<RecordJournal::Entry> entry = error == 0 ? RecordJournal::decode(bytes, size) : std::nullopt;
-    const qint64 fileLength = length();
-    if (!entry || entry->number < 1 || qint64(entry->number) * size > fileLength
-        || !RecordJournal::appliesTo(*entry, fileLength, read(entry->number).bytes())) {
+    if (!entry || entry->number < 1) {
         return std::nullopt;
     }
-    return entry;
+    // The record's place as far as the file reaches: all of it, or, where a settle was stopped after
+    // cutting a refused record away, the partial record that it had not yet put back.
+    const qint64 fileLength = length();
+    const qint64 offset = qint64(entry->number - 1) * size;
+    if (fileLength < offset) {
+        return std::nullopt;
+    }
+    QByteArray current(qsizetype(std::min<qint64>(fileLength - offset, size)), Qt::Uninitialized);
+    readAt(current.data(), current.size(), offset);
+    return RecordJournal::appliesTo(*entry, fileLength, current) ? entry : std::nullopt;
 }
 
 int RecordFile::createJournal()

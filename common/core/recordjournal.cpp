@@ -105,10 +105,11 @@ Entry refusedAppend(int number, qint64 earlierLength, const QByteArray& tail, co
 
 bool appliesTo(const Entry& entry, qint64 fileLength, const QByteArray& current)
 {
-    if (entry.fileLength != fileLength || current.size() != entry.before.size() || entry.number < 1) {
+    const qint64 start = qint64(entry.number - 1) * entry.before.size();
+    const bool cutNotPutBack = entry.cutTo && fileLength == *entry.cutTo && current.size() == fileLength - start;
+    if (entry.number < 1 || !(cutNotPutBack || (entry.fileLength == fileLength && current.size() == entry.before.size()))) {
         return false;
     }
-    const qint64 start = qint64(entry.number - 1) * current.size();
     for (qsizetype at = 0; at < current.size();) {
         const qsizetype length = std::min<qsizetype>(current.size() - at, sectorSize - (start + at) % sectorSize);
         const QByteArrayView sector = QByteArrayView(current).sliced(at, length);

@@ -882,6 +882,8 @@ void TestRecordFile::refusedAppendCutLater_data()
                                                                                  << none << 3 << 0;
     QTest::newRow("cut refused, cut at the next open but its sync refused, then another program appended the same card")
         << true << 0 << QStringLiteral("cut's sync refused") << appendedSame << 4 << 4;
+    QTest::newRow("cut refused, a partial record before it, the next open stopped between its cut and the put-back")
+        << true << 100 << QStringLiteral("stopped after its cut") << none << 3 << 0;
     QTest::newRow("cut refused, the next open in another program after a restart")
         << true << 0 << QStringLiteral("in another program") << none << 3 << 0;
     // A backup put back over the archive before anyone opened it again: the journal no longer
@@ -929,6 +931,21 @@ void TestRecordFile::refusedAppendCutLater()
 
     if (firstOpen == u"in another program") {
         QVERIFY(succeeded(otherProgram([&path] { return RecordFile(path, Layouts::cliente()).count() == 3; })));
+    } else if (firstOpen == u"stopped after its cut") {
+        // Killed once the refused record is cut away, before the partial record is written back: the
+        // refused card's first bytes stand where the partial record was, and the next open finishes.
+        QVERIFY(!succeeded(otherProgram([&path] {
+            bool cut = false;
+            FileOpSeam::setHook([&cut](FileOp op) {
+                if (op == FileOp::Write && cut) {
+                    ::_exit(9);
+                }
+                cut = cut || op == FileOp::Truncate;
+                return true;
+            });
+            return RecordFile(path, Layouts::cliente()).count() == 3;
+        })));
+        QCOMPARE(TestFiles::read(path), kept + refused.left(tail));
     } else if (!firstOpen.isEmpty()) {
         std::optional<LockHolder> holder;
         if (firstOpen == u"lock held") {

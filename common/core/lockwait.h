@@ -32,9 +32,9 @@ int alarmSignal();
 // file `fd` (an open-file-description lock), not of the process: two RecordFiles of one archive in
 // one program exclude each other, and closing one leaves the other's lock. It conflicts all the same
 // with the record locks (F_SETLK) that other programs take, older copies of this one among them. A
-// free lock costs one fcntl that does not wait. One that another holds is waited for in the system's queue, which wakes the wait
-// at each release: a program saving one record after another leaves the lock free only for moments
-// that tries made now and then would miss. Where no alarm can end that wait (the system refuses the
+// free lock costs one fcntl that does not wait. One that another holds is waited for in the system's
+// queue, which wakes the wait at each release: a program saving one record after another leaves the
+// lock free only for moments that tries made now and then would miss. Where no alarm can end that wait (the system refuses the
 // timer, or the signal has another's handler), the lock is tried again every few milliseconds
 // instead. The wait lasts `limit` at most, so the window cannot hang on a lock that is never
 // released; a limit already spent leaves only the one try. Released on every path; an unlock that

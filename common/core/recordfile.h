@@ -87,23 +87,24 @@ public:
 // recreated). Only a regular file under the archive's own name is opened: a symbolic link there
 // (one in the folder's path is followed), a pipe, a device or a folder fails the open with a
 // FileInTheWayError, and nothing is read or written through it. When another copy of the program
-// creates the missing file at the same moment, the open that loses the race opens the file the other
-// one created. The destructor closes it if
-// close() was not called.
-// Every failure, a read past the last record included, throws RecordFileError; an operation on a
-// closed file throws too, except close() itself, which then does nothing.
+// creates the missing file at the same moment, the open that loses the race opens the file the
+// other one created. The destructor closes it if close() was not called.
+// Every failure, a read past the last record included, throws RecordFileError (a FileTooLargeError
+// where a limit on the size of files refused a write); an operation on a closed file throws too,
+// except close() itself, which then does nothing.
 //
 // Every in-place change of a record goes through a rollback journal beside the file (see
 // RecordJournal), written and synced, name and all, before the record, and emptied and synced once
 // the record is synced, all under the exclusive lock: a crash or a power cut at any moment leaves
 // each record either as it was or as the save made it, and a save that has returned stays made. An
 // appended record is synced before append returns. The open costs one stat more to look for a
-// journal; when it finds one, it takes the lock and puts the record of the stopped save back before
-// anything is read, as safely as a save writes it (the journal written again and synced first, the
-// record synced before the journal goes), so a reader never sees a record torn by a crash; that
-// wait for the lock and the first save's share one LockWait::limit(). The
-// journal has the archive's permission bits, and its group where the user may give it, so whoever
-// can open the archive can settle it.
+// journal; when it finds one of a user who may write the archive (FileAccess::mayWrite, or this
+// user's own), it takes the lock and puts the record of the stopped save back before anything is
+// read, as safely as a save writes it (the journal written again and synced first, the record
+// synced before the journal is emptied, synced and removed), so a reader never sees a record torn
+// by a crash; that wait for the lock and the first save's share one LockWait::limit(). The journal
+// is given the archive's access (FileAccess::adoptAccess), so whoever may write the archive can
+// open it and settle it.
 class RecordFile
 {
 public:

@@ -61,11 +61,11 @@ void record(const FileChange& change);
 // and its record: a call refused by the hook fails with EIO (an Exchange with the errno the hook
 // chose) and reaches no system call; one the system took is told to the recorder, a write that
 // stopped short with the part it wrote, and so is a sync that failed. Leaving a call out leaves
-// its record out too, so a replay of the records sees what the disk was given. Each function returns 0 or the errno value. A call that a signal
-// interrupts (EINTR) may have taken effect all the same, so only one that leaves the same whether
-// it is made once or twice is made again: a write at an offset, a sync, a truncation, the open of
-// a folder to sync it (and, in FileAccess, a given owner and permissions). Create, remove, rename and exchange fail with
-// EINTR.
+// its record out too, so a replay of the records sees what the disk was given. Each function
+// returns 0 or the errno value. A call that a signal interrupts (EINTR) may have taken effect all
+// the same, so only one that leaves the same whether it is made once or twice is made again: a
+// write at an offset, a sync, a truncation, the open of a folder to sync it (and, in FileAccess, a
+// given owner, ACL and permissions). Create, remove, rename and exchange fail with EINTR.
 //
 // Not routed through them, and not recorded: the opens, reads, length queries, locks and closes,
 // which change nothing (the hook is asked for them as Open, Read, Seek, Lock and Close where a

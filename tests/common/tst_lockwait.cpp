@@ -26,24 +26,8 @@ namespace {
 
 constexpr int customerSize = 3372;
 
-// Record bytes built without the code under test: a pattern that differs per record and per byte.
-QByteArray handRecord(int size, int seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i) {
-        bytes[i] = char((i * 7 + seed * 31 + 1) & 0xFF);
-    }
-    return bytes;
-}
-
-QByteArray handRecords(int size, int count)
-{
-    QByteArray bytes;
-    for (int seed = 1; seed <= count; ++seed) {
-        bytes += handRecord(size, seed);
-    }
-    return bytes;
-}
+using TestFiles::handRecord;
+using TestFiles::handRecords;
 
 using TestFiles::LockHolder;
 

@@ -25,6 +25,25 @@
 
 namespace TestFiles {
 
+// Record bytes built without the code under test: a pattern that differs per record and per byte.
+inline QByteArray handRecord(int size, int seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) {
+        bytes[i] = char((i * 7 + seed * 31 + 1) & 0xFF);
+    }
+    return bytes;
+}
+
+inline QByteArray handRecords(int size, int count)
+{
+    QByteArray bytes;
+    for (int seed = 1; seed <= count; ++seed) {
+        bytes += handRecord(size, seed);
+    }
+    return bytes;
+}
+
 // The name of a file operation, for the names of test rows and failure messages.
 inline const char* opName(FileOp op)
 {

@@ -234,6 +234,40 @@ bool readsAs(const Account& account, const QString& path, const QByteArray& seco
     }));
 }
 
+// What another user (65534) meets who opens the schedule file at `path`, reads its second record,
+// appends `appended` where given and saves `saved` in place as record `number`.
+struct OtherUsersVisit {
+    bool otherUser = false; // the files were really opened as another user
+    QByteArray read;        // record 2, or the error that closed the archive
+    int appended = 0;
+    bool saved = false;
+    QString inTheWay;       // the file that the save in place was refused for
+};
+
+OtherUsersVisit visitAsAnotherUser(const QString& path, int number, const QByteArray& saved, const QByteArray& appended = {})
+{
+    OtherUsersVisit visit;
+    const UnprivilegedFiles guard;
+    visit.otherUser = guard.otherUser();
+    try {
+        RecordFile file(path, Layouts::scadenza());
+        visit.read = file.read(2).bytes();
+        if (!appended.isEmpty()) {
+            visit.appended = file.append(Record(Layouts::scadenza(), appended));
+        }
+        try {
+            file.update(number, Record(Layouts::scadenza(), saved));
+            visit.saved = true;
+        } catch (const FileInTheWayError& error) {
+            visit.inTheWay = error.fileName();
+        }
+        file.close();
+    } catch (const RecordFileError& error) {
+        visit.read = error.what();
+    }
+    return visit;
+}
+
 // A pipe that a test put under a name, and the test's own ends of it, which keep what it holds. The
 // pipe loses the name with it, so that no later test opens it and waits there for a reader.
 struct PlacedPipe {
@@ -1799,30 +1833,14 @@ void TestRecordFile::emptyJournalNobodyElseMayOpen()
     TestFiles::write(journalPath, {});
     QCOMPARE(::chmod(QFile::encodeName(journalPath).constData(), 0600), 0);
 
-    bool otherUser = false;
-    QByteArray read;
-    QString named;
-    {
-        const UnprivilegedFiles guard;
-        otherUser = guard.otherUser();
-        try {
-            RecordFile file(path, Layouts::scadenza());
-            read = file.read(2).bytes();
-            try {
-                file.update(2, Record(Layouts::scadenza(), newSecond));
-            } catch (const FileInTheWayError& error) {
-                named = error.fileName();
-            }
-            file.close();
-        } catch (const RecordFileError&) {
-        }
-    }
-    if (!otherUser) {
+    const OtherUsersVisit visit = visitAsAnotherUser(path, 2, newSecond);
+    if (!visit.otherUser) {
         QSKIP("needs root, to open the files as another user");
     }
-    QCOMPARE(read, oldSecond);
+    QCOMPARE(visit.read, oldSecond);
+    QCOMPARE(visit.saved, !sticky);
     QCOMPARE(QFileInfo::exists(journalPath), sticky);
-    QCOMPARE(named, sticky ? QStringLiteral("2026.sca.journal") : QString());
+    QCOMPARE(visit.inTheWay, sticky ? QStringLiteral("2026.sca.journal") : QString());
     QCOMPARE(TestFiles::read(path), scheduleFile(sticky ? oldSecond : newSecond));
 }
 
@@ -2370,36 +2388,14 @@ void TestRecordFile::plantedFileNeverClosesTheArchive()
     QCOMPARE(::chown(shared.journalName.constData(), 4242, 4242), 0);
     QCOMPARE(::chmod(shared.journalName.constData(), mode_t(plantedMode)), 0);
 
-    bool otherUser = false;
-    QByteArray read;
-    int appended = 0;
-    bool saved = false;
-    QString named;
-    {
-        const UnprivilegedFiles guard;
-        otherUser = guard.otherUser();
-        try {
-            RecordFile file(shared.path, Layouts::scadenza());
-            read = file.read(2).bytes();
-            appended = file.append(Record(Layouts::scadenza(), handRecord(scheduleSize, 4)));
-            try {
-                file.update(3, Record(Layouts::scadenza(), handRecord(scheduleSize, 30)));
-                saved = true;
-            } catch (const FileInTheWayError& error) {
-                named = error.fileName();
-            }
-            file.close();
-        } catch (const RecordFileError& error) {
-            read = error.what();
-        }
-    }
-    if (!otherUser) {
+    const OtherUsersVisit visit = visitAsAnotherUser(shared.path, 3, handRecord(scheduleSize, 30), handRecord(scheduleSize, 4));
+    if (!visit.otherUser) {
         QSKIP("cannot drop the file-system user id");
     }
-    QCOMPARE(read, tornSecond);
-    QCOMPARE(appended, 4);
-    QCOMPARE(saved, !sticky);
-    QCOMPARE(named, sticky ? QStringLiteral("2026.sca.journal") : QString());
+    QCOMPARE(visit.read, tornSecond);
+    QCOMPARE(visit.appended, 4);
+    QCOMPARE(visit.saved, !sticky);
+    QCOMPARE(visit.inTheWay, sticky ? QStringLiteral("2026.sca.journal") : QString());
     const QByteArray third = sticky ? handRecord(scheduleSize, 3) : handRecord(scheduleSize, 30);
     QCOMPARE(TestFiles::read(shared.path), handRecord(scheduleSize, 1) + tornSecond + third + handRecord(scheduleSize, 4));
     QCOMPARE(TestFiles::read(shared.journalPath), sticky ? planted : QByteArray());

@@ -87,6 +87,9 @@ public:
         // create files in the folder could have chosen, keeps its bytes. Anything else in its place
         // (a folder) makes the rename fail.
         m_replacing = ::lstat(m_target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+        if (m_replacing) {
+            m_earlier = {existing.st_dev, existing.st_ino};
+        }
         // The name keeps the target's own and adds a random suffix: too long a target name makes
         // the create fail rather than write somewhere else. A replacement is created readable by
         // this user alone and given the permissions of the file it replaces before a byte is in it.
@@ -125,11 +128,11 @@ public:
     // synced and read back before: what the close says changes nothing of the outcome.
     ~TemporaryFile() override
     {
+        if (m_removeTemporaryName && namesFileWritten(m_temporary)) {
+            FileCalls::remove(m_temporary);
+        }
         if (m_fd >= 0) {
             ::close(m_fd);
-        }
-        if (m_removeTemporaryName) {
-            FileCalls::remove(m_temporary);
         }
     }
 
@@ -150,7 +153,9 @@ public:
                 m_removeTemporaryName = false;
                 return settleExchange();
             }
-            if (swapped == 0) {
+            // Made, or interrupted once made (the earlier file now under the temporary name), with
+            // something else moved into the target.
+            if (swapped == 0 || names(m_temporary, m_earlier)) {
                 return swapStrangerBack();
             }
             if (swapped != EINVAL && swapped != ENOSYS) {
@@ -236,9 +241,19 @@ private:
     bool namesFileWritten(const QByteArray& name) const
     {
         struct stat written {};
+        return ::fstat(m_fd, &written) == 0 && names(name, {written.st_dev, written.st_ino});
+    }
+
+    // A file by its device and inode.
+    struct FileId {
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+
+    static bool names(const QByteArray& name, FileId file)
+    {
         struct stat named {};
-        return ::fstat(m_fd, &written) == 0 && ::lstat(name.constData(), &named) == 0 && written.st_dev == named.st_dev
-               && written.st_ino == named.st_ino;
+        return file.inode != 0 && ::lstat(name.constData(), &named) == 0 && named.st_dev == file.device && named.st_ino == file.inode;
     }
 
     // Hands what was written so far to the disk in steps while the rest is still being produced,
@@ -294,6 +309,7 @@ private:
     int m_fd = -1;
     bool m_failed = false;
     bool m_replacing = false;              // the target exists and is replaced
+    FileId m_earlier;                      // the file replaced
     bool m_removeTemporaryName = false;    // the temporary name still names the new file, removed with this object
 };
 

@@ -595,6 +595,7 @@ private slots:
     void checkedWriteOnFaults();
     void closedStandardDescriptors_data();
     void closedStandardDescriptors();
+    void swapInterruptedOnceMadeWithAStranger();
 
 private:
     std::unique_ptr<Scene> m_scene;
@@ -1032,6 +1033,34 @@ void TestFileCalls::checkedWriteOnFaults()
     QCOMPARE(written == CheckedWriteResult::Written, replaced);
     QCOMPARE(m_scene->content("Clienti.dat"), replaced ? replacement : Earlier);
     QCOMPARE(m_scene->names(), QStringList{QStringLiteral("Clienti.dat")});
+}
+
+// Another file is put under the temporary name just before the swap, and the swap, made, reports an
+// interruption: the earlier file is under the temporary name and the stranger in the target. The
+// checked write tells it by the earlier file's inode, swaps the two back and fails; the earlier file
+// is never removed as if it were the temporary one.
+void TestFileCalls::swapInterruptedOnceMadeWithAStranger()
+{
+    const QByteArray stranger("[Estraneo]\r\n");
+    m_scene->put("Clienti.dat", Earlier);
+    QByteArray temporary;
+    FileOpSeam::setHook([&](FileOp op) {
+        if (op == FileOp::Exchange && temporary.isEmpty()) {
+            QStringList names = m_scene->names();
+            names.removeOne(QStringLiteral("Clienti.dat"));
+            temporary = QFile::encodeName(names.value(0));
+            ::unlink(m_scene->path(temporary).constData());
+            m_scene->put(temporary, stranger);
+            Interposed::renameat2.armAfterTheCall(EINTR);
+        }
+        return true;
+    });
+    const CheckedWriteResult written = writeFileChecked(QFile::decodeName(m_scene->path("Clienti.dat")), "nuovo");
+    FileOpSeam::clear();
+    QCOMPARE(written, CheckedWriteResult::Failed);
+    QVERIFY(!temporary.isEmpty());
+    QCOMPARE(m_scene->content("Clienti.dat"), Earlier);
+    QCOMPARE(m_scene->content(temporary), stranger);
 }
 
 void TestFileCalls::closedStandardDescriptors_data()

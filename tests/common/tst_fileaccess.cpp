@@ -277,12 +277,18 @@ void TestFileAccess::mayWrite()
     QCOMPARE(archive.error, 0);
 
     const int answer = inChild([&] {
-        if (!useTestDatabase(m_database) || (itself && !become(*user, session))) {
+        if (!useTestDatabase(m_database)) {
+            return 254;
+        }
+        if (itself && !become(*user, session)) {
             return 255;
         }
         return FileAccess::mayWrite(user->uid, archive.fd, archive.status) ? 1 : 0;
     });
-    QVERIFY2(answer == 0 || answer == 1, "the child could not take the tests' user database or the user's groups");
+    if (answer == 254) {
+        QSKIP("the system gives this process no mount namespace of its own, for the tests' user database");
+    }
+    QVERIFY2(answer == 0 || answer == 1, "the child could not take the user's groups");
     QCOMPARE(answer == 1, writer);
 }
 

@@ -296,8 +296,10 @@ int RecordFile::openJudged(const struct stat& judged, int& fd) const
         return errno;
     }
     struct stat opened {};
+    // The file judged, and still with one name; its owner is the one judged, as only root gives a
+    // file away.
     if (::fstat(fd, &opened) != 0 || opened.st_dev != judged.st_dev || opened.st_ino != judged.st_ino
-        || !isWritersJournal(opened)) {
+        || !S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
         ::close(std::exchange(fd, -1));
         return ESTALE;
     }

@@ -193,8 +193,8 @@ private:
     // Leaves alone what stands under the journal's name, taking the name away where this user may.
     void passBy() const;
     // Opens the journal for reading and writing, without following a link or waiting on a pipe, when
-    // it is still the file `judged` describes and a writer's journal: 0, ESTALE when the name now
-    // names another file, or errno. Sets `fd` on success only.
+    // it is still the file `judged` describes, judged a writer's journal, with one name: 0, ESTALE
+    // when the name now names another file, or errno. Sets `fd` on success only.
     int openJudged(const struct stat& judged, int& fd) const;
     // The entry of the whole journal open on `journal`, of `journalLength` bytes, when it applies to
     // the file as it is now; `bytes` gets the journal as read.

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <utility>
 
 #include <fcntl.h>
@@ -240,24 +239,6 @@ int syncFolderOf(const QByteArray& filePath)
     }
     ::close(fd);
     return error;
-}
-
-void failWritesPastSizeLimit()
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-}
-
-void openNullOnClosedStandardDescriptors()
-{
-    // An open takes the lowest free descriptor: while that is a standard one, it was closed. Left
-    // open across exec, as the standard descriptors are.
-    int fd = -1;
-    do {
-        fd = ::open("/dev/null", O_RDWR);
-    } while (fd >= 0 && fd <= STDERR_FILENO);
-    if (fd >= 0) {
-        ::close(fd);
-    }
 }
 
 } // namespace FileCalls

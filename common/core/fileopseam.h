@@ -105,13 +105,4 @@ int exchange(const QByteArray& first, const QByteArray& second);
 // only a file system that cannot sync a folder at all (EINVAL, ENOTSUP) is let through, with the
 // file's own sync holding what it can.
 int syncFolderOf(const QByteArray& filePath);
-// Makes a write past the limit on the size of files (ulimit -f) fail with EFBIG, into the failure
-// path of its caller, instead of ending the program by SIGXFSZ with no message and a temporary file
-// left behind. Called as the program starts, before it writes anything.
-void failWritesPastSizeLimit();
-// Opens the null device onto each of the standard descriptors (input, output, error) that is
-// closed, as a program started with one of them closed finds it. Otherwise the next file opened
-// would take that number, and a warning written to the standard error would go into an archive.
-// Called as the program starts, before it opens anything.
-void openNullOnClosedStandardDescriptors();
 }

@@ -26,7 +26,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 // FileCalls against the system itself: each function must make its system call, return what the
@@ -546,16 +545,6 @@ int truncateErrorOnReadOnly()
     return error;
 }
 
-// Whether `fd` is open on the file that `expected` describes.
-bool openOn(int fd, const struct stat& expected)
-{
-    struct stat status {};
-    return ::fstat(fd, &status) == 0 && status.st_dev == expected.st_dev && status.st_ino == expected.st_ino;
-}
-
-// Why a child that checks the standard descriptors failed, as its exit status.
-enum DescriptorCheck { DescriptorsAsExpected, SetUpFailed, OpenFailed, NewFileTookAStandardOne, ClosedOneNotNull, OpenOneChanged };
-
 } // namespace
 
 Q_DECLARE_METATYPE(Case)
@@ -593,8 +582,6 @@ private slots:
     void adoptAccess();
     void checkedWriteOnFaults_data();
     void checkedWriteOnFaults();
-    void closedStandardDescriptors_data();
-    void closedStandardDescriptors();
     void swapInterruptedOnceMadeWithAStranger();
 
 private:
@@ -1061,64 +1048,6 @@ void TestFileCalls::swapInterruptedOnceMadeWithAStranger()
     QVERIFY(!temporary.isEmpty());
     QCOMPARE(m_scene->content("Clienti.dat"), Earlier);
     QCOMPARE(m_scene->content(temporary), stranger);
-}
-
-void TestFileCalls::closedStandardDescriptors_data()
-{
-    QTest::addColumn<QList<int>>("closed");
-    QTest::newRow("input, output and error closed") << QList<int>{0, 1, 2};
-    QTest::newRow("only the output closed") << QList<int>{1};
-    QTest::newRow("only the error closed") << QList<int>{2};
-    QTest::newRow("input and error closed") << QList<int>{0, 2};
-}
-
-// A program started with standard descriptors closed: each closed one gets the null device, so the
-// next file opened takes a number above them and no warning written to the standard error can go
-// into it; the open ones keep what they were given. The child reports through its exit status, as
-// its output may be closed.
-void TestFileCalls::closedStandardDescriptors()
-{
-    QFETCH(QList<int>, closed);
-    m_scene->put("uscita.log", Earlier);
-    struct stat nullDevice {};
-    QCOMPARE(::stat("/dev/null", &nullDevice), 0);
-    const struct stat given = m_scene->status("uscita.log");
-    const QByteArray givenPath = m_scene->path("uscita.log");
-    const QByteArray opened = m_scene->path("Clienti.dat");
-    m_scene->put("Clienti.dat", Earlier);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int file = ::open(givenPath.constData(), O_RDWR);
-        for (int fd = 0; fd <= 2; ++fd) {
-            if (file < 0 || ::dup2(file, fd) != fd) {
-                ::_exit(SetUpFailed);
-            }
-        }
-        ::close(file);
-        for (const int fd : closed) {
-            ::close(fd);
-        }
-        FileCalls::openNullOnClosedStandardDescriptors();
-        const int archive = ::open(opened.constData(), O_RDWR | O_CLOEXEC);
-        if (archive < 0) {
-            ::_exit(OpenFailed);
-        }
-        if (archive <= 2) {
-            ::_exit(NewFileTookAStandardOne);
-        }
-        for (int fd = 0; fd <= 2; ++fd) {
-            const bool wasClosed = closed.contains(fd);
-            if (!openOn(fd, wasClosed ? nullDevice : given)) {
-                ::_exit(wasClosed ? ClosedOneNotNull : OpenOneChanged);
-            }
-        }
-        ::_exit(DescriptorsAsExpected);
-    }
-    QVERIFY(child > 0);
-    int status = -1;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(DescriptorCheck(WEXITSTATUS(status)), DescriptorsAsExpected);
 }
 
 QTEST_GUILESS_MAIN(TestFileCalls)

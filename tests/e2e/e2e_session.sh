@@ -204,15 +204,16 @@ save_sale() {
 }
 
 # In the script's own shell, not in a command substitution: the cleanup ends the program. Another
-# call starts another copy of the program on the same folder. With $1, the program may write files
-# of up to $1 KiB only (ulimit -f).
+# call starts another copy of the program on the same folder. With a number $1, the program may
+# write files of up to $1 KiB only (ulimit -f); with "closed", it starts with its standard input,
+# output and error closed.
 start_program() {
     cd "$home"
-    if [ -n "${1:-}" ]; then
-        (ulimit -f "$1" && exec ./morvane) &
-    else
-        ./morvane &
-    fi
+    case "${1:-}" in
+        "") ./morvane & ;;
+        closed) ./morvane 0<&- 1>&- 2>&- & ;;
+        *) (ulimit -f "$1" && exec ./morvane) & ;;
+    esac
     app=$!
     started+=("$app")
 }

@@ -5,6 +5,7 @@
 #include "common/core/checkedwrite.h"
 #include "common/core/fileopseam.h"
 #include "common/core/recordfile.h"
+#include "shell/startupsteps.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -155,7 +156,9 @@ class FileSizeLimit
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
-        FileCalls::failWritesPastSizeLimit();
+        if (!StartupSteps::failWritesPastSizeLimit()) {
+            qFatal("FileSizeLimit: the system refused the handler of SIGXFSZ");
+        }
         ::getrlimit(RLIMIT_FSIZE, &m_previous);
         struct rlimit limited = m_previous;
         limited.rlim_cur = bytes;

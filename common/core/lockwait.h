@@ -19,12 +19,11 @@ std::chrono::milliseconds limit();
 // Tells the observer, if any.
 void notify(bool waiting);
 // The signal whose alarm ends a wait in the system's queue at its limit: a real-time signal, which
-// the system never sends on its own and which neither Qt nor GStreamer (through GLib) handles or
-// blocks: they use SIGCHLD, SIGPIPE and the other classic signals. It lies clear of SIGRTMIN and the
-// few after it, which libraries and examples take first, and of SIGRTMAX, which Valgrind keeps for
-// itself. Its handler is installed by the first wait, and only over the default disposition: where
-// the program or a library has installed a handler of its own there (or ignores the signal), that
-// one stays, the signal is never sent, and the wait tries the lock again every few milliseconds.
+// the system never sends on its own, clear of SIGRTMIN and the few after it, which libraries take
+// first, and of SIGRTMAX. A wait installs its handler only over the default disposition, and checks
+// that the system took it: where the signal has another handler or is ignored, or the system refuses
+// the handler, that disposition stays, the signal is never sent, and the wait tries the lock again
+// every 10 milliseconds.
 int alarmSignal();
 }
 

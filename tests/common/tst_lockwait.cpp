@@ -19,6 +19,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -141,6 +143,36 @@ private:
     bool m_set = false;
 };
 
+// The "MAJ:MIN:INODE" by which /proc/locks names the file at `path`.
+QByteArray lockedFileField(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return {};
+    }
+    return QString::asprintf("%02x:%02x:%llu", ::major(status.st_dev), ::minor(status.st_dev),
+                             static_cast<unsigned long long>(status.st_ino))
+        .toLatin1();
+}
+
+// Whether /proc/locks lists a lock of the kind `kind` (POSIX, OFDLCK) on the file named `field`:
+// a granted one, or with `blocked` a request waiting for one (its line's id followed by "->").
+bool listedLock(const QByteArray& field, const QByteArray& kind, bool blocked)
+{
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() > 2 && (words.at(1) == "->") == blocked && words.at(blocked ? 2 : 1) == kind
+            && words.contains(field)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestLockWait : public QObject
@@ -160,6 +192,7 @@ private slots:
     void lockWaitEndsWhenReleased();
     void lockWaitIsBoundedOnEachThread_data();
     void lockWaitIsBoundedOnEachThread();
+    void lockWaitIsInTheSystemQueue();
 
 private:
     QTemporaryDir m_dir;
@@ -349,6 +382,44 @@ void TestLockWait::lockWaitIsBoundedOnEachThread()
     QCOMPARE(refused.load(), 2);
     QCOMPARE(masksKept.load(), 2);
     QCOMPARE(TestFiles::read(path), earlier);
+}
+
+// While another program holds the lock, the wait is a request in the system's queue, which the
+// system lists as blocked on the file, not tries made now and then, which would miss a release
+// shorter than their interval; it takes the lock once the other lets it go.
+void TestLockWait::lockWaitIsInTheSystemQueue()
+{
+    if (!QFile::exists(QStringLiteral("/proc/locks"))) {
+        QSKIP("This system does not list its locks.");
+    }
+    const QString path = freshPath(QStringLiteral("Clienti.pro"));
+    TestFiles::write(path, handRecords(customerSize, 1));
+    const QByteArray field = lockedFileField(path);
+    QVERIFY(!field.isEmpty());
+    // Held far longer than the test waits, but let go within its time-out should the release fail.
+    LockHolder other(path, 60000);
+    QVERIFY(other.locked());
+    if (!listedLock(field, "POSIX", false)) {
+        QSKIP("This system lists the file's locks under another name than its device and inode.");
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+
+    std::atomic<int> error{-1};
+    std::thread waiter([fd, &error] { error = WriteLock(fd, std::chrono::seconds(60)).error(); });
+    bool queued = false;
+    QElapsedTimer polled;
+    polled.start();
+    while (!queued && polled.elapsed() < 5000) {
+        queued = listedLock(field, "OFDLCK", true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    other.release();
+    waiter.join();
+    ::close(fd);
+
+    QVERIFY2(queued, "no blocked request on the file in /proc/locks");
+    QCOMPARE(error.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLockWait)

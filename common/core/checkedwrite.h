@@ -8,9 +8,11 @@
 class QIODevice;
 
 // Replaces a whole file so that a failure never damages it: the new content goes to a temporary
-// file in the target's folder, with the target's permissions (a new file: 0666 less the umask),
-// which is flushed, synced to disk, read back through the descriptor that wrote it and compared
-// with what was written, and only then swapped with the target in one step and the folder synced
+// file in the target's folder, with the target's permissions and ACL (a new file: 0666 less the
+// umask), read even where this user may not open the target; where the name names another file by
+// the time its access is read, the temporary file gets no group or named access. It is flushed,
+// synced to disk, read back through the descriptor that wrote it and compared with what was
+// written, and only then swapped with the target in one step and the folder synced
 // (a symbolic link under the target's name is replaced itself, never written through); the earlier
 // file is then removed and the folder synced again, so that a power cut cannot bring it back beside
 // the target. A swap or a rename that a signal interrupted once it was made counts as made.

@@ -241,4 +241,28 @@ int syncFolderOf(const QByteArray& filePath)
     return error;
 }
 
+int openSeen(const QByteArray& path, const struct stat& seen, int flags, int& fd)
+{
+    fd = -1;
+    if ((flags & O_PATH) == 0 && !FileOpSeam::allow(FileOp::Open)) {
+        return EIO;
+    }
+    const int opened = ::open(path.constData(), flags | O_NOFOLLOW | O_CLOEXEC);
+    if (opened < 0) {
+        return errno;
+    }
+    // A file removed and another made under the name may get the same inode number: its owner, its
+    // access and the time of its last change tell it apart.
+    struct stat status {};
+    if (::fstat(opened, &status) != 0 || status.st_dev != seen.st_dev || status.st_ino != seen.st_ino
+        || status.st_mode != seen.st_mode || status.st_nlink != seen.st_nlink || status.st_uid != seen.st_uid
+        || status.st_gid != seen.st_gid || status.st_ctim.tv_sec != seen.st_ctim.tv_sec
+        || status.st_ctim.tv_nsec != seen.st_ctim.tv_nsec) {
+        ::close(opened);
+        return ESTALE;
+    }
+    fd = opened;
+    return 0;
+}
+
 } // namespace FileCalls

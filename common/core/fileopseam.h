@@ -70,7 +70,7 @@ void record(const FileChange& change);
 // Not routed through them, and not recorded: the opens, reads, length queries, locks and closes,
 // which change nothing (the hook is asked for them as Open, Read, Seek, Lock and Close where a
 // test refuses them), and the write-back hint of a large whole-file write, which makes nothing
-// durable.
+// durable. openSeen, the one open among them, records nothing either.
 namespace FileCalls {
 // Runs `call` again while it is interrupted; `call` returns -1 with errno on failure. Only for a
 // call that leaves the same whether it is made once or twice: an interrupted one may have taken
@@ -105,4 +105,11 @@ int exchange(const QByteArray& first, const QByteArray& second);
 // only a file system that cannot sync a folder at all (EINVAL, ENOTSUP) is let through, with the
 // file's own sync holding what it can.
 int syncFolderOf(const QByteArray& filePath);
+// Opens `path` with `flags` (O_NOFOLLOW and O_CLOEXEC are added) only where it still names the file
+// that `seen`, an lstat of the same name, describes: the same device and inode, with the same type,
+// access, owner, group, count of names and time of its last change. 0; ESTALE where it names another
+// file now, or the file changed since (the descriptor is closed again); or the errno of the open.
+// Sets `fd` on success only. Asks the hook for Open, except for an O_PATH look, which neither reads
+// nor opens the file itself.
+int openSeen(const QByteArray& path, const struct stat& seen, int flags, int& fd);
 }

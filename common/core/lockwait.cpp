@@ -234,13 +234,11 @@ WriteLock::WriteLock(int fd, std::chrono::nanoseconds limit)
         return;
     }
     m_error = setLock(fd, F_WRLCK);
-    if (!heldByAnother(m_error) || limit <= std::chrono::nanoseconds::zero()) {
+    if (!::heldByAnother(m_error) || limit <= std::chrono::nanoseconds::zero()) {
         return;
     }
     LockWait::notify(true);
-    const Clock::time_point start = Clock::now();
     m_error = waitForLock(fd, limit);
-    m_waited = Clock::now() - start;
     LockWait::notify(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 
@@ -33,11 +34,12 @@ int alarmSignal();
 // with the record locks (F_SETLK) that other programs take, older copies of this one among them. A
 // free lock costs one fcntl that does not wait. One that another holds is waited for in the system's
 // queue, which wakes the wait at each release: a program saving one record after another leaves the
-// lock free only for moments that tries made now and then would miss. Where no alarm can end that wait (the system refuses the
-// timer, or the signal has another's handler), the lock is tried again every few milliseconds
-// instead. The wait lasts `limit` at most, so the window cannot hang on a lock that is never
-// released; a limit already spent leaves only the one try. Released on every path; an unlock that
-// fails is released by the close of the file at the latest.
+// lock free only for moments that tries made now and then would miss. Where no alarm can end that
+// wait (the system refuses the timer, or the signal has another's handler or is ignored), the lock is
+// tried again every 10 milliseconds instead. The wait lasts `limit` at most, so the window cannot
+// hang on a lock that is never released; a limit of zero (an open's) makes only the one try, with no
+// wait told to the observer. Released on every path; an unlock that fails is released by the close
+// of the file at the latest.
 class WriteLock
 {
 public:
@@ -48,11 +50,10 @@ public:
 
     // 0 when the lock is held; EAGAIN or EACCES when another held it past the limit, or errno.
     int error() const { return m_error; }
-    // How long the constructor waited for another's release: zero when the lock was free.
-    std::chrono::nanoseconds waited() const { return m_waited; }
+    // Whether another held the lock all the time this one could wait.
+    bool heldByAnother() const { return m_error == EAGAIN || m_error == EACCES; }
 
 private:
     int m_fd;
     int m_error = 0;
-    std::chrono::nanoseconds m_waited{0};
 };

@@ -101,18 +101,23 @@ RecordFile::RecordFile(const QString& path, const RecordLayout& layout)
     , m_layout(&layout)
 {
     openArchive();
-    // The one stat a reader pays: only a journal left by a stopped save, or by an append whose
-    // record could not be cut away, costs more.
-    struct stat journal {};
-    if (::lstat(m_journalName.constData(), &journal) == 0) {
-        try {
-            const WriteLock lock(m_fd);
-            m_openWaited = lock.waited();
-            requireLock(lock.error());
-        } catch (...) {
-            ::close(std::exchange(m_fd, -1));
-            throw;
+    // The one stat a reader pays: only something under the journal's name costs more. It is judged
+    // before the lock is taken, so that a file the program may not apply nor remove never makes an
+    // open take it. The open never waits for the lock: where a living copy holds it, that copy is
+    // saving or settling, and the next open settles what is left.
+    try {
+        struct stat named {};
+        const JournalLook look = lookAtJournal(named);
+        if (look == JournalLook::Nothing || look == JournalLook::Kept) {
+            return;
         }
+        const WriteLock lock(m_fd, std::chrono::nanoseconds::zero());
+        if (!lock.heldByAnother()) {
+            requireLock(lock.error());
+        }
+    } catch (...) {
+        ::close(std::exchange(m_fd, -1));
+        throw;
     }
 }
 
@@ -268,59 +273,69 @@ int RecordFile::restore(const RecordJournal::Entry& entry)
     return error != 0 ? error : FileCalls::syncData(m_fd, m_fileName);
 }
 
-bool RecordFile::isWritersJournal(const struct stat& status) const
+RecordFile::JournalLook RecordFile::lookAtJournal(struct stat& named) const
 {
+    if (::lstat(m_journalName.constData(), &named) != 0) {
+        return JournalLook::Nothing;
+    }
+    // Only a regular file with one name may be a journal; anything else (a link, a pipe, a folder, a
+    // second name of another file) is neither followed nor opened nor read.
+    if (!S_ISREG(named.st_mode) || named.st_nlink != 1) {
+        return JournalLook::InTheWay;
+    }
     struct stat archive {};
     if (::fstat(m_fd, &archive) != 0) {
         fail("stat", errno);
     }
-    // A journal of this user's own is trusted whatever the archive's permissions say now: this
-    // program has the archive open for writing.
-    return S_ISREG(status.st_mode) && status.st_nlink == 1
-           && (status.st_uid == ::geteuid() || FileAccess::mayWrite(status.st_uid, m_fd, archive));
+    // Judged through a descriptor that opens nothing, on the very file that lstat saw.
+    int fd = -1;
+    const bool applicable = FileCalls::openSeen(m_journalName, named, O_PATH, fd) == 0
+                            && FileAccess::mayApplyAsJournal(fd, named, m_fd, archive);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (applicable) {
+        return JournalLook::Journal;
+    }
+    // A file with some bytes that the program cannot trust may still be a real writer's journal that
+    // the rules misjudge (a member by its session alone, a user database out of reach), and the only
+    // copy of a torn card's earlier bytes: it is kept, never removed.
+    return named.st_size > 0 ? JournalLook::Kept : JournalLook::InTheWay;
 }
 
-void RecordFile::passBy() const
+void RecordFile::removeWhatHoldsNoCard() const
 {
+    // Looked at again just before: a file with some bytes that took the name since is kept.
+    struct stat named {};
+    if (::lstat(m_journalName.constData(), &named) == 0 && S_ISREG(named.st_mode) && named.st_nlink == 1
+        && named.st_size > 0) {
+        return;
+    }
     FileCalls::remove(m_journalName);
 }
 
-int RecordFile::openJudged(const struct stat& judged, int& fd) const
+void RecordFile::failOnKeptJournal(const char* operation) const
 {
-    fd = -1;
-    if (!FileOpSeam::allow(FileOp::Open)) {
-        return EIO;
-    }
-    fd = ::open(m_journalName.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
-    }
-    struct stat opened {};
-    // The file judged, and still with one name; its owner is the one judged, as only root gives a
-    // file away.
-    if (::fstat(fd, &opened) != 0 || opened.st_dev != judged.st_dev || opened.st_ino != judged.st_ino
-        || !S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
-        ::close(std::exchange(fd, -1));
-        return ESTALE;
-    }
-    return 0;
+    throw JournalKeptError(QStringLiteral("%1: %2 failed: %3 is kept").arg(m_path, QLatin1String(operation),
+                                                                            QFile::decodeName(m_journalName)).toStdString(),
+                           QFileInfo(QFile::decodeName(m_journalName)).fileName());
 }
 
 void RecordFile::settleJournal()
 {
     struct stat named {};
-    if (::lstat(m_journalName.constData(), &named) != 0) {
+    switch (lookAtJournal(named)) {
+    case JournalLook::Nothing:
+    case JournalLook::Kept:
         return;
-    }
-    // Judged before it is opened: anything else under its name (a link, a pipe, a folder, a second
-    // name of another file, a file of someone the archive does not let change it) is neither
-    // followed nor read nor written.
-    if (!isWritersJournal(named)) {
-        passBy();
+    case JournalLook::InTheWay:
+        removeWhatHoldsNoCard();
         return;
+    case JournalLook::Journal:
+        break;
     }
     int fd = -1;
-    const int error = openJudged(named, fd);
+    const int error = FileCalls::openSeen(m_journalName, named, O_RDWR | O_NONBLOCK, fd);
     const Descriptor journal(fd);
     if (error == EACCES || error == EPERM) {
         // An empty file holds nothing to put back: a save stopped before its journal was given the
@@ -328,7 +343,7 @@ void RecordFile::settleJournal()
         // which the archive may now hold torn: the archive stays closed, and the file is kept, until
         // a user who may open it opens the archive.
         if (named.st_size == 0) {
-            passBy();
+            removeWhatHoldsNoCard();
             return;
         }
         throw JournalOfAnotherUserError(
@@ -336,9 +351,9 @@ void RecordFile::settleJournal()
             QFileInfo(QFile::decodeName(m_journalName)).fileName());
     }
     // Something else took its name between the look and the open (a link, a pipe, another file), or
-    // it went: nothing to settle.
+    // it went: nothing to settle here, and what holds no card goes.
     if (error == ELOOP || error == ENXIO || error == ESTALE || error == ENOENT) {
-        passBy();
+        removeWhatHoldsNoCard();
         return;
     }
     failOn("journal open", error);
@@ -365,7 +380,7 @@ void RecordFile::settleJournal()
     // this user may not make (a folder where only a file's owner may remove it), leaves it empty,
     // never whole, to undo a later save that matches it again (the same card appended anew).
     failOn("journal truncate", cutDurably(journal.fd(), m_journalName, 0));
-    passBy();
+    FileCalls::remove(m_journalName);
 }
 
 std::optional<RecordJournal::Entry> RecordFile::applyingEntry(int journal, qint64 journalLength, QByteArray& bytes)
@@ -428,14 +443,22 @@ int RecordFile::reuseEmptyJournal()
 {
     // The settle that ran under the same lock emptied any journal of a writer that this user may
     // open; one that stays is a writer's that this user may not remove (a folder where only a file's
-    // owner may), and it is used as it is, with the access its writer gave it. Anything else is in
+    // owner may). It is written through only once it has the archive's access as it is now, or, where
+    // this user may not give it (another writer's), while it lets nobody read or write it whom the
+    // archive does not. A file with some bytes is kept for the user who left it; anything else is in
     // the way.
     struct stat named {};
+    const JournalLook look = lookAtJournal(named);
+    if (look == JournalLook::Kept || (look == JournalLook::Journal && named.st_size > 0)) {
+        failOnKeptJournal("journal create");
+    }
     int journal = -1;
-    if (::lstat(m_journalName.constData(), &named) == 0 && named.st_size == 0 && isWritersJournal(named)
-        && openJudged(named, journal) == 0) {
+    if (look == JournalLook::Journal && FileCalls::openSeen(m_journalName, named, O_RDWR | O_NONBLOCK, journal) == 0) {
+        struct stat archive {};
         struct stat opened {};
-        if (::fstat(journal, &opened) == 0 && opened.st_size == 0) {
+        if (::fstat(m_fd, &archive) == 0 && ::fstat(journal, &opened) == 0 && opened.st_size == 0
+            && (FileAccess::adoptAccess(journal, m_journalName, m_fd, archive, 0600) == 0
+                || FileAccess::withinAccessOf(journal, opened, m_fd, archive))) {
             return journal;
         }
         ::close(journal);
@@ -504,11 +527,6 @@ Record RecordFile::read(int number)
     return record;
 }
 
-std::chrono::nanoseconds RecordFile::saveLockLimit()
-{
-    return LockWait::limit() - std::exchange(m_openWaited, std::chrono::nanoseconds::zero());
-}
-
 void RecordFile::requireLock(int lockError)
 {
     if (lockError != 0) {
@@ -529,7 +547,7 @@ void RecordFile::update(int number, const Record& record)
 {
     requireOpen("update");
     requireOwnLayout(record);
-    const WriteLock lock(m_fd, saveLockLimit());
+    const WriteLock lock(m_fd);
     requireLockedRecord(lock.error(), number);
     overwrite(number, read(number).bytes(), record.bytes());
 }
@@ -538,7 +556,7 @@ int RecordFile::append(const Record& record)
 {
     requireOpen("append");
     requireOwnLayout(record);
-    const WriteLock lock(m_fd, saveLockLimit());
+    const WriteLock lock(m_fd);
     // Settled first: a journal is bound to the file's length, which the append changes.
     requireLock(lock.error());
     // Written at count x size, so a trailing partial record is overwritten; only a crash leaves one,
@@ -585,7 +603,7 @@ int RecordFile::append(const Record& record)
 bool RecordFile::updateFields(int number, std::span<const int> fields, const std::function<bool(Record&)>& change)
 {
     requireOpen("update");
-    const WriteLock lock(m_fd, saveLockLimit());
+    const WriteLock lock(m_fd);
     requireLockedRecord(lock.error(), number);
     const Record stored = read(number);
     Record changed = stored;

@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <span>
@@ -27,8 +26,8 @@ public:
 // A write that failed and whose record may stand in the file all the same, so that the user must
 // not be told it is not there: an append whose record could not be cut away again, or whose cut
 // could not be synced; an in-place change whose journal could not be written whole again once its
-// emptying had begun. The next writer of the file, this program or another copy, settles it one way
-// or the other: the refused record is cut away when the file still holds it as the append left it
+// emptying had begun. The next writer of the file, this program or another copy of this version
+// (earlier versions remove such a journal unread), settles it one way or the other: the refused record is cut away when the file still holds it as the append left it
 // and its journal could be written, and the record changed in place gets its old bytes back when
 // its journal could be written whole again, or stands as written. A power cut before then may leave
 // either, whole.
@@ -73,6 +72,17 @@ public:
     using NamedFileError::NamedFileError;
 };
 
+// A file with some bytes under the name of an archive's journal that the program may not apply (its
+// owner could not be shown to be one whom the system lets write the archive, or it lets others write
+// it whom the archive does not): it may be a real writer's journal that holds the only copy of a torn
+// card's earlier bytes, so it is never removed, and a save in place fails until the user who left it
+// has opened the archive.
+class JournalKeptError : public NamedFileError
+{
+public:
+    using NamedFileError::NamedFileError;
+};
+
 // A write that a limit on the size of files (ulimit -f) refused: the archive, or the part of it that
 // the write reaches, is larger than the limit lets this program write.
 class FileTooLargeError : public RecordFileError
@@ -98,13 +108,17 @@ public:
 // the record is synced, all under the exclusive lock: a crash or a power cut at any moment leaves
 // each record either as it was or as the save made it, and a save that has returned stays made. An
 // appended record is synced before append returns. The open costs one stat more to look for a
-// journal; when it finds one of a user who may write the archive (FileAccess::mayWrite, or this
-// user's own), it takes the lock and puts the record of the stopped save back before anything is
-// read, as safely as a save writes it (the journal written again and synced first, the record
-// synced before the journal is emptied, synced and removed), so a reader never sees a record torn
-// by a crash; that wait for the lock and the first save's share one LockWait::limit(). The journal
-// is given the archive's access (FileAccess::adoptAccess), so whoever may write the archive can
-// open it and settle it.
+// journal. What it finds there is judged before the lock is taken: a journal that may be applied
+// (FileAccess::mayApplyAsJournal: a file with one name, which nobody may write whom the system does
+// not let write the archive), or anything that holds no card (a link, a pipe, a folder, a second name,
+// an empty file), makes the open try the lock once, never waiting: where it gets it, it puts the
+// record of the stopped save back before anything is read, as safely as a save writes it (the
+// journal written again and synced first, the record synced before the journal is emptied, synced
+// and removed), or takes away what holds no card; where a living copy holds the lock, that copy is
+// saving or settling, and the next open or save settles what is left. A file with some bytes that may
+// not be applied is kept: reads and new cards go on, and a save in place fails with a
+// JournalKeptError naming it. The journal is given the archive's access (FileAccess::adoptAccess),
+// so whoever may write the archive can open it and settle it.
 class RecordFile
 {
 public:
@@ -128,9 +142,9 @@ public:
     // number. A write or sync that fails (a full disk) is undone under the same lock: the file is
     // cut back to its earlier length, and the cut synced, before the error is thrown. A cut or a
     // sync of it that fails too throws an UncertainWriteError and leaves a journal of the refused
-    // append, which the next open or write of the file, by this program or another copy, settles
-    // before anything is read or written: the record is cut away if the file still ends with it as
-    // the append left it.
+    // append, which the next open that gets the lock, or write of the file, by this program or another
+    // copy of this version, settles before it reads or writes: the record is cut away if the file
+    // still ends with it as the append left it.
     int append(const Record& record);
     // Rewrites chosen fields of the existing record `number` under one exclusive lock, so that two
     // copies of the program changing the same record lose no update (the warehouse import reads the
@@ -155,10 +169,6 @@ private:
     // Fails with a FileInTheWayError naming `inTheWay`, a path.
     [[noreturn]] void failInTheWay(const char* operation, const QString& inTheWay) const;
     void requireOpen(const char* operation) const;
-    // How long a save may wait for the lock: a card opens its archive and saves once, and the open
-    // that settled another's journal may have waited already, so the first save after it waits only
-    // what is left of LockWait::limit(); every later save waits the whole limit.
-    std::chrono::nanoseconds saveLockLimit();
     // Fails unless the write lock was taken (`lockError` 0); then settles the journal.
     void requireLock(int lockError);
     // requireLock, then fails unless record `number` exists.
@@ -178,24 +188,32 @@ private:
     // Gives the file what `entry` holds from before its save, and syncs it: the record's old bytes,
     // or for a refused append the file's earlier end. 0 or errno; never throws.
     int restore(const RecordJournal::Entry& entry);
-    // With the write lock held: when a journal of one of the archive's writers is there, restores
-    // what it holds if it is whole and the file is as a stopped or refused save can leave it
+    // What stands under the journal's name, as judged before the lock is taken.
+    enum class JournalLook {
+        Nothing,
+        // A journal that may be applied.
+        Journal,
+        // A file with some bytes that may not be applied: it may hold a card's earlier bytes.
+        Kept,
+        // What holds no card: a link, a pipe, a folder, a second name, an empty file that may not be
+        // applied.
+        InTheWay,
+    };
+    // Looks at what stands under the journal's name, which `named` gets (lstat), and judges it
+    // through a descriptor that opens nothing.
+    JournalLook lookAtJournal(struct stat& named) const;
+    // With the write lock held: when a journal that may be applied is there, restores what it holds
+    // if it is whole and the file is as a stopped or refused save can leave it
     // (RecordJournal::appliesTo), after writing it again and syncing it; otherwise syncs the file.
     // Then empties and syncs the journal, and removes it. A journal that cannot be read, written
     // again or synced keeps the file closed; so does a whole one that this user may not open (a
-    // JournalOfAnotherUserError). Anything else under the journal's name, and an empty journal that
-    // this user may not open, is passed by.
+    // JournalOfAnotherUserError). What holds no card is removed where this user may; a file with some
+    // bytes that may not be applied is kept.
     void settleJournal();
-    // Whether `status`, of what stands under the journal's name, is a journal that one of the
-    // archive's writers may have left: a file with one name, of this user's own or of a user whom
-    // the system lets write the archive.
-    bool isWritersJournal(const struct stat& status) const;
-    // Leaves alone what stands under the journal's name, taking the name away where this user may.
-    void passBy() const;
-    // Opens the journal for reading and writing, without following a link or waiting on a pipe, when
-    // it is still the file `judged` describes, judged a writer's journal, with one name: 0, ESTALE
-    // when the name now names another file, or errno. Sets `fd` on success only.
-    int openJudged(const struct stat& judged, int& fd) const;
+    // Removes what stands under the journal's name, unless it is (now) a file with one name and some
+    // bytes, which may hold a card.
+    void removeWhatHoldsNoCard() const;
+    [[noreturn]] void failOnKeptJournal(const char* operation) const;
     // The entry of the whole journal open on `journal`, of `journalLength` bytes, when it applies to
     // the file as it is now; `bytes` gets the journal as read.
     std::optional<RecordJournal::Entry> applyingEntry(int journal, qint64 journalLength, QByteArray& bytes);
@@ -203,14 +221,13 @@ private:
     void overwrite(int number, const QByteArray& before, const QByteArray& after);
     // Creates the journal, empty, with the archive's permissions, and returns its descriptor. When it
     // cannot be given them it goes before the error is thrown. A name taken by a writer's empty
-    // journal that this user may not remove is used as it is (reuseEmptyJournal); by anything else,
-    // it is a FileInTheWayError.
+    // journal that this user may not remove is used once it has the archive's access
+    // (reuseEmptyJournal); by a file with some bytes that may not be applied, it is a
+    // JournalKeptError; by anything else, a FileInTheWayError.
     int createJournal();
     int reuseEmptyJournal();
 
     int m_fd = -1;
-    // How long the open waited for the lock, until the first save takes it into account.
-    std::chrono::nanoseconds m_openWaited{0};
     QString m_path;
     QByteArray m_fileName;
     QByteArray m_journalName;

@@ -107,7 +107,10 @@ bool appliesTo(const Entry& entry, qint64 fileLength, const QByteArray& current)
 {
     const qint64 start = qint64(entry.number - 1) * entry.before.size();
     const bool cutNotPutBack = entry.cutTo && fileLength == *entry.cutTo && current.size() == fileLength - start;
-    if (entry.number < 1 || !(cutNotPutBack || (entry.fileLength == fileLength && current.size() == entry.before.size()))) {
+    // New cards appended since do not touch the record changed in place; a refused append's record
+    // is the file's last, so the file must still end with it.
+    const bool lengthOfTheSave = entry.cutTo ? entry.fileLength == fileLength : entry.fileLength <= fileLength;
+    if (entry.number < 1 || !(cutNotPutBack || (lengthOfTheSave && current.size() == entry.before.size()))) {
         return false;
     }
     for (qsizetype at = 0; at < current.size();) {

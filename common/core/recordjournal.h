@@ -17,8 +17,9 @@
 // of the same kind: its "before" is what the file held where the record went (the bytes of a partial
 // record at its end, then zeros, which is what a file grown but not yet written reads as), its
 // "after" the refused record, and it names the length to cut the file back to. Whoever next takes
-// the archive's write lock, this program or another copy, after a restart too, cuts the record away
-// before anything is read or written, when the file still holds it as the append left it.
+// the archive's write lock, this program or another copy of this version, after a restart too, cuts
+// the record away before it reads or writes, when the file still holds it as the append left it;
+// earlier versions remove such a journal unread.
 //
 // Layout (little-endian): "MVJRNL01" (a change in place) or "MVJRNLCT" (a refused append), record
 // number (4 bytes), record size (4), file length (8), 16 bytes: zeros, or for a refused append the
@@ -56,7 +57,9 @@ Entry refusedAppend(int number, qint64 earlierLength, const QByteArray& tail, co
 
 // Whether the journal's old bytes may be put back into `current`, the record as it is now in a file
 // of `fileLength` bytes (and, for a refused append, the file cut back): only when the file still has
-// the length of the save, or for a refused append the length it is cut back to (a settle stopped
+// the length of the save, or for a change in place that length or more (cards appended since, while
+// the journal was kept for the user who left it, do not touch the record), or for a refused append
+// the length it is cut back to (a settle stopped
 // between the cut and the put-back of the partial record; `current` is then the part of the record's
 // place that the file still holds), and every sector of the record (its part of each 512-byte sector
 // of the file, counted from the start of the file) holds the bytes it had before the save or those

@@ -34,6 +34,9 @@ QString accessMessage(const QString& accessText, const std::exception& error)
     if (const auto* journal = dynamic_cast<const JournalOfAnotherUserError*>(&error)) {
         return accessText + utf8(CardTexts::journalOfAnotherUser).arg(journal->fileName());
     }
+    if (const auto* kept = dynamic_cast<const JournalKeptError*>(&error)) {
+        return accessText + utf8(CardTexts::journalKept).arg(kept->fileName());
+    }
     return accessText;
 }
 

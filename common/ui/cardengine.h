@@ -46,11 +46,19 @@ inline constexpr char journalOfAnotherUser[] = "\n\r\n\rIl file \"%1\", nella ca
                                                "custodisce una scheda che il salvataggio di un altro utente ha lasciato "
                                                "a metà: un altro utente dell'archivio deve aprire l'archivio prima di "
                                                "riprovare.";
+// Added to the access message when a save in place meets, under its journal's name, a file with
+// some bytes that the program may not apply (its owner not shown to be one of the archive's writers,
+// or others may write it): %1 is its name. It may be another user's journal that holds the earlier
+// bytes of a card its save left torn, so the user is never told to remove it.
+inline constexpr char journalKept[] = "\n\r\n\rIl file \"%1\", nella cartella di installazione del programma, "
+                                      "potrebbe custodire i dati precedenti di una scheda che il salvataggio di un "
+                                      "altro utente ha lasciato a metà: l'utente che lo ha lasciato deve aprire "
+                                      "l'archivio prima di riprovare.";
 // Follows accessRefused, in place of the words on privileges, when a limit on the size of files
 // (ulimit -f) refused the write.
-inline constexpr char fileTooLarge[] = "\n\r\n\rL'archivio è più grande di quanto il limite alla dimensione dei file, "
-                                       "imposto al programma dal sistema, permetta di scrivere: avviare il programma "
-                                       "senza quel limite.";
+inline constexpr char fileTooLarge[] = "\n\r\n\rL'archivio, o il file che ne protegge il salvataggio, è più grande di "
+                                       "quanto il limite alla dimensione dei file, imposto al programma dal sistema, "
+                                       "permetta di scrivere: avviare il programma senza quel limite.";
 inline constexpr char duplicateRefused[] = "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo "
                                            "che questa è stata inserita in archivio.";
 // A number too long for its field: cut, it would be stored as another number.
@@ -62,8 +70,9 @@ inline constexpr char duplicateReady[] = "E' ora possibile apportare le proprie 
 
 // The access message for `error`: the words on the size of files where a limit on it refused the
 // write; otherwise `accessText` (the words on privileges), followed by the sentence naming the file
-// in the way where a file the program did not make caused the failure, or the journal of another
-// user where one keeps the archive closed.
+// in the way where a file the program did not make caused the failure, the journal of another user
+// where one keeps the archive closed, or the file kept under the journal's name where one that the
+// program may not apply refused a save in place.
 QString accessMessage(const QString& accessText, const std::exception& error);
 
 // How a control shows its field.

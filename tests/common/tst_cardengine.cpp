@@ -678,13 +678,16 @@ void TestCardEngine::accessMessageSaysWhy_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("a whole journal of another user, closed to this one")
         << QStringLiteral("journal") << QStringLiteral("accesso") + QString::fromUtf8(CardTexts::journalOfAnotherUser).arg(u"Prova.dat.journal");
+    QTest::newRow("a file that may hold a card, which the program may not apply")
+        << QStringLiteral("kept") << QStringLiteral("accesso") + QString::fromUtf8(CardTexts::journalKept).arg(u"Prova.dat.journal");
     QTest::newRow("a record past the limit on the size of files")
         << QStringLiteral("size limit") << QString::fromUtf8(CardTexts::accessRefused) + QString::fromUtf8(CardTexts::fileTooLarge);
 }
 
 // A save refused for a cause the user can act on says which: the journal that another user of the
-// archive must settle first (never to be removed), or the limit on the size of files, where the
-// words on privileges would send the user the wrong way.
+// archive must settle first, or a file that may hold a card that the user who left it must settle
+// (neither to be removed), or the limit on the size of files, where the words on privileges would
+// send the user the wrong way.
 void TestCardEngine::accessMessageSaysWhy()
 {
     QFETCH(QString, cause);
@@ -696,12 +699,20 @@ void TestCardEngine::accessMessageSaysWhy()
     const QByteArray journal = "a journal that this user may not read";
     std::optional<TestFiles::UnprivilegedFiles> otherUser;
     std::optional<TestFiles::FileSizeLimit> limit;
-    if (cause == u"journal") {
+    if (cause == u"journal" || cause == u"kept") {
         if (::geteuid() != 0) {
-            QSKIP("needs root, to leave a journal that the user who saves may not open");
+            QSKIP("needs root, to leave a journal of another user beside the archive");
         }
-        TestFiles::write(path + QStringLiteral(".journal"), journal);
-        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        const QByteArray journalName = QFile::encodeName(path + QStringLiteral(".journal"));
+        TestFiles::write(QFile::decodeName(journalName), journal);
+        // Kept: a file of 4242 that its group may write, where the archive lets its own group only read
+        // and all others write: a member of both groups could write the file, not the archive.
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), cause == u"kept" ? 0646 : 0666), 0);
+        if (cause == u"kept") {
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 0, 4343), 0);
+            QCOMPARE(::chown(journalName.constData(), 4242, 4242), 0);
+            QCOMPARE(::chmod(journalName.constData(), 0666), 0);
+        }
         QCOMPARE(::chmod(folder.constData(), 0777), 0);
         otherUser.emplace();
     } else {
@@ -715,7 +726,7 @@ void TestCardEngine::accessMessageSaysWhy()
     QCOMPARE(::chmod(folder.constData(), 0700), 0);
     QCOMPARE(platform.boxTexts(), QStringList{message});
     QCOMPARE(TestFiles::read(path), twelveRecords());
-    if (cause == u"journal") {
+    if (cause != u"size limit") {
         QCOMPARE(TestFiles::read(path + QStringLiteral(".journal")), journal);
     }
 }

@@ -1,5 +1,6 @@
 #include "common/core/checkedwrite.h"
 #include "common/core/fileopseam.h"
+#include "support/asuser.h"
 #include "support/files.h"
 
 #include <QDir>
@@ -11,13 +12,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // The whole-file replacement: on success the target holds the new bytes; on every kind of failure
@@ -88,6 +92,16 @@ QByteArray bigContent()
     return bytes;
 }
 
+using TestFiles::Account;
+
+// The replaced file is the owner's, of its group; an ACL may name the readers' group.
+constexpr gid_t targetGroup = 4343;
+constexpr gid_t readers = 4444;
+const Account owner{4242, 4242, {}, "the owner"};
+const Account groupMember{4251, 4251, {targetGroup}, "a member of the file's group"};
+const Account reader{4252, 4252, {readers}, "a member of the readers' group"};
+const Account stranger{4253, 4253, {}, "a stranger"};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Refusals)
@@ -121,6 +135,8 @@ private slots:
     void ignoredWriteErrorStillFails();
     void producerExceptionPassesOn();
     void folderThatIsMissing();
+    void targetThisUserMayNotRead_data();
+    void targetThisUserMayNotRead();
 
 private:
     QString target() const { return m_dir->filePath(QStringLiteral("unins000.dll")); }
@@ -549,6 +565,79 @@ void TestCheckedWrite::folderThatIsMissing()
 {
     QCOMPARE(writeFileChecked(m_dir->filePath(QStringLiteral("mancante/Clienti.xls")), "x"), CheckedWriteResult::Failed);
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("mancante"))));
+}
+
+void TestCheckedWrite::targetThisUserMayNotRead_data()
+{
+    QTest::addColumn<QByteArray>("acl");         // of the file replaced, the owner's, of the group 4343
+    QTest::addColumn<QList<gid_t>>("saverGroups"); // the saver's, 65534, besides its own
+    QTest::addColumn<bool>("swapped");           // another file takes the name before its access is read
+    QTest::newRow("the saver may only write, a named group read")
+        << QByteArray("u::rw-,u:65534:-w-,g::---,g:4444:r--,m::rw-,o::---") << QList<gid_t>{} << false;
+    QTest::newRow("the saver, of the file's group, may only write")
+        << QByteArray("u::rw-,g::-w-,g:4444:r--,m::rw-,o::---") << QList<gid_t>{targetGroup} << false;
+    QTest::newRow("another file put under the name before its access is read")
+        << QByteArray("u::rw-,g::rw-,o::r--") << QList<gid_t>{} << true;
+}
+
+// A file that its saver, another user, may write but not read: the new file is given the access of
+// the file that was looked at, its ACL included, so that each user may open it for what the earlier
+// file let them, no more (the group bits of a file with an ACL are its mask, which a whole group
+// never had) and no less. Where the name names another file by the time its access is read, the
+// new file gives the earlier file's group nothing.
+void TestCheckedWrite::targetThisUserMayNotRead()
+{
+    QFETCH(QByteArray, acl);
+    QFETCH(QList<gid_t>, saverGroups);
+    QFETCH(bool, swapped);
+    if (::geteuid() != 0) {
+        QSKIP("needs root, to give files other owners and to act as other users");
+    }
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0777), 0);
+    const QByteArray path = QFile::encodeName(target());
+    // A second name of the file replaced, which keeps it and its ACL once the replacement removed it.
+    const QByteArray earlier = QFile::encodeName(m_dir->filePath(QStringLiteral("precedente")));
+    const QByteArray other = QFile::encodeName(m_dir->filePath(QStringLiteral("altro")));
+    TestFiles::write(target(), Earlier);
+    TestFiles::write(QFile::decodeName(other), Later);
+    const int set = TestFiles::setAccessAcl(target(), acl);
+    if (set == ENOTSUP || set == EOPNOTSUPP) {
+        QSKIP("the file system has no ACLs");
+    }
+    QCOMPARE(set, 0);
+    QCOMPARE(::chown(path.constData(), owner.uid, targetGroup), 0);
+    QCOMPARE(::link(path.constData(), earlier.constData()), 0);
+
+    const Account saver{65534, 65534, saverGroups, "the saver"};
+    const int written = TestFiles::inChild([&] {
+        if (!TestFiles::become(saver)) {
+            return 255;
+        }
+        // The temporary file is created after the target was found, before its access is read.
+        FileOpSeam::setHook([&, moved = false](FileOp op) mutable {
+            if (swapped && op == FileOp::Create && !moved) {
+                moved = ::rename(other.constData(), path.constData()) == 0;
+            }
+            return true;
+        });
+        return int(writeFileChecked(target(), "nuovo"));
+    });
+    QCOMPARE(CheckedWriteResult(written), CheckedWriteResult::Written);
+    QCOMPARE(TestFiles::read(target()), QByteArray("nuovo"));
+
+    for (const Account* user : {&groupMember, &reader, &stranger, &owner, &saver}) {
+        const int onEarlier = TestFiles::opensAs(*user, earlier);
+        const int onNew = TestFiles::opensAs(*user, path);
+        QVERIFY(onEarlier >= 0 && onEarlier < 255 && onNew >= 0 && onNew < 255);
+        const QByteArray opens = QByteArray(user->name) + " may open the earlier file for " + TestFiles::opensText(onEarlier)
+                                 + ", the new file for " + TestFiles::opensText(onNew) + " (" + TestFiles::accessAcl(target()) + ')';
+        QVERIFY2((onNew & ~onEarlier) == 0, opens.constData());
+        if (!swapped) {
+            QVERIFY2(onNew == onEarlier, opens.constData());
+        } else if (user == &groupMember) {
+            QVERIFY2(onNew == 0, opens.constData());
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCheckedWrite)

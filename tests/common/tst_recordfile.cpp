@@ -1,6 +1,7 @@
 #include "common/core/layouts.h"
 #include "common/core/recordfile.h"
 #include "common/core/recordjournal.h"
+#include "support/asuser.h"
 #include "support/files.h"
 #include "support/lockholder.h"
 
@@ -18,9 +19,11 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
+#include <acl/libacl.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -194,32 +197,23 @@ struct SharedArchive {
     QString journalPath = path + QStringLiteral(".journal");
     QByteArray journalName = QFile::encodeName(journalPath);
     bool ready = false;
+    bool withoutAcls = false; // an `acl` was asked for on a file system without ACLs
 
     SharedArchive(const QByteArray& second, mode_t mode, mode_t folderMode = 0777, uid_t owner = uid_t(-1),
-                  gid_t group = gid_t(-1))
+                  gid_t group = gid_t(-1), const QByteArray& acl = {})
     {
         const QByteArray name = QFile::encodeName(path);
         TestFiles::write(path, scheduleFile(second));
         ready = dir.isValid() && ::chmod(QFile::encodeName(dir.path()).constData(), folderMode) == 0
                 && ::chown(name.constData(), owner, group) == 0 && ::chmod(name.constData(), mode) == 0;
+        const int aclError = acl.isEmpty() ? 0 : TestFiles::setAccessAcl(path, acl);
+        withoutAcls = aclError == ENOTSUP || aclError == EOPNOTSUPP;
+        ready = ready && aclError == 0;
     }
 };
 
-// A user as another copy of the program runs: its id, its own group and the other groups its
-// session gave it.
-struct Account {
-    uid_t uid;
-    gid_t group;
-    QList<gid_t> others;
-};
-
-// Makes the calling process, started as root, `account`.
-bool become(const Account& account)
-{
-    return ::setgroups(std::size_t(account.others.size()), account.others.data()) == 0
-           && ::setresgid(account.group, account.group, account.group) == 0
-           && ::setresuid(account.uid, account.uid, account.uid) == 0;
-}
+using TestFiles::Account;
+using TestFiles::become;
 
 // Whether `account`, opening the schedule file at `path` in another copy of the program, reads
 // `second` as its second record.
@@ -234,6 +228,27 @@ bool readsAs(const Account& account, const QString& path, const QByteArray& seco
     }));
 }
 
+// `account`, in another copy of the program, saves `newSecond` as record 2 of the schedule file at
+// `path`, and the save stops after its journal: the record write is refused, and so is its put-back,
+// so that the journal stays as a crash leaves it.
+bool saveStoppedAs(const Account& account, const QString& path)
+{
+    return succeeded(otherProgram([&] {
+        if (!become(account)) {
+            return false;
+        }
+        RecordFile file(path, Layouts::scadenza());
+        int writes = 0;
+        FileOpSeam::setHook([&writes](FileOp op) { return op != FileOp::Write || ++writes < 2; });
+        try {
+            file.update(2, Record(Layouts::scadenza(), newSecond));
+        } catch (const RecordFileError&) {
+            return true;
+        }
+        return false;
+    }));
+}
+
 // What another user (65534) meets who opens the schedule file at `path`, reads its second record,
 // appends `appended` where given and saves `saved` in place as record `number`.
 struct OtherUsersVisit {
@@ -242,6 +257,7 @@ struct OtherUsersVisit {
     int appended = 0;
     bool saved = false;
     QString inTheWay;       // the file that the save in place was refused for
+    bool kept = false;      // ...as one that may hold a card, which the user must not remove
 };
 
 OtherUsersVisit visitAsAnotherUser(const QString& path, int number, const QByteArray& saved, const QByteArray& appended = {})
@@ -260,6 +276,9 @@ OtherUsersVisit visitAsAnotherUser(const QString& path, int number, const QByteA
             visit.saved = true;
         } catch (const FileInTheWayError& error) {
             visit.inTheWay = error.fileName();
+        } catch (const JournalKeptError& error) {
+            visit.inTheWay = error.fileName();
+            visit.kept = true;
         }
         file.close();
     } catch (const RecordFileError& error) {
@@ -336,7 +355,8 @@ private slots:
     void refusedAppendCutLater();
     void lostCreateRaceOpensTheOthersFile();
     void waitingSaveGetsTheLock();
-    void openAndFirstSaveShareTheLimit();
+    void openNeverWaitsForTheLock_data();
+    void openNeverWaitsForTheLock();
     void copiesSavingAtOnceWaitWithinTheLimit();
     void twoHandlesInOneProgramExcludeEachOther();
     void updateFieldsReadsUnderTheLock();
@@ -378,6 +398,11 @@ private slots:
     void plantedFileNeverClosesTheArchive_data();
     void plantedFileNeverClosesTheArchive();
     void emptiedJournalThatStaysIsReused();
+    void fileSwappedInBeforeTheJournalsOpen();
+    void journalOfAMemberBySessionIsKept();
+    void journalWiderThanANarrowedArchive_data();
+    void journalWiderThanANarrowedArchive();
+    void ownJournalOfAnOpenArchiveNarrowedSince();
     void saveRefusedBySizeLimitLeavesNothing();
 
 private:
@@ -387,8 +412,10 @@ private:
 
 QString TestRecordFile::freshPath(const QString& name)
 {
+    // A journal that an earlier test kept goes too.
     const QString path = m_dir.filePath(name);
     QFile::remove(path);
+    QFile::remove(RecordJournal::pathOf(path));
     return path;
 }
 
@@ -964,29 +991,38 @@ void TestRecordFile::refusedAppendCutLater()
             return RecordFile(path, Layouts::cliente()).count() == 3;
         })));
         QCOMPARE(TestFiles::read(path), kept + refused.left(tail));
-    } else if (!firstOpen.isEmpty()) {
-        std::optional<LockHolder> holder;
-        if (firstOpen == u"lock held") {
-            holder.emplace(path, 5000);
-            QVERIFY(holder->locked());
-            LockWait::setLimit(std::chrono::milliseconds(50));
-        } else {
-            // The open writes the journal again and syncs it (first sync), then cuts the archive
-            // and syncs it (second sync).
-            int syncs = 0;
-            FileOpSeam::setHook([&firstOpen, &syncs](FileOp op) {
-                if (op == FileOp::Sync) {
-                    ++syncs;
-                }
-                return firstOpen == u"cut refused" ? op != FileOp::Truncate
-                    : firstOpen == u"sync refused" ? op != FileOp::Sync
-                                                   : op != FileOp::Sync || syncs != 2;
-            });
+    } else if (firstOpen == u"lock held") {
+        // The open never waits: the copy that holds the lock is saving or settling, and the next open
+        // settles what is left. It reads what the file holds.
+        const LockHolder holder(path, 5000);
+        QVERIFY(holder.locked());
+        bool waited = false;
+        LockWait::setObserver([&waited](bool) { waited = true; });
+        try {
+            RecordFile(path, Layouts::cliente()).close();
+        } catch (const RecordFileError& error) {
+            LockWait::setObserver(nullptr);
+            QFAIL(error.what());
         }
+        LockWait::setObserver(nullptr);
+        QVERIFY(!waited);
+        QCOMPARE(TestFiles::read(path), left);
+        QVERIFY(QFileInfo::exists(RecordJournal::pathOf(path)));
+    } else if (!firstOpen.isEmpty()) {
+        // The open writes the journal again and syncs it (first sync), then cuts the archive and
+        // syncs it (second sync).
+        int syncs = 0;
+        FileOpSeam::setHook([&firstOpen, &syncs](FileOp op) {
+            if (op == FileOp::Sync) {
+                ++syncs;
+            }
+            return firstOpen == u"cut refused" ? op != FileOp::Truncate
+                : firstOpen == u"sync refused" ? op != FileOp::Sync
+                                               : op != FileOp::Sync || syncs != 2;
+        });
         QVERIFY_THROWS_EXCEPTION(RecordFileError, RecordFile(path, Layouts::cliente()));
         FileOpSeam::clear();
-        LockWait::setLimit(LockWait::defaultLimit);
-        // Nothing is cut without the lock or before the journal is safe again.
+        // Nothing is cut before the journal is safe again.
         QCOMPARE(TestFiles::read(path), firstOpen == u"cut's sync refused" ? earlier : left);
         QVERIFY(QFileInfo::exists(RecordJournal::pathOf(path)));
     }
@@ -1110,46 +1146,66 @@ void TestRecordFile::waitingSaveGetsTheLock()
     QCOMPARE(TestFiles::read(path).mid(customerSize), ours);
 }
 
-// A card opens its archive while a stopped save's journal lies beside it, and saves: the open waits
-// for another program's lock to settle the journal, and the save waits again, but the two waits
-// together last the limit at most. A later save through the same open file has the whole limit again.
-void TestRecordFile::openAndFirstSaveShareTheLimit()
+void TestRecordFile::openNeverWaitsForTheLock_data()
 {
-    const QString path = freshPath(QStringLiteral("Clienti.pro"));
-    const QByteArray earlier = handRecords(customerSize, 2);
-    TestFiles::write(path, earlier);
-    TestFiles::write(RecordJournal::pathOf(path), QByteArray());
-    constexpr int limitMs = 2000;
+    QTest::addColumn<short>("held");     // F_WRLCK: another copy saving; F_RDLCK: a reader's lock
+    QTest::addColumn<QString>("beside"); // what lies under the journal's name
+    QTest::newRow("another copy saves, a stopped save's journal") << short(F_WRLCK) << QStringLiteral("journal");
+    QTest::newRow("another copy saves, an empty journal") << short(F_WRLCK) << QStringLiteral("empty");
+    QTest::newRow("a reader's lock, a stopped save's journal") << short(F_RDLCK) << QStringLiteral("journal");
+    QTest::newRow("a reader's lock, a folder") << short(F_RDLCK) << QStringLiteral("folder");
+}
+
+// Whatever lies under the journal's name, an open never waits for the lock: where another holds it,
+// a living copy is saving or settling (or a reader holds it), and the open reads the archive as it
+// is and leaves the journal to the next open or save. A save then has the whole limit to itself.
+void TestRecordFile::openNeverWaitsForTheLock()
+{
+    QFETCH(short, held);
+    QFETCH(QString, beside);
+    const QString path = freshPath(QStringLiteral("2026.sca"));
+    const QString journalPath = RecordJournal::pathOf(path);
+    TestFiles::write(path, scheduleFile(tornSecond));
+    if (beside == u"folder") {
+        QVERIFY(QDir().mkdir(journalPath));
+    } else {
+        TestFiles::write(journalPath, beside == u"journal" ? journalFor(path).bytes() : QByteArray());
+    }
+    constexpr int limitMs = 400;
     LockWait::setLimit(std::chrono::milliseconds(limitMs));
     QList<qint64> waits;
     timeLockWaits(waits);
 
-    // Let go by itself, more than half the limit after it took the lock.
-    std::optional<LockHolder> other(std::in_place, path, limitMs * 3 / 5);
-    QVERIFY(other->locked());
-    RecordFile file(path, Layouts::cliente());
-    other.reset();
-    QVERIFY(!QFile::exists(RecordJournal::pathOf(path)));
     // Held far longer than the waits, but let go within the test's time-out should a wait not end.
-    other.emplace(path, 15000);
-    QVERIFY(other->locked());
-    for (int save = 0; save < 2; ++save) {
-        QVERIFY_THROWS_EXCEPTION(RecordFileError, file.update(1, Record(Layouts::cliente(), handRecord(customerSize, 9))));
+    LockHolder other(path, 15000, held);
+    QVERIFY(other.locked());
+    QByteArray read;
+    try {
+        RecordFile file(path, Layouts::scadenza());
+        read = file.read(2).bytes();
+        QVERIFY(waits.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(RecordFileError, file.update(3, Record(Layouts::scadenza(), handRecord(scheduleSize, 30))));
+        file.close();
+    } catch (const RecordFileError& error) {
+        QFAIL(error.what());
     }
-    other.reset();
-    file.close();
+    other.release();
+    LockWait::setObserver(nullptr);
 
-    QCOMPARE(waits.size(), 3);
-    QVERIFY2(waits[0] >= limitMs / 2, qPrintable(QString::number(waits[0])));
-    QVERIFY2(waits[0] + waits[1] < limitMs + 600, qPrintable(QStringLiteral("%1 + %2").arg(waits[0]).arg(waits[1])));
-    QVERIFY2(waits[2] >= limitMs - 10, qPrintable(QString::number(waits[2])));
-    QCOMPARE(TestFiles::read(path), earlier);
+    QCOMPARE(read, tornSecond);
+    QCOMPARE(waits.size(), 1);
+    QVERIFY2(waits[0] >= limitMs - 10, qPrintable(QString::number(waits[0])));
+    QCOMPARE(TestFiles::read(path), scheduleFile(tornSecond));
+    QVERIFY(QFileInfo::exists(journalPath));
+    // The next open that gets the lock settles a journal; a folder stays, as no file call removes it.
+    QCOMPARE(TestFiles::openedRecords(path, Layouts::scadenza()), scheduleFile(beside == u"journal" ? oldSecond : tornSecond));
+    QCOMPARE(QFileInfo::exists(journalPath), beside == u"folder");
+    QDir(journalPath).removeRecursively();
 }
 
 // Eight programs save their own record again and again at once, each as a card does (open, save,
-// close), every sync slowed: the lock is nearly always held and a journal nearly always there, so
-// most opens wait for the lock to settle another's journal before their save waits again. No save
-// waits longer than the limit in all, and none fails.
+// close), every sync slowed: the lock is nearly always held and a journal nearly always there. No
+// open waits for the lock, no save waits longer than the limit in all, and none fails.
 void TestRecordFile::copiesSavingAtOnceWaitWithinTheLimit()
 {
     constexpr int copies = 8;
@@ -1158,12 +1214,12 @@ void TestRecordFile::copiesSavingAtOnceWaitWithinTheLimit()
     constexpr qint64 limitMs = LockWait::defaultLimit.count();
     slowSyncs();
 
-    // What each program reports: its saves, the saves that failed, those that waited both at the
-    // open and at the save, and the longest time one save waited in all, in milliseconds.
+    // What each program reports: its saves, the saves that failed, the opens that waited for the
+    // lock, and the longest time one save waited in all, in milliseconds.
     struct Report {
         int saves = 0;
         int failed = 0;
-        int waitedTwice = 0;
+        int openWaits = 0;
         qint64 longestMs = 0;
     };
     int reports[2];
@@ -1188,7 +1244,7 @@ void TestRecordFile::copiesSavingAtOnceWaitWithinTheLimit()
                     ++report.failed;
                 }
                 ++report.saves;
-                report.waitedTwice += atOpen > 0 && waits.size() > atOpen ? 1 : 0;
+                report.openWaits += atOpen;
                 report.longestMs = std::max(report.longestMs, std::accumulate(waits.begin(), waits.end(), qint64(0)));
             }
             return ::write(reports[1], &report, sizeof report) == sizeof report;
@@ -1200,15 +1256,15 @@ void TestRecordFile::copiesSavingAtOnceWaitWithinTheLimit()
     while (::read(reports[0], &one, sizeof one) == sizeof one) {
         all.saves += one.saves;
         all.failed += one.failed;
-        all.waitedTwice += one.waitedTwice;
+        all.openWaits += one.openWaits;
         all.longestMs = std::max(all.longestMs, one.longestMs);
     }
     ::close(reports[0]);
     const bool allReported = std::all_of(programs.begin(), programs.end(), succeeded);
 
     QVERIFY(allReported);
-    QVERIFY(all.waitedTwice > 0);
     QCOMPARE(all.failed, 0);
+    QCOMPARE(all.openWaits, 0);
     QVERIFY2(all.longestMs < limitMs + 600, qPrintable(QString::number(all.longestMs)));
 }
 
@@ -1439,7 +1495,9 @@ void TestRecordFile::journalLeftBehind_data()
     QTest::newRow("empty") << tornSecond << QStringLiteral("empty") << tornSecond;
     QTest::newRow("records of another size") << tornSecond << QStringLiteral("size") << tornSecond;
     QTest::newRow("record past the end") << tornSecond << QStringLiteral("number") << tornSecond;
-    QTest::newRow("file of another length since") << tornSecond << QStringLiteral("length") << tornSecond;
+    QTest::newRow("file shorter since") << tornSecond << QStringLiteral("length") << tornSecond;
+    // The record changed in place is not touched by the cards stored after it.
+    QTest::newRow("cards appended since") << tornSecond << QStringLiteral("appended") << oldSecond;
     QTest::newRow("file since replaced")
         << handRecord(scheduleSize, 44) << QStringLiteral("inode") << handRecord(scheduleSize, 44);
     QTest::newRow("file since replaced, record as it was") << oldSecond << QStringLiteral("inode") << oldSecond;
@@ -1463,6 +1521,7 @@ void TestRecordFile::journalLeftBehind()
     journal.size += fault == u"size" ? 1 : 0;
     journal.number += fault == u"number" ? 2 : 0;
     journal.length += fault == u"length" ? scheduleSize : 0;
+    journal.length -= fault == u"appended" ? scheduleSize : 0;
     journal.inode += fault == u"inode" ? 1 : 0;
     QByteArray bytes = fault == u"empty" ? QByteArray() : journal.bytes();
     if (fault == u"checksum") {
@@ -1524,6 +1583,7 @@ void TestRecordFile::strangerUnderAJournalsName_data()
     QTest::addColumn<bool>("removable"); // this user may take its name away
     QTest::newRow("a second name of another archive") << QStringLiteral("hard link") << true;
     QTest::newRow("a second name of another archive, not removable") << QStringLiteral("hard link") << false;
+    QTest::newRow("a second name of a whole journal") << QStringLiteral("hard link to a journal") << true;
     QTest::newRow("a folder") << QStringLiteral("folder") << false;
     QTest::newRow("a link put in place between the look and the open") << QStringLiteral("swapped link") << true;
     QTest::newRow("a pipe put in place between the look and the open") << QStringLiteral("swapped pipe") << true;
@@ -1554,8 +1614,9 @@ void TestRecordFile::strangerUnderAJournalsName()
     TestFiles::write(elsewhere, whole);
     QFile::remove(journalPath);
     QDir(journalPath).removeRecursively();
-    if (stranger == u"hard link") {
-        QCOMPARE(::link(QFile::encodeName(warehouse).constData(), journalName.constData()), 0);
+    if (stranger.startsWith(u"hard link")) {
+        const QString target = stranger == u"hard link" ? warehouse : elsewhere;
+        QCOMPARE(::link(QFile::encodeName(target).constData(), journalName.constData()), 0);
     } else if (stranger == u"folder") {
         QVERIFY(QDir().mkdir(journalPath));
     } else {
@@ -1657,33 +1718,44 @@ void TestRecordFile::journalOfWhoMayNotWriteTheArchive_data()
     QTest::addColumn<int>("archiveGroup");
     QTest::addColumn<int>("journalOwner");
     QTest::addColumn<int>("journalGroup");
+    QTest::addColumn<int>("journalMode");
     QTest::addColumn<bool>("applied");
 
     // The archive's owner is 4242, a user with no entry; 65534 (nobody) is a member of 65534
-    // (nogroup), its own group, and of no other here.
-    QTest::newRow("the archive's owner") << 0644 << 4242 << 4242 << 4242 << true;
-    QTest::newRow("root") << 0644 << 4242 << 0 << 0 << true;
-    QTest::newRow("another user, archive readable by all") << 0644 << 4242 << 65534 << 65534 << false;
-    QTest::newRow("another user, archive writable by all") << 0666 << 4242 << 65534 << 65534 << true;
-    QTest::newRow("a member of the archive's group, which may write it") << 0664 << 65534 << 65534 << 65534 << true;
-    QTest::newRow("a member of the archive's group, which may only read it") << 0644 << 65534 << 65534 << 65534 << false;
+    // (nogroup), its own group, and of no other here. Each journal has the permissions a save gives
+    // it, unless the row says otherwise.
+    QTest::newRow("the archive's owner") << 0644 << 4242 << 4242 << 4242 << 0644 << true;
+    QTest::newRow("the archive's owner, whose class may not write") << 0464 << 65534 << 4242 << 65534 << 0464 << true;
+    QTest::newRow("root") << 0644 << 4242 << 0 << 0 << 0644 << true;
+    QTest::newRow("another user, archive readable by all") << 0644 << 4242 << 65534 << 65534 << 0644 << false;
+    QTest::newRow("another user, archive writable by all") << 0666 << 4242 << 65534 << 65534 << 0666 << true;
+    QTest::newRow("a member of the archive's group, which may write it") << 0664 << 65534 << 65534 << 65534 << 0664 << true;
+    QTest::newRow("a member of the archive's group, which may only read it") << 0644 << 65534 << 65534 << 65534 << 0644
+                                                                             << false;
     // The system lets a member write by its membership, whatever group its files have: a member of a
     // group named in the archive's ACL could not give its journal that group.
-    QTest::newRow("a member of the group, journal of another group") << 0664 << 65534 << 65534 << 4242 << true;
+    QTest::newRow("a member of the group, journal of another group that may only read") << 0664 << 65534 << 65534 << 4242
+                                                                                        << 0644 << true;
     QTest::newRow("a member of the group, which may not write where all others may") << 0646 << 65534 << 65534 << 65534
-                                                                                      << false;
-    QTest::newRow("no member of the group, journal of that group") << 0664 << 4242 << 65534 << 4242 << false;
+                                                                                      << 0646 << false;
+    QTest::newRow("no member of the group, journal of that group") << 0664 << 4242 << 65534 << 4242 << 0664 << false;
+    // Whoever may write a journal may put bytes of their choosing into the archive.
+    QTest::newRow("the archive's owner, journal that all may write") << 0664 << 65534 << 4242 << 65534 << 0666 << false;
+    QTest::newRow("a member of the group, journal that another group may write") << 0664 << 65534 << 65534 << 4242 << 0664
+                                                                                 << false;
 }
 
-// The journal's checksum has no key: anyone who may create files in a shared folder could write
-// one that puts back the bytes of their choosing. Only a journal whose owner could have written the
-// archive is applied; any other is removed unread, and the record stays as it is.
+// The journal's checksum has no key: anyone who may write a journal could put back the bytes of
+// their choosing. Only a journal whose owner could have written the archive, and that nobody else
+// may write whom the archive does not let write, is applied; any other is kept whole for the user
+// who left it, never removed, and the record stays as it is.
 void TestRecordFile::journalOfWhoMayNotWriteTheArchive()
 {
     QFETCH(int, archiveMode);
     QFETCH(int, archiveGroup);
     QFETCH(int, journalOwner);
     QFETCH(int, journalGroup);
+    QFETCH(int, journalMode);
     QFETCH(bool, applied);
     if (::geteuid() != 0) {
         QSKIP("needs root, to give the archive and the journal owners of their own");
@@ -1692,17 +1764,21 @@ void TestRecordFile::journalOfWhoMayNotWriteTheArchive()
     const QString path = freshPath(QStringLiteral("2026.sca"));
     const QString journalPath = path + QStringLiteral(".journal");
     TestFiles::write(path, scheduleFile(tornSecond));
-    TestFiles::write(journalPath, journalFor(path).bytes());
+    const QByteArray journal = journalFor(path).bytes();
+    TestFiles::write(journalPath, journal);
     QCOMPARE(::chown(QFile::encodeName(path).constData(), 4242, gid_t(archiveGroup)), 0);
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(archiveMode)), 0);
     QCOMPARE(::chown(QFile::encodeName(journalPath).constData(), uid_t(journalOwner), gid_t(journalGroup)), 0);
-    QCOMPARE(::chmod(QFile::encodeName(journalPath).constData(), 0666), 0);
+    QCOMPARE(::chmod(QFile::encodeName(journalPath).constData(), mode_t(journalMode)), 0);
 
     RecordFile file(path, Layouts::scadenza());
     QCOMPARE(file.read(2).bytes(), applied ? oldSecond : tornSecond);
     file.close();
-    QVERIFY(!QFileInfo::exists(journalPath));
     QCOMPARE(TestFiles::read(path), scheduleFile(applied ? oldSecond : tornSecond));
+    QCOMPARE(QFileInfo::exists(journalPath), !applied);
+    if (!applied) {
+        QCOMPARE(TestFiles::read(journalPath), journal);
+    }
 }
 
 void TestRecordFile::stoppedSaveOfAnotherWriter_data()
@@ -1728,6 +1804,14 @@ void TestRecordFile::stoppedSaveOfAnotherWriter_data()
         << 0066 << QByteArray() << memberBySession << memberBySession;
     QTest::newRow("a member by its session alone saves and opens") << 0660 << QByteArray() << memberBySession
                                                                    << memberBySession;
+    // The archive's owner may give itself the right to write at will: root's journal, which is the
+    // owner's, is one of a writer's.
+    QTest::newRow("root saves where the owner's class may not write, a member opens")
+        << 0460 << QByteArray() << Account{0, 0, {}} << member;
+    // The system does not read an ACL whose mask is empty: the user it names writes as one of all
+    // others.
+    QTest::newRow("a user named under an empty mask saves, another user opens")
+        << 0606 << QByteArray("u::rw-,u:4343:rw-,g::r--,m::---,o::rw-") << named << Account{4545, 4545, {}};
 }
 
 // A save in place by one of the archive's writers stops after its record write (a crash), and a
@@ -1742,32 +1826,14 @@ void TestRecordFile::stoppedSaveOfAnotherWriter()
     if (::geteuid() != 0) {
         QSKIP("needs root, to save and open as other users");
     }
-    const SharedArchive shared(oldSecond, mode_t(archiveMode), 0777, 4242, 65534);
+    const SharedArchive shared(oldSecond, mode_t(archiveMode), 0777, 4242, 65534, acl);
+    if (shared.withoutAcls) {
+        QSKIP("the file system has no ACLs");
+    }
     QVERIFY(shared.ready);
     const QString& path = shared.path;
-    if (!acl.isEmpty()) {
-        const int error = TestFiles::setAccessAcl(path, acl);
-        if (error == ENOTSUP || error == EOPNOTSUPP) {
-            QSKIP("the file system has no ACLs");
-        }
-        QCOMPARE(error, 0);
-    }
 
-    // The record write is refused, and so is its put-back: the journal stays.
-    QVERIFY(succeeded(otherProgram([&] {
-        if (!become(saver)) {
-            return false;
-        }
-        RecordFile file(path, Layouts::scadenza());
-        int writes = 0;
-        FileOpSeam::setHook([&writes](FileOp op) { return op != FileOp::Write || ++writes < 2; });
-        try {
-            file.update(2, Record(Layouts::scadenza(), newSecond));
-        } catch (const RecordFileError&) {
-            return true;
-        }
-        return false;
-    })));
+    QVERIFY(saveStoppedAs(saver, path));
     QVERIFY(QFileInfo::exists(shared.journalPath));
     TestFiles::write(path, scheduleFile(tornSecond));
 
@@ -1778,20 +1844,19 @@ void TestRecordFile::stoppedSaveOfAnotherWriter()
 
 // The archive's ACL lets its group only read, under a mask that lets write (the group bits show
 // rw). A member of the group leaves a journal of its own beside the archive after the owner saved a
-// record: the owner's next open removes it unread, and the record stays as the owner saved it.
+// record: the owner's next open does not apply it, and the record stays as the owner saved it. The
+// file is kept, as one that the rules misjudge could hold a card.
 void TestRecordFile::journalOfAReaderTheAclNamesNot()
 {
     if (::geteuid() != 0) {
         QSKIP("needs root, to save as the archive's owner and leave a journal as another user");
     }
-    const SharedArchive shared(oldSecond, 0640, 0777, 4242, 65534);
-    QVERIFY(shared.ready);
-    const QString& path = shared.path;
-    const int error = TestFiles::setAccessAcl(path, "u::rw-,u:4343:rw-,g::r--,m::rw-,o::---");
-    if (error == ENOTSUP || error == EOPNOTSUPP) {
+    const SharedArchive shared(oldSecond, 0640, 0777, 4242, 65534, "u::rw-,u:4343:rw-,g::r--,m::rw-,o::---");
+    if (shared.withoutAcls) {
         QSKIP("the file system has no ACLs");
     }
-    QCOMPARE(error, 0);
+    QVERIFY(shared.ready);
+    const QString& path = shared.path;
     // The owner is a member of the group too, and so may open the member's journal.
     const Account owner{4242, 4242, {65534}};
     QVERIFY(succeeded(otherProgram([&] {
@@ -1809,7 +1874,7 @@ void TestRecordFile::journalOfAReaderTheAclNamesNot()
 
     QVERIFY(readsAs(owner, path, newSecond));
     QCOMPARE(TestFiles::read(path), scheduleFile(newSecond));
-    QVERIFY(!QFileInfo::exists(shared.journalPath));
+    QCOMPARE(TestFiles::read(shared.journalPath), journalFor(path).bytes());
 }
 
 void TestRecordFile::emptyJournalNobodyElseMayOpen_data()
@@ -2203,30 +2268,86 @@ void TestRecordFile::firstRecordOfANewArchive()
 void TestRecordFile::journalNeverWiderThanTheArchive_data()
 {
     QTest::addColumn<int>("archiveMode");
-    QTest::newRow("archive for its owner alone") << 0600;
-    QTest::newRow("archive readable by all") << 0644;
-    QTest::newRow("archive writable by its group") << 0664;
-    QTest::newRow("archive readable by its group") << 0640;
+    QTest::addColumn<QByteArray>("archiveAcl");
+    QTest::addColumn<QByteArray>("folderAcl"); // the folder's default ACL, which new files take
+
+    const QByteArray none;
+    // 65534 is one of all others to the archive; 4545 a member of its group 4343.
+    const QByteArray namesAnother = "u::rwx,u:65534:rw-,g::rwx,m::rwx,o::---";
+    const QByteArray groupReadsOnly = "u::rwx,g::r-x,m::rwx,o::---";
+    for (const auto& [folder, folderName] : {std::pair{none, "a folder"}, std::pair{namesAnother, "a folder whose default ACL "
+                                                                                                   "names another user"},
+                                             std::pair{groupReadsOnly, "a folder whose default ACL lets the group only read"}}) {
+        QTest::addRow("%s, archive for its owner alone", folderName) << 0600 << none << folder;
+        QTest::addRow("%s, archive readable by all", folderName) << 0644 << none << folder;
+        QTest::addRow("%s, archive writable by its group", folderName) << 0660 << none << folder;
+        QTest::addRow("%s, archive readable by its group", folderName) << 0640 << none << folder;
+        QTest::addRow("%s, archive that keeps one user out", folderName)
+            << 0666 << QByteArray("u::rw-,u:65534:---,g::---,m::rw-,o::rw-") << folder;
+    }
 }
 
-// Under the usual umask 022, the journal is created readable by its user alone and only then given
-// the archive's permission bits (and the owner's reading and writing): at no moment can anyone read
-// the record's bytes in the journal who could not read them in the archive.
+// The journal is created readable by its user alone and only then given the archive's access, the
+// whole of it: whatever the umask, and whatever entries the folder's default ACL gave the new file,
+// nobody may do more with it than with the archive, and every member who may write the archive may
+// write the journal, as the system answers each of them.
 void TestRecordFile::journalNeverWiderThanTheArchive()
 {
     QFETCH(int, archiveMode);
+    QFETCH(QByteArray, archiveAcl);
+    QFETCH(QByteArray, folderAcl);
+    const bool root = ::geteuid() == 0;
+    if (!folderAcl.isEmpty() && !root) {
+        QSKIP("needs root, to ask other users what the folder's default ACL gives them");
+    }
 
-    const QString path = freshPath(QStringLiteral("2026.sca"));
-    const QByteArray journalName = QFile::encodeName(path + QStringLiteral(".journal"));
+    // The archive made before the folder had its default ACL, or copied in: it has only its own.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QCOMPARE(::chmod(folder.constData(), 01777), 0);
+    const QString path = dir.filePath(QStringLiteral("2026.sca"));
+    const QByteArray archiveName = QFile::encodeName(path);
+    const QByteArray journalName = QFile::encodeName(RecordJournal::pathOf(path));
     TestFiles::write(path, scheduleFile(oldSecond));
-    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(archiveMode)), 0);
+    const Account owner{4242, 4242, {}};
+    if (root) {
+        QCOMPARE(::chown(archiveName.constData(), owner.uid, 4343), 0);
+    }
+    QCOMPARE(::chmod(archiveName.constData(), mode_t(archiveMode)), 0);
+    for (const auto& [acl, type, name] : {std::tuple{archiveAcl, ACL_TYPE_ACCESS, archiveName}, std::tuple{folderAcl, ACL_TYPE_DEFAULT, folder}}) {
+        if (acl.isEmpty()) {
+            continue;
+        }
+        const acl_t entries = ::acl_from_text(acl.constData());
+        const int error = entries != nullptr && ::acl_set_file(name.constData(), type, entries) == 0 ? 0 : errno;
+        ::acl_free(entries);
+        if (error == ENOTSUP || error == EOPNOTSUPP) {
+            QSKIP("the file system has no ACLs");
+        }
+        QCOMPARE(error, 0);
+    }
+
+    const Account people[] = {{4545, 4545, {4343}}, {65534, 65534, {}}, {4646, 4646, {}}};
     const mode_t umask = ::umask(022);
     QList<int> modes; // the journal's bits when its permissions are asked for, and at its first write
+    QStringList wider;
+    QStringList lockedOut;
     FileOpSeam::setHook([&](FileOp op) {
         struct stat journal {};
-        if ((op == FileOp::Permissions || (op == FileOp::Write && modes.size() == 1))
-            && ::stat(journalName.constData(), &journal) == 0) {
+        if ((op == FileOp::Permissions || (op == FileOp::Write && modes.size() == 1)) && ::stat(journalName.constData(), &journal) == 0) {
             modes.append(int(journal.st_mode & 07777));
+            for (const Account& person : root && op == FileOp::Write ? people : std::span<const Account>{}) {
+                const int onArchive = TestFiles::opensAs(person, archiveName);
+                const int onJournal = TestFiles::opensAs(person, journalName);
+                const QString who = QString::number(person.uid);
+                if (onArchive < 0 || onJournal < 0 || (onJournal & ~onArchive) != 0) {
+                    wider.append(who);
+                }
+                if (onArchive == 3 && onJournal != 3) {
+                    lockedOut.append(who);
+                }
+            }
         }
         return true;
     });
@@ -2237,7 +2358,13 @@ void TestRecordFile::journalNeverWiderThanTheArchive()
     }
     FileOpSeam::clear();
     ::umask(umask);
-    QCOMPARE(modes, (QList<int>{0600, archiveMode}));
+    QCOMPARE(modes.size(), 2);
+    QCOMPARE(modes[0], 0600);
+    if (archiveAcl.isEmpty()) {
+        QCOMPARE(modes[1], archiveMode | 0600);
+    }
+    QVERIFY2(wider.isEmpty(), qPrintable(QStringLiteral("may do more with the journal: ") + wider.join(u',')));
+    QVERIFY2(lockedOut.isEmpty(), qPrintable(QStringLiteral("may write the archive, not the journal: ") + lockedOut.join(u',')));
     QCOMPARE(TestFiles::read(path), scheduleFile(newSecond));
 }
 
@@ -2363,6 +2490,7 @@ void TestRecordFile::plantedFileNeverClosesTheArchive_data()
     const QByteArray whole = HandJournal{2, quint32(scheduleSize), quint64(3 * scheduleSize), 0, 0, oldSecond, newSecond}.bytes();
     for (const bool sticky : {false, true}) {
         const char* folder = sticky ? "sticky folder" : "shared folder";
+        QTest::addRow("%s, an empty file that all may write", folder) << sticky << QByteArray() << 0666;
         QTest::addRow("%s, a line under umask 077", folder) << sticky << QByteArray("x\n") << 0600;
         QTest::addRow("%s, a line readable by all", folder) << sticky << QByteArray("x\n") << 0644;
         QTest::addRow("%s, a whole journal for itself alone", folder) << sticky << whole << 0600;
@@ -2371,9 +2499,10 @@ void TestRecordFile::plantedFileNeverClosesTheArchive_data()
 }
 
 // A user who may only read the archive leaves a file under its journal's name. It is judged before
-// it is opened: never read, never applied, and removed where the archive's owner may remove it.
-// Where it stays, the archive is still read and new cards still stored; only a save in place fails,
-// naming it.
+// it is opened: never read, never applied, and, as a file with some bytes that could be a misjudged
+// writer's journal, never removed. The archive is still read and new cards still stored; only a save
+// in place fails, naming it as a file that may hold a card. An empty one holds nothing: it is removed
+// where the user may, and never written through where it stays.
 void TestRecordFile::plantedFileNeverClosesTheArchive()
 {
     QFETCH(bool, sticky);
@@ -2392,13 +2521,16 @@ void TestRecordFile::plantedFileNeverClosesTheArchive()
     if (!visit.otherUser) {
         QSKIP("cannot drop the file-system user id");
     }
+    const bool removed = planted.isEmpty() && !sticky;
     QCOMPARE(visit.read, tornSecond);
     QCOMPARE(visit.appended, 4);
-    QCOMPARE(visit.saved, !sticky);
-    QCOMPARE(visit.inTheWay, sticky ? QStringLiteral("2026.sca.journal") : QString());
-    const QByteArray third = sticky ? handRecord(scheduleSize, 3) : handRecord(scheduleSize, 30);
+    QCOMPARE(visit.saved, removed);
+    QCOMPARE(visit.inTheWay, removed ? QString() : QStringLiteral("2026.sca.journal"));
+    QCOMPARE(visit.kept, !planted.isEmpty());
+    const QByteArray third = removed ? handRecord(scheduleSize, 30) : handRecord(scheduleSize, 3);
     QCOMPARE(TestFiles::read(shared.path), handRecord(scheduleSize, 1) + tornSecond + third + handRecord(scheduleSize, 4));
-    QCOMPARE(TestFiles::read(shared.journalPath), sticky ? planted : QByteArray());
+    QCOMPARE(QFileInfo::exists(shared.journalPath), !removed);
+    QCOMPARE(TestFiles::read(shared.journalPath), planted);
 }
 
 // In a folder where only a file's owner may remove it, the journal of another writer's stopped save
@@ -2434,6 +2566,215 @@ void TestRecordFile::emptiedJournalThatStaysIsReused()
     QCOMPARE(TestFiles::read(journalPath), QByteArray());
     // The emptied journal is not applied again: nothing is written to the archive.
     QCOMPARE(asked.count(FileOp::Write), 0);
+}
+
+// Between the look that judged this user's journal and its open, another user puts a file of their
+// own under the name: a whole journal that would put bytes of their choosing into the torn record.
+// The open finds another file than the one judged and applies nothing; the file, which for all the
+// program can tell may hold a card, is kept.
+void TestRecordFile::fileSwappedInBeforeTheJournalsOpen()
+{
+    if (::geteuid() != 0) {
+        QSKIP("needs root, to put a file of another user under the journal's name");
+    }
+    const QString path = freshPath(QStringLiteral("2026.sca"));
+    const QString journalPath = RecordJournal::pathOf(path);
+    TestFiles::write(path, scheduleFile(tornSecond));
+    TestFiles::write(journalPath, QByteArray());
+    const QByteArray chosen = handRecord(scheduleSize, 77);
+    const QByteArray planted = HandJournal{2, quint32(scheduleSize), quint64(3 * scheduleSize), 0, 0, chosen, tornSecond}.bytes();
+    int opens = 0;
+    FileOpSeam::setHook([&](FileOp op) {
+        // The journal's own open is the second.
+        if (op == FileOp::Open && ++opens == 2) {
+            QFile::remove(journalPath);
+            TestFiles::write(journalPath, planted);
+            ::chown(QFile::encodeName(journalPath).constData(), 4242, 4242);
+            ::chmod(QFile::encodeName(journalPath).constData(), 0666);
+        }
+        return true;
+    });
+    QByteArray read;
+    try {
+        RecordFile file(path, Layouts::scadenza());
+        read = file.read(2).bytes();
+        file.close();
+    } catch (const RecordFileError& error) {
+        FileOpSeam::clear();
+        QFAIL(error.what());
+    }
+    FileOpSeam::clear();
+    QCOMPARE(opens, 2);
+    QCOMPARE(read, tornSecond);
+    QCOMPARE(TestFiles::read(path), scheduleFile(tornSecond));
+    QCOMPARE(TestFiles::read(journalPath), planted);
+}
+
+// In the group's shared folder (set-group-ID), a member of the archive's group by its session alone
+// (a group given at login, newgrp) saves, and its save stops with the record torn. Another member
+// cannot show from the user database that the saver may write the archive: its open neither applies
+// the journal nor removes it. It reads, stores a new card, and its save in place fails, naming the
+// journal as one that may hold a card. The saver's next open puts the record back, after the card
+// stored since.
+void TestRecordFile::journalOfAMemberBySessionIsKept()
+{
+    if (::geteuid() != 0) {
+        QSKIP("needs root, to save and open as other users");
+    }
+    const SharedArchive shared(oldSecond, 0660, 02770, 4242, 65534);
+    QVERIFY(shared.ready);
+    QCOMPARE(::chown(QFile::encodeName(shared.dir.path()).constData(), 0, 65534), 0);
+    const QString& path = shared.path;
+    // 65534 is a member of 65534 by the user database; 4343 has no entry there.
+    const Account bySession{4343, 4343, {65534}};
+    const Account member{65534, 65534, {65534}};
+
+    // A power cut tears the record that the stopped save was writing.
+    QVERIFY(saveStoppedAs(bySession, path));
+    TestFiles::write(path, scheduleFile(tornSecond));
+    const QByteArray journal = TestFiles::read(shared.journalPath);
+    QVERIFY(!journal.isEmpty());
+
+    const QByteArray fourth = handRecord(scheduleSize, 4);
+    QVERIFY(succeeded(otherProgram([&] {
+        if (!become(member)) {
+            return false;
+        }
+        RecordFile file(path, Layouts::scadenza());
+        const bool read = file.read(2).bytes() == tornSecond;
+        const bool appended = file.append(Record(Layouts::scadenza(), fourth)) == 4;
+        try {
+            file.update(1, Record(Layouts::scadenza(), handRecord(scheduleSize, 10)));
+        } catch (const JournalKeptError& error) {
+            return read && appended && error.fileName() == u"2026.sca.journal";
+        }
+        return false;
+    })));
+    QCOMPARE(TestFiles::read(shared.journalPath), journal);
+    QCOMPARE(TestFiles::read(path), scheduleFile(tornSecond) + fourth);
+
+    QVERIFY(readsAs(bySession, path, oldSecond));
+    QCOMPARE(TestFiles::read(path), scheduleFile(oldSecond) + fourth);
+    QVERIFY(!QFileInfo::exists(shared.journalPath));
+}
+
+void TestRecordFile::journalWiderThanANarrowedArchive_data()
+{
+    QTest::addColumn<int>("journalMode"); // as the archive had it
+    QTest::addColumn<int>("narrowedTo");
+    QTest::addColumn<bool>("written");    // one the archive no longer lets write wrote into it
+    QTest::newRow("others may no longer write, the emptied journal as it was left") << 0666 << 0664 << false;
+    QTest::newRow("others may no longer write, a journal written into it by one of them") << 0666 << 0664 << true;
+    QTest::newRow("others may no longer read, the emptied journal as it was left") << 0664 << 0660 << false;
+}
+
+// In a folder where only a file's owner may remove it, the emptied journal of a member of the
+// archive's group (65534) stays beside the archive, with the access the archive had. Then the archive
+// is narrowed: 4646, one of all others, may no longer write it (or read it), but still may the
+// journal. The owner's open applies nothing that 4646 may have written there, and keeps a journal
+// with bytes; the owner's save in place neither writes a card's bytes through a journal that others
+// may write or read, nor removes it.
+void TestRecordFile::journalWiderThanANarrowedArchive()
+{
+    QFETCH(int, journalMode);
+    QFETCH(int, narrowedTo);
+    QFETCH(bool, written);
+    if (::geteuid() != 0) {
+        QSKIP("needs root, to save and open as other users");
+    }
+    const SharedArchive shared(tornSecond, mode_t(journalMode), 01777, 4242, 65534);
+    QVERIFY(shared.ready);
+    const QString& path = shared.path;
+    TestFiles::write(shared.journalPath, QByteArray());
+    QCOMPARE(::chown(shared.journalName.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(shared.journalName.constData(), mode_t(journalMode)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(narrowedTo)), 0);
+    const QByteArray planted = journalFor(path).bytes();
+    if (written) {
+        QVERIFY(succeeded(otherProgram([&] {
+            QFile journal(shared.journalPath);
+            return become(Account{4646, 4646, {}}) && journal.open(QIODevice::WriteOnly) && journal.write(planted) == planted.size();
+        })));
+    }
+
+    // Another member of the group, which may open the journal for reading and writing.
+    const Account member{4545, 4545, {65534}};
+    const pid_t visit = otherProgram([&] {
+        if (!become(member)) {
+            return false;
+        }
+        RecordFile file(path, Layouts::scadenza());
+        if (file.read(2).bytes() != tornSecond) {
+            return false;
+        }
+        try {
+            file.update(3, Record(Layouts::scadenza(), handRecord(scheduleSize, 30)));
+        } catch (const JournalKeptError&) {
+            return written;
+        } catch (const FileInTheWayError&) {
+            return !written;
+        }
+        return false;
+    });
+    QVERIFY(succeeded(visit));
+    QCOMPARE(TestFiles::read(path), scheduleFile(tornSecond));
+    QCOMPARE(TestFiles::read(shared.journalPath), written ? planted : QByteArray());
+}
+
+// A user whom an ACL entry lets write the archive has it open and saves; the save stops with the
+// record torn. Then the entry is taken away. The same open's next save settles the journal that its
+// own program left, as the system let it write the archive when it opened it, and puts the record
+// back.
+void TestRecordFile::ownJournalOfAnOpenArchiveNarrowedSince()
+{
+    if (::geteuid() != 0) {
+        QSKIP("needs root, to save as another user and narrow the archive meanwhile");
+    }
+    const SharedArchive shared(oldSecond, 0644, 0777, 4242, 4242, "u::rw-,u:65534:rw-,g::r--,m::rw-,o::r--");
+    if (shared.withoutAcls) {
+        QSKIP("the file system has no ACLs");
+    }
+    QVERIFY(shared.ready);
+    const QString& path = shared.path;
+    int stopped[2];
+    int narrowed[2];
+    QCOMPARE(::pipe(stopped), 0);
+    QCOMPARE(::pipe(narrowed), 0);
+    const pid_t saver = otherProgram([&] {
+        ::close(stopped[0]);
+        ::close(narrowed[1]);
+        if (!become(Account{65534, 65534, {}})) {
+            return false;
+        }
+        RecordFile file(path, Layouts::scadenza());
+        int writes = 0;
+        FileOpSeam::setHook([&writes](FileOp op) { return op != FileOp::Write || ++writes < 2; });
+        try {
+            file.update(2, Record(Layouts::scadenza(), newSecond));
+            return false;
+        } catch (const RecordFileError&) {
+        }
+        FileOpSeam::clear();
+        char done = 0;
+        ::close(stopped[1]);
+        if (::read(narrowed[0], &done, 1) != 0) {
+            return false;
+        }
+        file.update(1, Record(Layouts::scadenza(), handRecord(scheduleSize, 10)));
+        return file.read(2).bytes() == oldSecond;
+    });
+    ::close(stopped[1]);
+    ::close(narrowed[0]);
+    char nothing = 0;
+    QCOMPARE(::read(stopped[0], &nothing, 1), ssize_t(0));
+    ::close(stopped[0]);
+    QVERIFY(QFileInfo::exists(shared.journalPath));
+    TestFiles::write(path, scheduleFile(tornSecond));
+    QCOMPARE(TestFiles::setAccessAcl(path, "u::rw-,g::r--,o::r--"), 0);
+    ::close(narrowed[1]);
+    QVERIFY(succeeded(saver));
+    QCOMPARE(TestFiles::read(path), handRecord(scheduleSize, 10) + oldSecond + handRecord(scheduleSize, 3));
+    QVERIFY(!QFileInfo::exists(shared.journalPath));
 }
 
 // Under a limit on the size of files below the end of the archive, a save in place of a record past

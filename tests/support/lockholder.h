@@ -18,11 +18,12 @@ namespace TestFiles {
 
 // Another copy of the program, in a child process, holding the exclusive write lock on `path` until
 // release() or until `holdMs` have passed: a record lock (F_SETLK) over the whole file, as older
-// copies take it, which the record layer's open-file lock must wait for all the same.
+// copies take it, which the record layer's open-file lock must wait for all the same. With `type`
+// F_RDLCK, a reader's shared lock, which holds up a writer all the same.
 class LockHolder
 {
 public:
-    LockHolder(const QString& path, int holdMs)
+    LockHolder(const QString& path, int holdMs, short type = F_WRLCK)
     {
         const QByteArray name = QFile::encodeName(path);
         int ready[2];
@@ -36,7 +37,7 @@ public:
             ::close(release[1]);
             const int fd = ::open(name.constData(), O_RDWR);
             struct flock lock {};
-            lock.l_type = F_WRLCK;
+            lock.l_type = type;
             lock.l_whence = SEEK_SET;
             const char state = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'L' : 'E';
             (void)!::write(ready[1], &state, 1);

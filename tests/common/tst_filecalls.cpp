@@ -583,6 +583,7 @@ private slots:
     void checkedWriteOnFaults_data();
     void checkedWriteOnFaults();
     void swapInterruptedOnceMadeWithAStranger();
+    void swapBackInterruptedOnceMade();
 
 private:
     std::unique_ptr<Scene> m_scene;
@@ -1048,6 +1049,30 @@ void TestFileCalls::swapInterruptedOnceMadeWithAStranger()
     QVERIFY(!temporary.isEmpty());
     QCOMPARE(m_scene->content("Clienti.dat"), Earlier);
     QCOMPARE(m_scene->content(temporary), stranger);
+}
+
+// The folder cannot be synced after the swap, so the checked write swaps the earlier file back, and
+// that swap back, made, reports an interruption: the write tells it by the new file's name and fails
+// with the earlier file in the target and the new one gone. Taken for a refused swap back, it would
+// rename the new file over the earlier one, destroying it, while telling the caller the replacement
+// failed: for the password store, "change failed" with the new password in force.
+void TestFileCalls::swapBackInterruptedOnceMade()
+{
+    m_scene->put("Clienti.dat", Earlier);
+    int swaps = 0;
+    int folderSyncs = 0;
+    FileOpSeam::setHook([&](FileOp op) {
+        if (op == FileOp::Exchange && ++swaps == 2) {
+            Interposed::renameat2.armAfterTheCall(EINTR);
+        }
+        return op != FileOp::FolderSync || ++folderSyncs > 1;
+    });
+    const CheckedWriteResult written = writeFileChecked(QFile::decodeName(m_scene->path("Clienti.dat")), "nuovo");
+    FileOpSeam::clear();
+    QCOMPARE(swaps, 2);
+    QCOMPARE(written, CheckedWriteResult::Failed);
+    QCOMPARE(m_scene->content("Clienti.dat"), Earlier);
+    QCOMPARE(m_scene->names(), QStringList{QStringLiteral("Clienti.dat")});
 }
 
 QTEST_GUILESS_MAIN(TestFileCalls)

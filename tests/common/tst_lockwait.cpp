@@ -192,6 +192,7 @@ private slots:
     void lockWaitEndsWhenReleased();
     void lockWaitIsBoundedOnEachThread_data();
     void lockWaitIsBoundedOnEachThread();
+    void lockWaitIsInTheSystemQueue_data();
     void lockWaitIsInTheSystemQueue();
 
 private:
@@ -384,11 +385,20 @@ void TestLockWait::lockWaitIsBoundedOnEachThread()
     QCOMPARE(TestFiles::read(path), earlier);
 }
 
+void TestLockWait::lockWaitIsInTheSystemQueue_data()
+{
+    QTest::addColumn<bool>("signalled"); // another signal, with a handler of its own, comes meanwhile
+    QTest::newRow("nothing else comes") << false;
+    QTest::newRow("another signal comes during the wait") << true;
+}
+
 // While another program holds the lock, the wait is a request in the system's queue, which the
 // system lists as blocked on the file, not tries made now and then, which would miss a release
-// shorter than their interval; it takes the lock once the other lets it go.
+// shorter than their interval; it takes the lock once the other lets it go. Another signal that
+// interrupts it only sends it back to the queue.
 void TestLockWait::lockWaitIsInTheSystemQueue()
 {
+    QFETCH(bool, signalled);
     if (!QFile::exists(QStringLiteral("/proc/locks"))) {
         QSKIP("This system does not list its locks.");
     }
@@ -407,18 +417,47 @@ void TestLockWait::lockWaitIsInTheSystemQueue()
 
     std::atomic<int> error{-1};
     std::thread waiter([fd, &error] { error = WriteLock(fd, std::chrono::seconds(60)).error(); });
-    bool queued = false;
-    QElapsedTimer polled;
-    polled.start();
-    while (!queued && polled.elapsed() < 5000) {
-        queued = listedLock(field, "OFDLCK", true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto inQueue = [&field] {
+        QElapsedTimer polled;
+        polled.start();
+        while (polled.elapsed() < 5000) {
+            if (listedLock(field, "OFDLCK", true)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    const bool queued = inQueue();
+    bool interrupted = false;
+    bool queuedAgain = false;
+    if (signalled && queued) {
+        // Without SA_RESTART, so that the waiting fcntl returns EINTR.
+        struct sigaction counted {};
+        counted.sa_handler = foreignHandler;
+        sigemptyset(&counted.sa_mask);
+        struct sigaction previous {};
+        const int calls = foreignHandlerCalls;
+        if (::sigaction(SIGUSR1, &counted, &previous) == 0 && ::pthread_kill(waiter.native_handle(), SIGUSR1) == 0) {
+            QElapsedTimer handled;
+            handled.start();
+            while (foreignHandlerCalls == calls && handled.elapsed() < 5000) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            interrupted = foreignHandlerCalls != calls;
+            queuedAgain = inQueue();
+        }
+        ::sigaction(SIGUSR1, &previous, nullptr);
     }
     other.release();
     waiter.join();
     ::close(fd);
 
     QVERIFY2(queued, "no blocked request on the file in /proc/locks");
+    if (signalled) {
+        QVERIFY(interrupted);
+        QVERIFY2(queuedAgain, "the wait left the queue when another signal came");
+    }
     QCOMPARE(error.load(), 0);
 }
 

@@ -200,9 +200,10 @@ public:
             return isProcessGroup(group);
         }
         if (!m_entry) {
-            m_entry = databaseEntry(m_passwd, m_passwdBuffer, [this](passwd* entry, char* buffer, std::size_t size, passwd** found) {
-                return ::getpwuid_r(m_user, entry, buffer, size, found);
-            });
+            m_entry = databaseEntry(m_passwd, m_passwdBuffer,
+                                    [this](passwd* entry, char* buffer, std::size_t size, passwd** found) {
+                                        return ::getpwuid_r(m_user, entry, buffer, size, found);
+                                    });
         }
         if (!*m_entry) {
             return std::nullopt;
@@ -223,7 +224,8 @@ public:
         if (!found) {
             return std::nullopt;
         }
-        for (char* const* member = *found != nullptr ? (*found)->gr_mem : nullptr; member != nullptr && *member != nullptr; ++member) {
+        char* const* members = *found != nullptr ? (*found)->gr_mem : nullptr;
+        for (char* const* member = members; member != nullptr && *member != nullptr; ++member) {
             if (std::strcmp(*member, user->pw_name) == 0) {
                 return true;
             }
@@ -343,7 +345,8 @@ std::optional<bool> withinFor(const Access& file, const Access& model, mode_t pe
         }
         // A member of this group may be in any of the model's groups, or in none of them.
         const auto onModel = modelGroups.find(group);
-        const bool granted = onModel != modelGroups.end() ? grants(onModel->second) : grants(model.list.other) && everyModelGroupGrants;
+        const bool granted =
+            onModel != modelGroups.end() ? grants(onModel->second) : grants(model.list.other) && everyModelGroupGrants;
         if (!granted) {
             return false;
         }

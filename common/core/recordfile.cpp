@@ -185,7 +185,8 @@ void RecordFile::fail(const char* operation, int error) const
 
 void RecordFile::failInTheWay(const char* operation, const QString& inTheWay) const
 {
-    throw FileInTheWayError(QStringLiteral("%1: %2 failed: %3 is in the way").arg(m_path, QLatin1String(operation), inTheWay).toStdString(),
+    throw FileInTheWayError(
+        QStringLiteral("%1: %2 failed: %3 is in the way").arg(m_path, QLatin1String(operation), inTheWay).toStdString(),
                             QFileInfo(inTheWay).fileName());
 }
 

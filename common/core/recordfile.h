@@ -27,10 +27,10 @@ public:
 // not be told it is not there: an append whose record could not be cut away again, or whose cut
 // could not be synced; an in-place change whose journal could not be written whole again once its
 // emptying had begun. The next writer of the file, this program or another copy of this version
-// (earlier versions remove such a journal unread), settles it one way or the other: the refused record is cut away when the file still holds it as the append left it
-// and its journal could be written, and the record changed in place gets its old bytes back when
-// its journal could be written whole again, or stands as written. A power cut before then may leave
-// either, whole.
+// (earlier versions remove such a journal unread), settles it one way or the other: the refused
+// record is cut away when the file still holds it as the append left it and its journal could be
+// written, and the record changed in place gets its old bytes back when its journal could be
+// written whole again, or stands as written. A power cut before then may leave either, whole.
 class UncertainWriteError : public RecordFileError
 {
 public:

@@ -116,7 +116,8 @@ bool appliesTo(const Entry& entry, qint64 fileLength, const QByteArray& current)
     for (qsizetype at = 0; at < current.size();) {
         const qsizetype length = std::min<qsizetype>(current.size() - at, sectorSize - (start + at) % sectorSize);
         const QByteArrayView sector = QByteArrayView(current).sliced(at, length);
-        if (sector != QByteArrayView(entry.before).sliced(at, length) && sector != QByteArrayView(entry.after).sliced(at, length)) {
+        if (sector != QByteArrayView(entry.before).sliced(at, length)
+            && sector != QByteArrayView(entry.after).sliced(at, length)) {
             return false;
         }
         at += length;

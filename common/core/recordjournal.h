@@ -56,17 +56,18 @@ qint64 sizeFor(int recordSize);
 Entry refusedAppend(int number, qint64 earlierLength, const QByteArray& tail, const QByteArray& record);
 
 // Whether the journal's old bytes may be put back into `current`, the record as it is now in a file
-// of `fileLength` bytes (and, for a refused append, the file cut back): only when the file still has
-// the length of the save, or for a change in place that length or more (cards appended since, while
-// the journal was kept for the user who left it, do not touch the record), or for a refused append
-// the length it is cut back to (a settle stopped
-// between the cut and the put-back of the partial record; `current` is then the part of the record's
-// place that the file still holds), and every sector of the record (its part of each 512-byte sector
-// of the file, counted from the start of the file) holds the bytes it had before the save or those
-// the save wrote, which is all a stopped save or settle can leave there. A record that is anything else was put there since, by a backup or a copy of the
-// folder, and is the user's: the journal must not touch it. A restored record that is sector by
-// sector old and new cannot be told from a torn one and is put back; the README says to open the
-// archive once in the program, or to delete its journal, before restoring a backup.
+// of `fileLength` bytes (and, for a refused append, the file cut back): only when the file still
+// has the length of the save, or for a change in place that length or more (cards appended since,
+// while the journal was kept for the user who left it, do not touch the record), or for a refused
+// append the length it is cut back to (a settle stopped between the cut and the put-back of the
+// partial record; `current` is then the part of the record's place that the file still holds), and
+// every sector of the record (its part of each 512-byte sector of the file, counted from the start
+// of the file) holds the bytes it had before the save or those the save wrote, which is all a
+// stopped save or settle can leave there. A record that is anything else was put there since, by a
+// backup or a copy of the folder, and is the user's: the journal must not touch it. A restored
+// record that is sector by sector old and new cannot be told from a torn one and is put back; the
+// README says to open the archive once in the program, or to delete its journal, before restoring a
+// backup.
 bool appliesTo(const Entry& entry, qint64 fileLength, const QByteArray& current);
 
 }

@@ -677,11 +677,14 @@ void TestCardEngine::accessMessageSaysWhy_data()
     QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("message");
     QTest::newRow("a whole journal of another user, closed to this one")
-        << QStringLiteral("journal") << QStringLiteral("accesso") + QString::fromUtf8(CardTexts::journalOfAnotherUser).arg(u"Prova.dat.journal");
+        << QStringLiteral("journal")
+        << QStringLiteral("accesso") + QString::fromUtf8(CardTexts::journalOfAnotherUser).arg(u"Prova.dat.journal");
     QTest::newRow("a file that may hold a card, which the program may not apply")
-        << QStringLiteral("kept") << QStringLiteral("accesso") + QString::fromUtf8(CardTexts::journalKept).arg(u"Prova.dat.journal");
+        << QStringLiteral("kept")
+        << QStringLiteral("accesso") + QString::fromUtf8(CardTexts::journalKept).arg(u"Prova.dat.journal");
     QTest::newRow("a record past the limit on the size of files")
-        << QStringLiteral("size limit") << QString::fromUtf8(CardTexts::accessRefused) + QString::fromUtf8(CardTexts::fileTooLarge);
+        << QStringLiteral("size limit")
+        << QString::fromUtf8(CardTexts::accessRefused) + QString::fromUtf8(CardTexts::fileTooLarge);
 }
 
 // A save refused for a cause the user can act on says which: the journal that another user of the

@@ -630,7 +630,8 @@ void TestCheckedWrite::targetThisUserMayNotRead()
         const int onNew = TestFiles::opensAs(*user, path);
         QVERIFY(onEarlier >= 0 && onEarlier < 255 && onNew >= 0 && onNew < 255);
         const QByteArray opens = QByteArray(user->name) + " may open the earlier file for " + TestFiles::opensText(onEarlier)
-                                 + ", the new file for " + TestFiles::opensText(onNew) + " (" + TestFiles::accessAcl(target()) + ')';
+                                 + ", the new file for " + TestFiles::opensText(onNew) + " ("
+                                 + TestFiles::accessAcl(target()) + ')';
         QVERIFY2((onNew & ~onEarlier) == 0, opens.constData());
         if (!swapped) {
             QVERIFY2(onNew == onEarlier, opens.constData());

@@ -2315,7 +2315,8 @@ void TestRecordFile::journalNeverWiderThanTheArchive()
         QCOMPARE(::chown(archiveName.constData(), owner.uid, 4343), 0);
     }
     QCOMPARE(::chmod(archiveName.constData(), mode_t(archiveMode)), 0);
-    for (const auto& [acl, type, name] : {std::tuple{archiveAcl, ACL_TYPE_ACCESS, archiveName}, std::tuple{folderAcl, ACL_TYPE_DEFAULT, folder}}) {
+    for (const auto& [acl, type, name] :
+         {std::tuple{archiveAcl, ACL_TYPE_ACCESS, archiveName}, std::tuple{folderAcl, ACL_TYPE_DEFAULT, folder}}) {
         if (acl.isEmpty()) {
             continue;
         }
@@ -2335,7 +2336,8 @@ void TestRecordFile::journalNeverWiderThanTheArchive()
     QStringList lockedOut;
     FileOpSeam::setHook([&](FileOp op) {
         struct stat journal {};
-        if ((op == FileOp::Permissions || (op == FileOp::Write && modes.size() == 1)) && ::stat(journalName.constData(), &journal) == 0) {
+        if ((op == FileOp::Permissions || (op == FileOp::Write && modes.size() == 1))
+            && ::stat(journalName.constData(), &journal) == 0) {
             modes.append(int(journal.st_mode & 07777));
             for (const Account& person : root && op == FileOp::Write ? people : std::span<const Account>{}) {
                 const int onArchive = TestFiles::opensAs(person, archiveName);
@@ -2693,7 +2695,8 @@ void TestRecordFile::journalWiderThanANarrowedArchive()
     if (written) {
         QVERIFY(succeeded(otherProgram([&] {
             QFile journal(shared.journalPath);
-            return become(Account{4646, 4646, {}}) && journal.open(QIODevice::WriteOnly) && journal.write(planted) == planted.size();
+            return become(Account{4646, 4646, {}}) && journal.open(QIODevice::WriteOnly)
+                   && journal.write(planted) == planted.size();
         })));
     }
 

@@ -55,7 +55,14 @@ bool openOn(int fd, const struct stat& expected)
 }
 
 // Why a child that checks the standard descriptors failed, as its exit status.
-enum DescriptorCheck { DescriptorsAsExpected, SetUpFailed, OpenFailed, NewFileTookAStandardOne, ClosedOneNotNull, OpenOneChanged };
+enum DescriptorCheck {
+    DescriptorsAsExpected,
+    SetUpFailed,
+    OpenFailed,
+    NewFileTookAStandardOne,
+    ClosedOneNotNull,
+    OpenOneChanged,
+};
 
 // What a child that wrote past its limit on the size of files saw, as its exit status.
 enum SizeLimitCheck { WriteFailedWithEfbig, HandlerRefused, LimitRefused, CreateFailed, WriteTaken, WriteFailedOtherwise };

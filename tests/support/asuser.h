@@ -1,7 +1,7 @@
+// Child processes that become other users, and what the system lets them do with a file.
 #pragma once
 
-// Child processes that become other users, and what the system lets them do with a file
-// (header-only, so GUI-free tests can use it too). Only root can become another user.
+// Header-only, so that GUI-free tests can use it too. Only root can become another user.
 
 #include <QByteArray>
 #include <QList>

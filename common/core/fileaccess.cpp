@@ -301,13 +301,24 @@ std::map<gid_t, mode_t> groupGrants(const Access& access)
     return grants;
 }
 
+// Whether `access` lets `user` do `permission` (one of S_IROTH, S_IWOTH): root always, the file's
+// owner always, as it may give itself every right at will; nothing where the user database did not
+// answer for that user.
+std::optional<bool> mayDo(const Access& access, uid_t user, mode_t permission)
+{
+    if (user == 0 || user == access.owner) {
+        return true;
+    }
+    const std::optional<mode_t> permissions = permissionsOfUser(access, user);
+    return permissions ? std::optional((*permissions & permission) != 0) : std::nullopt;
+}
+
 // Whether nobody may do `permission` (one of S_IROTH, S_IWOTH) with `file` whom `model` does not
 // let do it; `trusted` is a user known to have that right on the model. Nothing where the user
 // database did not answer for a user that had to be judged.
 std::optional<bool> withinFor(const Access& file, const Access& model, mode_t permission, uid_t trusted)
 {
-    // The owners, and every user that an entry names, one by one. An owner may give itself every
-    // right, and root has them.
+    // The owners, and every user that an entry names, one by one.
     std::vector<uid_t> named{file.owner, model.owner};
     for (const Access* access : {&file, &model}) {
         for (const Grant<uid_t>& user : access->list.users) {
@@ -317,19 +328,13 @@ std::optional<bool> withinFor(const Access& file, const Access& model, mode_t pe
     std::sort(named.begin(), named.end());
     named.erase(std::unique(named.begin(), named.end()), named.end());
     for (const uid_t user : named) {
-        if (user == 0 || user == model.owner || user == trusted) {
+        if (user == trusted) {
             continue;
         }
-        const std::optional<mode_t> onFile = user == file.owner ? std::optional(permission) : permissionsOfUser(file, user);
-        if (!onFile) {
-            return std::nullopt;
-        }
-        if ((*onFile & permission) == 0) {
-            continue;
-        }
-        const std::optional<mode_t> onModel = permissionsOfUser(model, user);
-        if (!onModel || (*onModel & permission) == 0) {
-            return onModel ? std::optional(false) : std::nullopt;
+        const std::optional<bool> onFile = mayDo(file, user, permission);
+        const std::optional<bool> onModel = onFile == true ? mayDo(model, user, permission) : std::optional(true);
+        if (!onFile || !onModel || !*onModel) {
+            return onFile && onModel ? std::optional(false) : std::nullopt;
         }
     }
     // Everybody else has what the groups it is in give it, or where it is in none of a file's
@@ -485,15 +490,8 @@ namespace FileAccess {
 
 std::optional<bool> mayWrite(uid_t user, int fd, const struct stat& status)
 {
-    if (user == 0 || user == status.st_uid) {
-        return true;
-    }
     const std::optional<Access> access = accessOf(fd, status);
-    if (!access) {
-        return std::nullopt;
-    }
-    const std::optional<mode_t> permissions = permissionsOfUser(*access, user);
-    return permissions ? std::optional((*permissions & S_IWOTH) != 0) : std::nullopt;
+    return access ? mayDo(*access, user, S_IWOTH) : std::nullopt;
 }
 
 bool withinAccessOf(int fd, const struct stat& status, int modelFd, const struct stat& model)
